@@ -80,20 +80,20 @@ void Launch(const std::string& url) {
 // Language codes (ISO 639-1, and the old ones some systems still use) to English names.
 const std::map<std::string, std::string, std::less<>>& LanguageNames() {
     static const std::map<std::string, std::string, std::less<>> names = {
-        {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
-        {"bg", "Bulgarian"},  {"bn", "Bengali"},    {"ca", "Catalan"},    {"zh", "Chinese"},
-        {"hr", "Croatian"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},
-        {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},    {"fa", "Persian"},
-        {"fil", "Filipino"},  {"tl", "Filipino"},   {"fi", "Finnish"},    {"fr", "French"},
-        {"de", "German"},     {"el", "Greek"},      {"he", "Hebrew"},     {"iw", "Hebrew"},
-        {"hi", "Hindi"},      {"hu", "Hungarian"},  {"is", "Icelandic"},  {"id", "Indonesian"},
-        {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},   {"ko", "Korean"},
-        {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"ms", "Malay"},      {"mr", "Marathi"},
-        {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"no", "Norwegian"},  {"pl", "Polish"},
-        {"pt", "Portuguese"}, {"pa", "Punjabi"},    {"ro", "Romanian"},   {"ru", "Russian"},
-        {"sr", "Serbian"},    {"sk", "Slovak"},     {"sl", "Slovenian"},  {"es", "Spanish"},
-        {"sw", "Swahili"},    {"sv", "Swedish"},    {"ta", "Tamil"},      {"te", "Telugu"},
-        {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"ur", "Urdu"},
+        {"af", "Afrikaans"},  {"ar", "Arabic"},     {"eu", "Basque"},    {"be", "Belarusian"},
+        {"bg", "Bulgarian"},  {"bn", "Bengali"},    {"ca", "Catalan"},   {"zh", "Chinese"},
+        {"hr", "Croatian"},   {"cs", "Czech"},      {"da", "Danish"},    {"nl", "Dutch"},
+        {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},   {"fa", "Persian"},
+        {"fil", "Filipino"},  {"tl", "Filipino"},   {"fi", "Finnish"},   {"fr", "French"},
+        {"de", "German"},     {"el", "Greek"},      {"he", "Hebrew"},    {"iw", "Hebrew"},
+        {"hi", "Hindi"},      {"hu", "Hungarian"},  {"is", "Icelandic"}, {"id", "Indonesian"},
+        {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},  {"ko", "Korean"},
+        {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"ms", "Malay"},     {"mr", "Marathi"},
+        {"nb", "Norwegian"},  {"nn", "Norwegian"},  {"no", "Norwegian"}, {"pl", "Polish"},
+        {"pt", "Portuguese"}, {"pa", "Punjabi"},    {"ro", "Romanian"},  {"ru", "Russian"},
+        {"sr", "Serbian"},    {"sk", "Slovak"},     {"sl", "Slovenian"}, {"es", "Spanish"},
+        {"sw", "Swahili"},    {"sv", "Swedish"},    {"ta", "Tamil"},     {"te", "Telugu"},
+        {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"}, {"ur", "Urdu"},
         {"vi", "Vietnamese"},
     };
     return names;
@@ -162,7 +162,9 @@ std::string Application::AssetsPath() {
     return State().assetsPath;
 }
 
-std::string Application::PrefsFilePath() { return PersistentDataPath() + "/prefs.dat"; }
+std::string Application::PrefsFilePath() {
+    return PersistentDataPath() + "/prefs.dat";
+}
 
 Result<std::string> Application::DefaultDataFolder(const char* xdgDataHome, const char* home) {
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.

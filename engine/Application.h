@@ -55,7 +55,7 @@ public:
     // The device language's English name ("English", "German", ...; "Unknown" when not known), from
     // LC_ALL, LC_MESSAGES or LANG, unless set.
     static std::string SystemLanguage();
-    static void SetSystemLanguage(std::string name);  // empty: back to the environment
+    static void SetSystemLanguage(std::string name);                 // empty: back to the environment
     static std::string LanguageFromLocale(std::string_view locale);  // "de_DE.UTF-8" -> "German"
 
     static NetworkReachability InternetReachability();

@@ -11,7 +11,9 @@ constexpr std::int64_t kTicksPerHour = 60 * kTicksPerMinute;
 // 1601-01-01 is day 584388 after 0001-01-01.
 constexpr std::int64_t kFileTimeEpochTicks = 584'388 * DateTime::kTicksPerDay;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -45,7 +47,9 @@ Civil FromDayNumber(std::int64_t n) {
     return {y, m, d};
 }
 
-std::int64_t Clamp(std::int64_t t) { return t < 0 ? 0 : t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t; }
+std::int64_t Clamp(std::int64_t t) {
+    return t < 0 ? 0 : t > DateTime::kMaxTicks ? DateTime::kMaxTicks : t;
+}
 
 // a + b without overflow, saturating; the tick range is far inside int64 so clamping afterwards works.
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
@@ -84,14 +88,30 @@ DateTime DateTime::FromTicks(std::int64_t ticks, DateTimeKind kind, int utcOffse
     return t;
 }
 
-int DateTime::Year() const { return FromDayNumber(ticks_ / kTicksPerDay).year; }
-int DateTime::Month() const { return FromDayNumber(ticks_ / kTicksPerDay).month; }
-int DateTime::Day() const { return FromDayNumber(ticks_ / kTicksPerDay).day; }
-int DateTime::Hour() const { return static_cast<int>(ticks_ % kTicksPerDay / kTicksPerHour); }
-int DateTime::Minute() const { return static_cast<int>(ticks_ % kTicksPerHour / kTicksPerMinute); }
-int DateTime::Second() const { return static_cast<int>(ticks_ % kTicksPerMinute / kTicksPerSecond); }
-int DateTime::Millisecond() const { return static_cast<int>(ticks_ % kTicksPerSecond / kTicksPerMillisecond); }
-int DateTime::DayOfWeek() const { return static_cast<int>((ticks_ / kTicksPerDay + 1) % 7); }  // 0001-01-01: Monday
+int DateTime::Year() const {
+    return FromDayNumber(ticks_ / kTicksPerDay).year;
+}
+int DateTime::Month() const {
+    return FromDayNumber(ticks_ / kTicksPerDay).month;
+}
+int DateTime::Day() const {
+    return FromDayNumber(ticks_ / kTicksPerDay).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(ticks_ % kTicksPerDay / kTicksPerHour);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(ticks_ % kTicksPerHour / kTicksPerMinute);
+}
+int DateTime::Second() const {
+    return static_cast<int>(ticks_ % kTicksPerMinute / kTicksPerSecond);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(ticks_ % kTicksPerSecond / kTicksPerMillisecond);
+}
+int DateTime::DayOfWeek() const {
+    return static_cast<int>((ticks_ / kTicksPerDay + 1) % 7);
+}  // 0001-01-01: Monday
 
 DateTime DateTime::AddTicks(std::int64_t ticks) const {
     return FromTicks(SaturatingAdd(ticks_, ticks), kind_, offsetMinutes_);
@@ -105,7 +125,9 @@ DateTime DateTime::AddSeconds(double seconds) const {
     return AddTicks(static_cast<std::int64_t>(t));
 }
 
-DateTime DateTime::Date() const { return FromTicks(ticks_ - ticks_ % kTicksPerDay, kind_, offsetMinutes_); }
+DateTime DateTime::Date() const {
+    return FromTicks(ticks_ - ticks_ % kTicksPerDay, kind_, offsetMinutes_);
+}
 
 DateTime DateTime::ToUniversal() const {
     if (kind_ == DateTimeKind::Utc) return *this;
@@ -141,7 +163,8 @@ struct Field {
 
 // The field starting at pattern[i], if any.
 const Field* FieldAt(std::string_view pattern, std::size_t i) {
-    static const Field fields[] = {{"yyyy", 4}, {"MM", 2}, {"dd", 2}, {"HH", 2}, {"mm", 2}, {"ss", 2}, {"fff", 3}};
+    static const Field fields[] = {{"yyyy", 4}, {"MM", 2}, {"dd", 2}, {"HH", 2},
+                                   {"mm", 2},   {"ss", 2}, {"fff", 3}};
     for (const Field& f : fields)
         if (pattern.substr(i, f.token.size()) == f.token) return &f;
     return nullptr;
@@ -160,13 +183,27 @@ std::string DateTime::Format(std::string_view pattern) const {
         }
         int v = 0;
         switch (f->token[0]) {
-            case 'y': v = c.year; break;
-            case 'M': v = c.month; break;
-            case 'd': v = c.day; break;
-            case 'H': v = Hour(); break;
-            case 'm': v = Minute(); break;
-            case 's': v = Second(); break;
-            case 'f': v = Millisecond(); break;
+            case 'y':
+                v = c.year;
+                break;
+            case 'M':
+                v = c.month;
+                break;
+            case 'd':
+                v = c.day;
+                break;
+            case 'H':
+                v = Hour();
+                break;
+            case 'm':
+                v = Minute();
+                break;
+            case 's':
+                v = Second();
+                break;
+            case 'f':
+                v = Millisecond();
+                break;
         }
         char buf[8];
         std::snprintf(buf, sizeof buf, "%0*d", f->width, v);
@@ -202,13 +239,27 @@ Result<DateTime> DateTime::ParseExact(std::string_view text, std::string_view pa
         at += f->width;
         i += f->token.size();
         switch (f->token[0]) {
-            case 'y': year = v; break;
-            case 'M': month = v; break;
-            case 'd': day = v; break;
-            case 'H': hour = v; break;
-            case 'm': minute = v; break;
-            case 's': second = v; break;
-            case 'f': ms = v; break;
+            case 'y':
+                year = v;
+                break;
+            case 'M':
+                month = v;
+                break;
+            case 'd':
+                day = v;
+                break;
+            case 'H':
+                hour = v;
+                break;
+            case 'm':
+                minute = v;
+                break;
+            case 's':
+                second = v;
+                break;
+            case 'f':
+                ms = v;
+                break;
         }
     }
     if (at != text.size()) return bad("unexpected text after the date-time");
@@ -220,7 +271,9 @@ Result<DateTime> DateTime::ParseExact(std::string_view text, std::string_view pa
     return r;
 }
 
-std::int64_t DateTime::ToFileTimeUtc() const { return UtcTicks() - kFileTimeEpochTicks; }
+std::int64_t DateTime::ToFileTimeUtc() const {
+    return UtcTicks() - kFileTimeEpochTicks;
+}
 
 DateTime DateTime::FromFileTimeUtc(std::int64_t fileTime) {
     return FromTicks(SaturatingAdd(fileTime, kFileTimeEpochTicks), DateTimeKind::Utc);

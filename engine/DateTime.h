@@ -22,9 +22,9 @@ public:
 
     DateTime() = default;  // 0001-01-01 00:00:00, local
     // Out-of-range parts (month 13, 30 February, hour 24, year 0) are an error, not a wrap.
-    static Result<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                                      int millisecond = 0, DateTimeKind kind = DateTimeKind::Local,
-                                      int utcOffsetMinutes = 0);
+    static Result<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
+                                      int second = 0, int millisecond = 0,
+                                      DateTimeKind kind = DateTimeKind::Local, int utcOffsetMinutes = 0);
     // ticks are clamped to the representable range.
     static DateTime FromTicks(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Local,
                               int utcOffsetMinutes = 0);

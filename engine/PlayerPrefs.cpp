@@ -59,7 +59,8 @@ void PutU32(std::string& out, std::uint32_t v) {
 
 std::uint32_t GetU32(std::string_view bytes, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return v;
 }
 
@@ -68,7 +69,9 @@ void PutBytes(std::string& out, std::string_view s) {
     out += s;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 std::string Dir(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -152,7 +155,8 @@ std::vector<PrefEntry> Snapshot(const PrefsState& s) {
 
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
-    if (const auto* f = std::get_if<float>(&a)) return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
+    if (const auto* f = std::get_if<float>(&a))
+        return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
     return a == b;
 }
 
@@ -225,9 +229,12 @@ Result<void> SaveLocked(PrefsState& s) {
 
 const char* PrefTypeName(PrefType type) {
     switch (type) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
     }
     return "int";
 }
@@ -238,16 +245,26 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return s.values.find(key) != s.values.end();
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Lookup<std::int32_t>(key, defaultValue); }
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store(key, static_cast<std::int32_t>(value)); }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Lookup<float>(key, defaultValue); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store(key, value); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return Lookup<std::int32_t>(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Store(key, static_cast<std::int32_t>(value));
+}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Lookup<float>(key, defaultValue);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Store(key, value);
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Lookup<std::string>(key, std::string(defaultValue));
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Store(key, std::string(value));
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     PrefsState& s = State();
@@ -303,9 +320,12 @@ void PlayerPrefs::Open(const std::string& path) {
         if (entries) {
             for (PrefEntry& e : *entries) {
                 Value v;
-                if (e.type == PrefType::Int) v = e.intValue;
-                else if (e.type == PrefType::Float) v = e.floatValue;
-                else v = std::move(e.stringValue);
+                if (e.type == PrefType::Int)
+                    v = e.intValue;
+                else if (e.type == PrefType::Float)
+                    v = e.floatValue;
+                else
+                    v = std::move(e.stringValue);
                 s.values.insert_or_assign(std::move(e.key), std::move(v));
             }
             return;
@@ -362,14 +382,18 @@ std::string PlayerPrefs::Encode(const std::vector<PrefEntry>& entries) {
         out += static_cast<char>(e.type);
         PutBytes(out, e.key);
         switch (e.type) {
-            case PrefType::Int: PutU32(out, static_cast<std::uint32_t>(e.intValue)); break;
+            case PrefType::Int:
+                PutU32(out, static_cast<std::uint32_t>(e.intValue));
+                break;
             case PrefType::Float: {
                 std::uint32_t bits;
                 std::memcpy(&bits, &e.floatValue, sizeof bits);
                 PutU32(out, bits);
                 break;
             }
-            case PrefType::String: PutBytes(out, e.stringValue); break;
+            case PrefType::String:
+                PutBytes(out, e.stringValue);
+                break;
         }
     }
     PutU32(out, Crc32(out));
@@ -378,7 +402,8 @@ std::string PlayerPrefs::Encode(const std::vector<PrefEntry>& entries) {
 
 Result<std::vector<PrefEntry>> PlayerPrefs::Decode(std::string_view bytes) {
     constexpr std::size_t kHeader = 12, kTrailer = 4;
-    if (bytes.size() < kHeader + kTrailer) return Fail("too short (" + std::to_string(bytes.size()) + " bytes)");
+    if (bytes.size() < kHeader + kTrailer)
+        return Fail("too short (" + std::to_string(bytes.size()) + " bytes)");
     if (bytes.substr(0, 4) != std::string_view(kMagic, 4)) return Fail("not a preferences file");
     const std::uint32_t version = GetU32(bytes, 4);
     if (version != kVersion) return Fail("unsupported version " + std::to_string(version));

@@ -54,9 +54,9 @@ public:
     // logged, and the store starts empty. Replaces whatever the store held before.
     static void Open(const std::string& path);
     static Result<void> SaveIfChanged();  // end of frame: saves only after a change
-    static bool Changed();                 // unsaved changes exist
-    static std::vector<PrefEntry> All();   // sorted by key bytes
-    static std::string Path();             // empty before Open, and after a file could not be set aside
+    static bool Changed();                // unsaved changes exist
+    static std::vector<PrefEntry> All();  // sorted by key bytes
+    static std::string Path();            // empty before Open, and after a file could not be set aside
     // Forgets the file and every value without saving (tests, and a restart in the driver).
     static void Close();
 

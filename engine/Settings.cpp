@@ -27,7 +27,11 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 std::string ValueText(const Settings::Value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
     if (const auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
-    return FormatFloat(std::get<double>(v));
+    // Whole numbers (ports, ids, counts) read back as digits, never as "1e+12".
+    const double d = std::get<double>(v);
+    if (std::trunc(d) == d && std::fabs(d) < 9007199254740992.0)
+        return std::to_string(static_cast<long long>(d));
+    return FormatFloat(d);
 }
 
 void WarnType(std::string_view key, const char* type) {
@@ -69,9 +73,12 @@ Result<void> Settings::MergeJson(std::string_view text, std::string_view where) 
     if (!doc.is_object()) return Fail(std::string(where) + ": expected a JSON object of settings");
     std::map<std::string, Value, std::less<>> read;
     for (const auto& [key, v] : doc.items()) {
-        if (v.is_string()) read[key] = v.get<std::string>();
-        else if (v.is_boolean()) read[key] = v.get<bool>();
-        else if (v.is_number()) read[key] = v.get<double>();
+        if (v.is_string())
+            read[key] = v.get<std::string>();
+        else if (v.is_boolean())
+            read[key] = v.get<bool>();
+        else if (v.is_number())
+            read[key] = v.get<double>();
         else
             return Fail(std::string(where) + ": " + key + ": expected a string, number or bool, got " +
                         v.type_name());
@@ -87,7 +94,8 @@ void Settings::MergeEnvironment(char** environment) {
         if (entry.substr(0, kEnvPrefix.size()) != kEnvPrefix) continue;
         const auto eq = entry.find('=');
         if (eq == std::string_view::npos || eq == kEnvPrefix.size()) continue;
-        values_[Lower(entry.substr(kEnvPrefix.size(), eq - kEnvPrefix.size()))] = std::string(entry.substr(eq + 1));
+        values_[Lower(entry.substr(kEnvPrefix.size(), eq - kEnvPrefix.size()))] =
+            std::string(entry.substr(eq + 1));
     }
 }
 
@@ -100,9 +108,13 @@ Result<void> Settings::MergeOverride(std::string_view keyEqualsValue) {
     return Ok();
 }
 
-void Settings::Set(const std::string& key, Value value) { values_[key] = std::move(value); }
+void Settings::Set(const std::string& key, Value value) {
+    values_[key] = std::move(value);
+}
 
-bool Settings::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Settings::Has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = values_.find(key);
