@@ -116,7 +116,7 @@ TEST_F(PlayerPrefsTest, KeysAndValuesSurviveTheFileByteForByte) {
         "line\nfeed\r\n",
         std::string("nul\0inside", 10),
         "Überfahrt 東京 🏍",
-        std::string("\xff\xfe not UTF-8 \x80", 16),
+        std::string("\xff\xfe not UTF-8 \x80"),
         std::string(100000, 'x'),
         "=;\"'\\",
     };
