@@ -151,6 +151,14 @@ void MotorbikeController::Crash() {
     crashed_ = true;
     crashTime_ = 0;
     ThrowRider();
+    // Without its rider nothing holds a bike up: start it falling to the side it already leans to
+    // (the right when it stands straight), so that a crash into a wall does not leave it standing.
+    Pose pose = world_.BodyPose(body_);
+    Vector3 forward = Flat(pose.rotation * Vector3::Forward());
+    if (forward.SqrLength() > 0) {
+        float side = Dot(pose.rotation * Vector3::Up(), Cross(Vector3::Up(), forward)) < 0 ? 1.0f : -1.0f;
+        world_.AddTorque(body_, forward * (side * 1.5f), ForceMode::VelocityChange);
+    }
 }
 
 void MotorbikeController::ThrowRider() {
