@@ -70,8 +70,8 @@ struct LevelWorld {
                 wheel.userData = user++;
                 world.AddCollider(wheel, b);
             }
-            // Kept upright as the riding assist would.
-            world.SetFreeze(b, kFreezeRotationX | kFreezeRotationZ);
+            // Kept upright and on its line, as the riding assist would.
+            world.SetFreeze(b, kFreezeRotation);
             bikes.push_back(b);
         }
         received.assign(user, 0);
@@ -87,7 +87,6 @@ struct LevelWorld {
             world.AddForce(b, fwd * ((wanted - Dot(v, fwd)) * 2.0f), ForceMode::Acceleration);
             Vector3 side = Cross(Vector3::Up(), fwd);
             world.AddForce(b, side * -Dot(v, side), ForceMode::VelocityChange);
-            world.SetAngularVelocity(b, {});
             // Ride out and back along the line of zones.
             if (step % 1000 == 500)
                 world.Teleport(b, {world.BodyPose(b).position, Quaternion::Euler(0, -90, 0)});
@@ -120,9 +119,6 @@ void BM_LevelFixedStep(benchmark::State& state) {
         level.Deliver();
     }
     state.counters["events/step"] = benchmark::Counter(double(level.events) / double(state.iterations()));
-    state.counters["x0"] = level.world.BodyPose(level.bikes[0]).position.x;
-    state.counters["y0"] = level.world.BodyPose(level.bikes[0]).position.y;
-    state.counters["z0"] = level.world.BodyPose(level.bikes[0]).position.z;
     state.counters["touching"] = double(level.world.TouchingPairCount());
 }
 BENCHMARK(BM_LevelFixedStep)->Unit(benchmark::kMicrosecond);
