@@ -1,10 +1,53 @@
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
 
+#include "Game.h"
+#include "Headless.h"
 #include "engine/Log.h"
 
+extern char** environ;
+
 int main(int argc, char** argv) {
-    CLI::App app{"Hero Rider"};
-    CLI11_PARSE(app, argc, argv);
-    engine::Log::Info() << "Hero Rider";
-    return 0;
+    Options o;
+    CLI::App cli{"Hero Rider: ride a motorbike through 12 city missions.\n"
+                 "Modes: a window (default when a display is present), --headless, --drive, --autoplay."};
+    cli.add_flag("--headless", o.headless, "no window; fixed frame time; deterministic");
+    cli.add_flag("--drive", o.drive, "JSON-lines automation on stdin/stdout (docs/driver.md)");
+    cli.add_option("--autoplay", o.autoplayLevels, "a bot plays these levels (all when none given) headless")
+        ->expected(0, 12)
+        ->check(CLI::Range(1, 12));
+    cli.add_option("--data-dir", o.dataDir, "the persistent data folder (default: the XDG data folder)");
+    cli.add_option("--assets", o.assetsDir, "the built-in assets folder (default: ./assets)");
+    cli.add_option("--settings", o.settingsFile, "settings file (default: <assets>/settings.json)");
+    cli.add_option("--set", o.overrides, "override a setting: key=value (repeatable)");
+    cli.add_option("--dt", o.dt, "headless frame time in seconds")->check(CLI::Range(0.001, 1.0));
+    cli.add_option("--frames", o.frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "run this much game time, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (window mode)");
+    cli.add_option("--clock", o.clock, "start the device clock at this local time, e.g. 2024-03-07T20:00:00");
+    cli.add_option("--window", o.window, "window size WxH")->check(CLI::Validator(
+        [](const std::string& s) { return std::sscanf(s.c_str(), "%*dx%*d") == 0 && s.find('x') != std::string::npos ? std::string() : std::string("expected WxH"); },
+        "WxH"));
+    cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
+    cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
+    auto* autoplayOpt = cli.get_option("--autoplay");
+    CLI11_PARSE(cli, argc, argv);
+    o.autoplay = autoplayOpt->count() > 0;
+
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (o.drive) engine::Log::SetConsole(nullptr, stderr);  // stdout carries the driver's answers
+    if (!o.headless && !o.drive && !o.autoplay && !hasDisplay) {
+        engine::Log::Info() << "no display: running headless autoplay";
+        o.autoplay = true;
+    }
+    if (o.autoplay || o.drive) o.headless = true;
+
+    Game game(o);
+    if (auto r = game.Start(environ); !r) {
+        engine::Log::Error() << r.error();
+        return 1;
+    }
+    if (o.drive) return RunDriver(game);
+    return RunHeadless(game, o.autoplay || o.frames < 0);
 }

@@ -1,0 +1,59 @@
+#include "Game.h"
+
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/DeviceClock.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+Game::Game(const Options& options) : options_(options) {}
+
+Game::~Game() { Shutdown(); }
+
+Result<void> Game::Start(char** environment) {
+    std::string assets = options_.assetsDir.empty() ? "assets" : options_.assetsDir;
+    std::string settingsFile = options_.settingsFile.empty() ? assets + "/settings.json" : options_.settingsFile;
+    if (!std::filesystem::exists(settingsFile)) settingsFile.clear();
+    auto settings = Settings::Load(settingsFile, environment, options_.overrides);
+    if (!settings) return Error{settings.error()};
+    Settings::Current() = *settings;
+    if (auto r = Application::Start(Settings::Current(), {options_.dataDir, assets}); !r) return r;
+    Log::SetFile(Application::PersistentDataPath() + "/log.txt");
+    PlayerPrefs::Open(Application::PrefsFilePath());
+
+    if (!options_.clock.empty()) {
+        std::string text = options_.clock;
+        if (text.size() == 19 && text[10] == 'T') text[10] = ' ';
+        auto t = DeviceClock::ParseLocal(text);
+        if (!t) return Fail("--clock: " + t.error());
+        DeviceClock::Set(*t);
+    }
+
+    RegisterAllComponents(registry_);
+    Time::Reset();
+    world_ = std::make_unique<World>(registry_);
+    scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
+    world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
+    Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
+    Application::AddQuitListener([this] { world_->ApplicationQuit(); });
+
+    if (auto r = scenes_->LoadSceneNow(BuildOrder().front()); !r) return r;
+    return Ok();
+}
+
+void Game::Step(float dt) {
+    // A set device clock follows the frames, so a headless run reads the same dates every time.
+    if (DeviceClock::IsSet()) DeviceClock::Advance(dt);
+    world_->Step(dt);
+}
+
+void Game::Shutdown() {
+    if (shutDown_ || !world_) return;
+    shutDown_ = true;
+    Application::Shutdown();
+}
