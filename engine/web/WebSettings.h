@@ -1,0 +1,20 @@
+#pragma once
+// Engine-wide limits for web requests. They exist so that no request can hang the game; a component
+// that wants a shorter wait (the start-up probe, for one) keeps its own timer and aborts.
+#include <cstddef>
+
+namespace engine {
+
+struct WebSettings {
+    // Seconds to establish a connection (name lookup, TCP and TLS handshakes).
+    double connectTimeoutSeconds = 20.0;
+    // Seconds a whole transfer may take, connecting included. Generous: a promotion video over a slow
+    // mobile link must still arrive.
+    double ceilingSeconds = 300.0;
+    // Largest answer kept in memory; a larger one fails as a data-processing error.
+    std::size_t maxBodyBytes = 64u << 20;
+    // Largest file a download may write.
+    std::size_t maxDownloadBytes = 512u << 20;
+};
+
+}  // namespace engine
