@@ -11,9 +11,13 @@
 
 namespace hr_test {
 
-std::string ContentServerProcess::ProgramPath() { return std::string(HR_BINARY_DIR) + "/tools/hr_content_server"; }
+std::string ContentServerProcess::ProgramPath() {
+    return std::string(HR_BINARY_DIR) + "/tools/hr_content_server";
+}
 
-std::string ContentServerProcess::DefaultFolder() { return std::string(HR_SOURCE_DIR) + "/assets/server"; }
+std::string ContentServerProcess::DefaultFolder() {
+    return std::string(HR_SOURCE_DIR) + "/assets/server";
+}
 
 std::unique_ptr<ContentServerProcess> ContentServerProcess::Start(std::vector<std::string> extraArgs,
                                                                   std::string folder, std::string* error) {
@@ -58,7 +62,9 @@ std::unique_ptr<ContentServerProcess> ContentServerProcess::Start(std::vector<st
     return process;
 }
 
-ContentServerProcess::~ContentServerProcess() { Stop(); }
+ContentServerProcess::~ContentServerProcess() {
+    Stop();
+}
 
 std::string ContentServerProcess::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;

@@ -9,6 +9,7 @@
 namespace hr_test {
 
 LoopbackServer::LoopbackServer() {
+    server_.set_socket_options(&tools::SetServerSocketOptions);
     server_.set_keep_alive_timeout(1);
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         {
@@ -38,7 +39,9 @@ LoopbackServer::LoopbackServer() {
     while (!server_.is_running()) std::this_thread::yield();
 }
 
-LoopbackServer::~LoopbackServer() { Stop(); }
+LoopbackServer::~LoopbackServer() {
+    Stop();
+}
 
 void LoopbackServer::Route(const std::string& path, int status, std::string body, std::string contentType) {
     Route(path, [this, status, body = std::move(body), contentType = std::move(contentType)](
@@ -52,7 +55,9 @@ void LoopbackServer::Route(const std::string& path, Handler handler) {
     routes_[path] = std::move(handler);
 }
 
-void LoopbackServer::SetFault(const std::string& path, tools::Fault fault) { faults_.Set(path, fault); }
+void LoopbackServer::SetFault(const std::string& path, tools::Fault fault) {
+    faults_.Set(path, fault);
+}
 
 std::string LoopbackServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;

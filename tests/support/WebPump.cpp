@@ -16,7 +16,8 @@ bool PumpUntil(engine::WebSystem& system, const std::function<bool()>& done, dou
 }
 
 void PumpFor(engine::WebSystem& system, double seconds) {
-    PumpUntil(system, [] { return false; }, seconds);
+    PumpUntil(
+        system, [] { return false; }, seconds);
 }
 
 }  // namespace hr_test

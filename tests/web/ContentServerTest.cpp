@@ -49,7 +49,9 @@ TEST_F(ContentServerTest, TimeEndpointAnswersTheCurrentTimeInTheServerForm) {
     ASSERT_EQ(request->Result(), WebResult::Success) << request->Error();
     std::smatch m;
     const std::string text = request->Text();
-    ASSERT_TRUE(std::regex_match(text, m, std::regex(R"((\d{1,2})-(\d{1,2})-(\d{4})#(\d{2}):(\d{2}):(\d{2}))"))) << text;
+    ASSERT_TRUE(
+        std::regex_match(text, m, std::regex(R"((\d{1,2})-(\d{1,2})-(\d{4})#(\d{2}):(\d{2}):(\d{2}))")))
+        << text;
     std::tm t{};
     t.tm_mday = std::stoi(m[1]);
     t.tm_mon = std::stoi(m[2]) - 1;
@@ -74,8 +76,8 @@ TEST(ServerTimeForm, DayAndMonthUnpaddedTimePadded) {
 }
 
 TEST_F(ContentServerTest, FixedTimeAndOtherEndpointPathsAreOptions) {
-    auto server = Launch({"--fixed-time", "1-1-2024#00:00:05", "--time-path", "/api/now", "--install-count-path",
-                          "/count"});
+    auto server = Launch(
+        {"--fixed-time", "1-1-2024#00:00:05", "--time-path", "/api/now", "--install-count-path", "/count"});
     ASSERT_TRUE(server);
 
     EXPECT_EQ(Get(server->Url("/api/now"))->Text(), "1-1-2024#00:00:05");
@@ -100,8 +102,9 @@ TEST_F(ContentServerTest, ServesThePromotionPictureForDownloadAndDecoding) {
     const auto dir = std::filesystem::temp_directory_path() / ("hr_cs_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string error = "not called";
-    auto download = engine::FileDownload::Start(web_, server->Url("/promo/ad_portrait.jpg"), dir / "velmora_ad.jpg",
-                                                [&](engine::FileDownload&, const std::string& e) { error = e; });
+    auto download =
+        engine::FileDownload::Start(web_, server->Url("/promo/ad_portrait.jpg"), dir / "velmora_ad.jpg",
+                                    [&](engine::FileDownload&, const std::string& e) { error = e; });
     ASSERT_TRUE(PumpUntil(web_, [&] { return download->IsDone(); }));
     ASSERT_EQ(error, "");
 
@@ -116,8 +119,8 @@ TEST_F(ContentServerTest, ServesThePromotionPictureForDownloadAndDecoding) {
 TEST_F(ContentServerTest, PathsOutsideTheFolderAreNotServed) {
     auto server = Launch();
     ASSERT_TRUE(server);
-    for (const char* path : {"/../CMakeLists.txt", "/%2e%2e/%2e%2e/CMakeLists.txt", "/promo/..%2f..%2f..%2fCMakeLists.txt",
-                             "/promo", "/nothing.jpg"}) {
+    for (const char* path : {"/../CMakeLists.txt", "/%2e%2e/%2e%2e/CMakeLists.txt",
+                             "/promo/..%2f..%2f..%2fCMakeLists.txt", "/promo", "/nothing.jpg"}) {
         auto request = Get(server->Url(path));
         EXPECT_EQ(request->Result(), WebResult::ProtocolError) << path;
         EXPECT_EQ(request->Text().find("cmake_minimum_required"), std::string::npos) << path;
@@ -125,8 +128,8 @@ TEST_F(ContentServerTest, PathsOutsideTheFolderAreNotServed) {
 }
 
 TEST_F(ContentServerTest, FaultOptionsApplyPerPath) {
-    auto server = Launch({"--fault", "/promo/ad_portrait.jpg=truncate", "--fault", "/time.php=refuse", "--fault",
-                          "/BaseData.txt=500"});
+    auto server = Launch({"--fault", "/promo/ad_portrait.jpg=truncate", "--fault", "/time.php=refuse",
+                          "--fault", "/BaseData.txt=500"});
     ASSERT_TRUE(server);
 
     EXPECT_EQ(Get(server->Url("/promo/ad_portrait.jpg"))->Result(), WebResult::ConnectionError);
@@ -154,7 +157,8 @@ TEST_F(ContentServerTest, HangingPathDoesNotStopTheServerFromShuttingDown) {
 
 TEST_F(ContentServerTest, BadFaultOptionIsRefusedAtStart) {
     std::string error;
-    auto server = ContentServerProcess::Start({"--fault", "/x=explode"}, ContentServerProcess::DefaultFolder(), &error);
+    auto server =
+        ContentServerProcess::Start({"--fault", "/x=explode"}, ContentServerProcess::DefaultFolder(), &error);
     EXPECT_FALSE(server);
 }
 

@@ -40,7 +40,8 @@ protected:
     // Names of everything in the folder, to show that no temporary file stays behind.
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -52,11 +53,12 @@ protected:
     };
 
     std::shared_ptr<FileDownload> Download(const std::string& url, Outcome& outcome) {
-        auto download = FileDownload::Start(web_, url, target_, [&outcome](FileDownload& sender, const std::string& e) {
-            outcome.called = true;
-            outcome.error = e;
-            outcome.sender = &sender;
-        });
+        auto download =
+            FileDownload::Start(web_, url, target_, [&outcome](FileDownload& sender, const std::string& e) {
+                outcome.called = true;
+                outcome.error = e;
+                outcome.sender = &sender;
+            });
         EXPECT_TRUE(PumpUntil(web_, [&] { return outcome.called; })) << url;
         return download;
     }
@@ -103,13 +105,13 @@ TEST_P(FileDownloadFailures, KeepThePreviousFileAndLeaveNoPartialFile) {
     EXPECT_EQ(Listing(), std::vector<std::string>{"velmora_ad.jpg"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FileDownloadFailures,
-                         ::testing::Values(FailureCase{"Truncated", tools::Fault::Truncate, "/picture.jpg", "GET "},
-                                           FailureCase{"NotFound", tools::Fault::None, "/missing.jpg", "HTTP 404"},
-                                           FailureCase{"ServerError", tools::Fault::Error500, "/picture.jpg",
-                                                       "HTTP 500"},
-                                           FailureCase{"Dropped", tools::Fault::Refuse, "/picture.jpg", "GET "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileDownloadFailures,
+    ::testing::Values(FailureCase{"Truncated", tools::Fault::Truncate, "/picture.jpg", "GET "},
+                      FailureCase{"NotFound", tools::Fault::None, "/missing.jpg", "HTTP 404"},
+                      FailureCase{"ServerError", tools::Fault::Error500, "/picture.jpg", "HTTP 500"},
+                      FailureCase{"Dropped", tools::Fault::Refuse, "/picture.jpg", "GET "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileDownloadTest, FirstDownloadThatFailsCreatesNoFile) {
     server_.SetFault("/picture.jpg", tools::Fault::Truncate);
@@ -164,8 +166,10 @@ TEST_F(FileDownloadTest, TwoDownloadsToOneTargetDoNotMixTheirBytes) {
     server_.Route("/a.jpg", 200, std::string(30000, 'A'));
     server_.Route("/b.jpg", 200, std::string(30000, 'B'));
     int done = 0;
-    auto a = FileDownload::Start(web_, server_.Url("/a.jpg"), target_, [&](FileDownload&, const std::string&) { ++done; });
-    auto b = FileDownload::Start(web_, server_.Url("/b.jpg"), target_, [&](FileDownload&, const std::string&) { ++done; });
+    auto a = FileDownload::Start(web_, server_.Url("/a.jpg"), target_,
+                                 [&](FileDownload&, const std::string&) { ++done; });
+    auto b = FileDownload::Start(web_, server_.Url("/b.jpg"), target_,
+                                 [&](FileDownload&, const std::string&) { ++done; });
 
     ASSERT_TRUE(PumpUntil(web_, [&] { return done == 2; }));
 

@@ -19,7 +19,9 @@ using engine::WebResult;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 void Append(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
@@ -28,8 +30,10 @@ void Append(void* context, void* data, int size) {
 
 // A 3x2 picture whose every pixel differs, so row order and channel order both show.
 std::vector<std::uint8_t> SmallRgba() {
-    return {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0,  // top row: red, half-transparent green, clear blue
-            10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255};
+    return {255, 0,   0,  255, 0,   255,
+            0,   128, 0,  0,   255, 0,  // top row: red, half-transparent green, clear blue
+            10,  20,  30, 255, 40,  50,
+            60,  255, 70, 80,  90,  255};
 }
 
 std::vector<std::uint8_t> Png(const std::vector<std::uint8_t>& rgba, int w, int h) {
@@ -45,7 +49,9 @@ std::vector<std::uint8_t> Jpeg(int w, int h) {
     return out;
 }
 
-std::string AsString(const std::vector<std::uint8_t>& b) { return {b.begin(), b.end()}; }
+std::string AsString(const std::vector<std::uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
 
 TEST(DecodePicture, PngKeepsSizeRowOrderAndAlpha) {
     auto texture = DecodePicture(Png(SmallRgba(), 3, 2), "small.png");
@@ -107,15 +113,16 @@ std::vector<std::uint8_t> Half(std::vector<std::uint8_t> v) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodePictureRejects,
-    ::testing::Values(BadBytes{"Empty", {}, "not a JPEG or PNG"},
-                      BadBytes{"ErrorPage", Bytes("<html><body>404 Not Found</body></html>"), "not a JPEG or PNG"},
-                      BadBytes{"Gif", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), "not a JPEG or PNG"},
-                      BadBytes{"PngSignatureOnly", Bytes("\x89PNG\r\n\x1a\n"), "damaged"},
-                      BadBytes{"PngCutInHalf", Half(Png(std::vector<std::uint8_t>(64 * 64 * 4, 7), 64, 64)), "damaged"},
-                      BadBytes{"JpegCutShort", Half(Half(Half(Jpeg(64, 64)))), "damaged"},
-                      BadBytes{"HugeDimensions", PngHeaderClaiming(100000, 100000), "damaged"},
-                      BadBytes{"SideOverTheLimit", PngHeaderClaiming(9000, 100), "over the limit"},
-                      BadBytes{"TooManyPixels", PngHeaderClaiming(8000, 8000), "over the limit"}),
+    ::testing::Values(
+        BadBytes{"Empty", {}, "not a JPEG or PNG"},
+        BadBytes{"ErrorPage", Bytes("<html><body>404 Not Found</body></html>"), "not a JPEG or PNG"},
+        BadBytes{"Gif", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), "not a JPEG or PNG"},
+        BadBytes{"PngSignatureOnly", Bytes("\x89PNG\r\n\x1a\n"), "damaged"},
+        BadBytes{"PngCutInHalf", Half(Png(std::vector<std::uint8_t>(64 * 64 * 4, 7), 64, 64)), "damaged"},
+        BadBytes{"JpegCutShort", Half(Half(Half(Jpeg(64, 64)))), "damaged"},
+        BadBytes{"HugeDimensions", PngHeaderClaiming(100000, 100000), "damaged"},
+        BadBytes{"SideOverTheLimit", PngHeaderClaiming(9000, 100), "over the limit"},
+        BadBytes{"TooManyPixels", PngHeaderClaiming(8000, 8000), "over the limit"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sprite, WholeTextureHasItsSizeAndALowerLeftPivot) {
@@ -175,7 +182,8 @@ TEST_F(TextureRequestTest, ErrorStatusIsNoPictureEvenWithAPictureBody) {
 }
 
 TEST_F(TextureRequestTest, LocalFileLoadsAsTexture) {
-    const auto file = std::filesystem::temp_directory_path() / ("hr_AD0_I " + std::to_string(::getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("hr_AD0_I " + std::to_string(::getpid()) + ".png");
     const auto png = Png(SmallRgba(), 3, 2);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
 
@@ -206,7 +214,8 @@ TEST(ServerPictures, CheckedInFilesMatchTheGenerator) {
         SCOPED_TRACE(picture.path);
         std::ifstream in(folder / picture.path, std::ios::binary);
         ASSERT_TRUE(in) << "missing; run hr_make_server_pictures assets/server";
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         auto texture = DecodePicture(bytes, picture.path);
         ASSERT_TRUE(texture.ok()) << texture.error();
         ASSERT_EQ(texture->width, picture.width);

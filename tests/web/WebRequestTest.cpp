@@ -22,7 +22,9 @@ namespace {
 
 std::shared_ptr<WebRequest> Finish(WebSystem& web, const std::string& url, double seconds = 10.0) {
     auto request = WebRequest::Get(web, url);
-    EXPECT_TRUE(PumpUntil(web, [&] { return request->IsDone(); }, seconds)) << url;
+    EXPECT_TRUE(PumpUntil(
+        web, [&] { return request->IsDone(); }, seconds))
+        << url;
     return request;
 }
 
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"ServerError", tools::Fault::Error500, 200, WebResult::ProtocolError, 500, true,
                    "Internal Server Error: /doc\n"},
         AnswerCase{"Truncated", tools::Fault::Truncate, 200, WebResult::ConnectionError, 200, false, nullptr},
-        AnswerCase{"DroppedBeforeAnswer", tools::Fault::Refuse, 200, WebResult::ConnectionError, 0, false, ""}),
+        AnswerCase{"DroppedBeforeAnswer", tools::Fault::Refuse, 200, WebResult::ConnectionError, 0, false,
+                   ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WebRequest, RefusedConnectionFailsWithoutWaitingForTheConnectTimeout) {
@@ -78,7 +81,8 @@ TEST(WebRequest, RefusedConnectionFailsWithoutWaitingForTheConnectTimeout) {
     web.Configure(settings);
 
     // Well inside the timeouts: a refusal is reported as soon as it arrives.
-    auto request = Finish(web, "http://127.0.0.1:" + std::to_string(hr_test::UnusedLoopbackPort()) + "/x", 5.0);
+    auto request =
+        Finish(web, "http://127.0.0.1:" + std::to_string(hr_test::UnusedLoopbackPort()) + "/x", 5.0);
 
     EXPECT_EQ(request->Result(), WebResult::ConnectionError);
     EXPECT_FALSE(request->HasResponse());
@@ -316,13 +320,15 @@ TEST(WebRequestCallbacks, ManyRequestsInFlightAllComplete) {
     for (int i = 0; i < 24; ++i) server.Route("/r" + std::to_string(i), 200, std::to_string(i * i));
     WebSystem web;
     std::vector<std::shared_ptr<WebRequest>> requests;
-    for (int i = 0; i < 24; ++i) requests.push_back(WebRequest::Get(web, server.Url("/r" + std::to_string(i))));
+    for (int i = 0; i < 24; ++i)
+        requests.push_back(WebRequest::Get(web, server.Url("/r" + std::to_string(i))));
 
     ASSERT_TRUE(PumpUntil(web, [&] {
         return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->IsDone(); });
     }));
 
-    for (int i = 0; i < 24; ++i) EXPECT_EQ(requests[i]->Text(), std::to_string(i * i)) << requests[i]->Error();
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(requests[i]->Text(), std::to_string(i * i)) << requests[i]->Error();
 }
 
 TEST(WebRequestCallbacks, ExceptionFromACallbackIsLoggedAndTheFrameGoesOn) {

@@ -13,8 +13,8 @@ std::string FormatServerTime(std::time_t when) {
     std::tm t{};
     localtime_r(&when, &t);
     char text[64];
-    std::snprintf(text, sizeof text, "%d-%d-%d#%02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
-                  t.tm_min, t.tm_sec);
+    std::snprintf(text, sizeof text, "%d-%d-%d#%02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900,
+                  t.tm_hour, t.tm_min, t.tm_sec);
     return text;
 }
 
@@ -55,9 +55,11 @@ std::string RegexEscape(const std::string& text) {
 }  // namespace
 
 ContentServer::ContentServer(ContentServerOptions options) : options_(std::move(options)) {
+    server_.set_socket_options(&tools::SetServerSocketOptions);
     server_.set_keep_alive_timeout(2);
     server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (options_.latencyMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options_.latencyMs));
+        if (options_.latencyMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(options_.latencyMs));
         return faults_.Intercept(req, res) ? httplib::Server::HandlerResponse::Handled
                                            : httplib::Server::HandlerResponse::Unhandled;
     });
@@ -67,26 +69,30 @@ ContentServer::ContentServer(ContentServerOptions options) : options_(std::move(
         });
     }
     server_.Get(RegexEscape(options_.timePath), [this](const httplib::Request& req, httplib::Response& res) {
-        std::string now = options_.fixedTime.empty() ? FormatServerTime(std::time(nullptr)) : options_.fixedTime;
+        std::string now =
+            options_.fixedTime.empty() ? FormatServerTime(std::time(nullptr)) : options_.fixedTime;
         faults_.Answer(req, res, 200, std::move(now), "text/plain");
     });
-    server_.Get(RegexEscape(options_.installCountPath), [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string id = req.get_param_value("gamesid");
-        if (id.empty()) {
-            faults_.Answer(req, res, 400, "missing gamesid\n", "text/plain");
-            return;
-        }
-        int count = 0;
-        {
-            std::lock_guard lock(countsMutex_);
-            count = ++installCounts_[id];
-        }
-        faults_.Answer(req, res, 200, std::to_string(count), "text/plain");
-    });
+    server_.Get(RegexEscape(options_.installCountPath),
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    const std::string id = req.get_param_value("gamesid");
+                    if (id.empty()) {
+                        faults_.Answer(req, res, 400, "missing gamesid\n", "text/plain");
+                        return;
+                    }
+                    int count = 0;
+                    {
+                        std::lock_guard lock(countsMutex_);
+                        count = ++installCounts_[id];
+                    }
+                    faults_.Answer(req, res, 200, std::to_string(count), "text/plain");
+                });
     server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeFile(req, res); });
 }
 
-ContentServer::~ContentServer() { Stop(); }
+ContentServer::~ContentServer() {
+    Stop();
+}
 
 int ContentServer::Start() {
     if (port_ != 0) return port_;

@@ -21,7 +21,7 @@ struct ContentServerOptions {
     int latencyMs = 0;  // added before every answer
     std::string timePath = "/time.php";
     std::string installCountPath = "/gamedownload/installcount.php";
-    std::string fixedTime;  // answer of the time endpoint instead of the clock, when not empty
+    std::string fixedTime;     // answer of the time endpoint instead of the clock, when not empty
     bool logRequests = false;  // one line per request on stderr
 };
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -22,11 +23,16 @@ std::optional<Fault> ParseFault(std::string_view text) {
 
 const char* FaultName(Fault fault) {
     switch (fault) {
-        case Fault::None: return "none";
-        case Fault::Refuse: return "refuse";
-        case Fault::Hang: return "hang";
-        case Fault::Error500: return "500";
-        case Fault::Truncate: return "truncate";
+        case Fault::None:
+            return "none";
+        case Fault::Refuse:
+            return "refuse";
+        case Fault::Hang:
+            return "hang";
+        case Fault::Error500:
+            return "500";
+        case Fault::Truncate:
+            return "truncate";
     }
     return "?";
 }
@@ -54,7 +60,8 @@ Fault FaultTable::For(const std::string& path) const {
 bool FaultTable::Intercept(const httplib::Request& req, httplib::Response& res) {
     switch (For(req.path)) {
         case Fault::None:
-        case Fault::Truncate: return false;
+        case Fault::Truncate:
+            return false;
         case Fault::Error500:
             res.status = 500;
             res.set_content("Internal Server Error: " + req.path + "\n", "text/plain");
@@ -100,6 +107,12 @@ void FaultTable::ReleaseHangs() {
         releasing_ = true;
     }
     released_.notify_all();
+}
+
+void SetServerSocketOptions(int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
 }
 
 void DropConnection(const httplib::Request& req) {

@@ -44,6 +44,12 @@ private:
     bool releasing_ = false;
 };
 
+// Socket options for a loopback server: address reuse, and no Nagle delay. The server library writes
+// headers and body separately, and on a reused connection Nagle's algorithm meeting the client's
+// delayed acknowledgement adds tens of milliseconds to every answer. Accepted sockets inherit these
+// options from the listening one.
+void SetServerSocketOptions(int socket);
+
 // Closes the connection `req` arrived on without an answer: the client sees an empty reply.
 void DropConnection(const httplib::Request& req);
 

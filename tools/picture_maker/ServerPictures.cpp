@@ -36,7 +36,8 @@ ServerPicture Make(std::string path, int width, int height, float hue, int strip
             Rgb c{base.r * shade, base.g * shade, base.b * shade};
             const int band = height / (2 * stripes + 1);
             const int row = band > 0 ? y / band : 0;
-            const bool inStripe = row % 2 == 1 && row < 2 * stripes + 1 && x > width / 6 && x < width - width / 6;
+            const bool inStripe =
+                row % 2 == 1 && row < 2 * stripes + 1 && x > width / 6 && x < width - width / 6;
             if (inStripe) c = {0.95f, 0.95f, 0.95f};
             std::uint8_t alpha = 255;
             if (roundCorners) {
@@ -66,7 +67,8 @@ std::vector<ServerPicture> MakeServerPictures() {
     for (int i = 0; i < 3; ++i) {
         const float hue = 0.1f + 0.27f * static_cast<float>(i);
         pictures.push_back(Make("moregames/game" + std::to_string(i) + ".jpg", 600, 338, hue, i + 1, false));
-        pictures.push_back(Make("moregames/game" + std::to_string(i) + "_icon.png", 128, 128, hue, i + 1, true));
+        pictures.push_back(
+            Make("moregames/game" + std::to_string(i) + "_icon.png", 128, 128, hue, i + 1, true));
     }
     return pictures;
 }
@@ -76,12 +78,14 @@ bool WriteServerPicture(const std::string& folder, const ServerPicture& picture)
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (file.extension() == ".png") {
-        return stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4) != 0;
+        return stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+                              picture.width * 4) != 0;
     }
     // JPEG has no alpha; the three colour channels of every pixel are written.
     std::vector<std::uint8_t> rgb;
     rgb.reserve(picture.rgba.size() / 4 * 3);
-    for (std::size_t i = 0; i < picture.rgba.size(); i += 4) rgb.insert(rgb.end(), &picture.rgba[i], &picture.rgba[i + 3]);
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+        rgb.insert(rgb.end(), &picture.rgba[i], &picture.rgba[i + 3]);
     return stbi_write_jpg(file.c_str(), picture.width, picture.height, 3, rgb.data(), 90) != 0;
 }
 

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& picture : tools::MakeServerPictures()) {
         if (!tools::WriteServerPicture(argv[1], picture)) {
-            std::fprintf(stderr, "hr_make_server_pictures: cannot write %s/%s\n", argv[1], picture.path.c_str());
+            std::fprintf(stderr, "hr_make_server_pictures: cannot write %s/%s\n", argv[1],
+                         picture.path.c_str());
             return 1;
         }
         std::printf("%s/%s %dx%d\n", argv[1], picture.path.c_str(), picture.width, picture.height);
