@@ -63,7 +63,8 @@ void FileDownload::OnRequestDone(WebRequest& request) {
     std::FILE* file = std::exchange(file_, nullptr);
     bool written = false;
     if (file) {
-        written = std::fflush(file) == 0;
+        // On disk before the rename, so a power cut cannot leave an empty file under the old name.
+        written = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
         written = (std::fclose(file) == 0) && written;
     }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/web/WebSystem.h"
@@ -64,6 +65,8 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(settings.connectTimeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms(settings.ceilingSeconds));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(settings.stallSeconds)));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->limit_));
     // Only the schemes the game uses; a redirect may change host but never reach a local file.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");

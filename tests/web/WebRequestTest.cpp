@@ -104,6 +104,21 @@ TEST(WebRequest, HangingServerIsCutOffByTheEngineCeiling) {
     EXPECT_EQ(server.Hits("/slow"), 1);
 }
 
+TEST(WebRequest, ServerThatGoesSilentIsGivenUpOnAfterTheStallTime) {
+    LoopbackServer server;
+    server.SetFault("/slow", tools::Fault::Hang);
+    WebSystem web;
+    engine::WebSettings settings;
+    settings.stallSeconds = 1;
+    settings.ceilingSeconds = 60;
+    web.Configure(settings);
+
+    auto request = Finish(web, server.Url("/slow"), 10.0);
+
+    EXPECT_EQ(request->Result(), WebResult::ConnectionError);
+    EXPECT_NE(request->Error().find("too slow"), std::string::npos) << request->Error();
+}
+
 TEST(WebRequest, AnswerOverTheBodyLimitIsADataProcessingError) {
     LoopbackServer server;
     server.Route("/big", 200, std::string(5000, 'x'));
