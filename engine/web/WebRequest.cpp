@@ -74,6 +74,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     // Certificate and host-name checks stay at curl's defaults (on); nothing here turns them off.
+    if (!settings.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str());
 
     if (!system.Add(*request)) {
         request->Fail(WebResult::ConnectionError, "could not start the transfer");
