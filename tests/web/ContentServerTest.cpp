@@ -140,6 +140,20 @@ TEST_F(ContentServerTest, FaultOptionsApplyPerPath) {
     EXPECT_EQ(Get(server->Url("/promo/ad_landscape.jpg"))->Result(), WebResult::Success);
 }
 
+// Latency is added before every answer: longer than the engine's ceiling it times the request out,
+// and with the normal ceiling the answer still arrives.
+TEST_F(ContentServerTest, LatencyDelaysEveryAnswer) {
+    auto server = Launch({"--latency-ms", "400"});
+    ASSERT_TRUE(server);
+    engine::WebSettings impatient;
+    impatient.ceilingSeconds = 0.1;
+    web_.Configure(impatient);
+    EXPECT_EQ(Get(server->Url("/time.php"))->Result(), WebResult::ConnectionError);
+
+    web_.Configure(engine::WebSettings{});
+    EXPECT_EQ(Get(server->Url("/time.php"))->Result(), WebResult::Success);
+}
+
 TEST_F(ContentServerTest, HangingPathDoesNotStopTheServerFromShuttingDown) {
     auto server = Launch({"--fault", "/time.php=hang"});
     ASSERT_TRUE(server);
