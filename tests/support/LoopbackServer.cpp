@@ -98,5 +98,7 @@ int UnusedLoopbackPort() {
 // inside it between its own worker threads when more connections arrive than it has workers. They
 // are none of ours (no frame of our code is involved), so reports whose frames are in that library
 // are suppressed for programs that run a loopback server.
-extern "C" const char* __tsan_default_suppressions() { return "race:libcpp-httplib.so\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so\n";
+}
 #endif
