@@ -34,15 +34,15 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     tools::ContentServer server(options);
-    for (const std::string& spec : faults) {
-        const auto eq = spec.rfind('=');
-        const auto fault = eq == std::string::npos ? std::nullopt : tools::ParseFault(spec.substr(eq + 1));
-        if (!fault || eq == 0 || spec[0] != '/') {
+    for (const std::string& option : faults) {
+        const auto eq = option.rfind('=');
+        const auto fault = eq == std::string::npos ? std::nullopt : tools::ParseFault(option.substr(eq + 1));
+        if (!fault || eq == 0 || option[0] != '/') {
             std::cerr << "hr_content_server: --fault " << spec
                       << ": expected /PATH=refuse|hang|500|truncate\n";
             return 2;
         }
-        server.Faults().Set(spec.substr(0, eq), *fault);
+        server.Faults().Set(option.substr(0, eq), *fault);
     }
     const int port = server.Start();
     if (port == 0) {
