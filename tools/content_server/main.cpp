@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         const auto eq = option.rfind('=');
         const auto fault = eq == std::string::npos ? std::nullopt : tools::ParseFault(option.substr(eq + 1));
         if (!fault || eq == 0 || option[0] != '/') {
-            std::cerr << "hr_content_server: --fault " << spec
+            std::cerr << "hr_content_server: --fault " << option
                       << ": expected /PATH=refuse|hang|500|truncate\n";
             return 2;
         }
