@@ -5,7 +5,7 @@
 //
 // A collider is a behaviour, so "enabled" in scene documents and SetEnabled switch it: disabled (or
 // on an inactive object) it touches nothing, and the zones it was in hear it leave at once.
-// Shape fields changed at run time rebuild the shape; the transform's scale is read when the shape is
+// Shape fields changed at run time (the setters, or the registered fields) rebuild the shape; the transform's scale is read when the shape is
 // built (re-enable or change a shape field after scaling).
 #include <cstdint>
 
@@ -27,6 +27,10 @@ public:
     Rigidbody* attachedRigidbody() const;
     bool IsTrigger() const { return isTrigger; }
     void SetTrigger(bool on);
+    void SetCenter(Vector3 c) {
+        center = c;
+        ShapeChanged();
+    }
     ColliderId id() const { return id_; }
 
     void Awake() override;
@@ -62,6 +66,10 @@ private:
 class BoxCollider : public Collider {
 public:
     Vector3 size{1, 1, 1};
+    void SetSize(Vector3 s) {
+        size = s;
+        ShapeChanged();
+    }
     static void Register(Registry& r);
 
 protected:
@@ -71,6 +79,10 @@ protected:
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
+    void SetRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
     static void Register(Registry& r);
 
 protected:
@@ -82,6 +94,12 @@ public:
     float radius = 0.5f;
     float height = 2.0f;  // including both caps
     int direction = 1;    // axis: 0 x, 1 y, 2 z
+    void SetShape(float r, float h, int axis) {
+        radius = r;
+        height = h;
+        direction = axis;
+        ShapeChanged();
+    }
     static void Register(Registry& r);
 
 protected:
