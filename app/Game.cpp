@@ -8,6 +8,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/physics/PhysicsSystem.h"
 
 using namespace engine;
 
@@ -37,6 +38,7 @@ Result<void> Game::Start(char** environment) {
     RegisterAllComponents(registry_);
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
+    InstallPhysics(*world_);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
