@@ -80,8 +80,8 @@ struct ComponentLevel {
             Box("Building", {x, size.y / 2, z}, size, layers::Default, false);
         }
         for (int i = 0; i < 50; ++i) {
-            GameObject& zone =
-                Box("Pass", {-100 + float(i % 10) * 25, 2, float(i / 10 - 2) * 20 - 200}, {4, 4, 10}, layers::Zones, true);
+            GameObject& zone = Box("Pass", {-100 + float(i % 10) * 25, 2, float(i / 10 - 2) * 20 - 200},
+                                   {4, 4, 10}, layers::Zones, true);
             zone.AddComponent<ZoneListener>();
         }
         GameObject* first = nullptr;
@@ -96,7 +96,8 @@ struct ComponentLevel {
             rb.SetConstraints(int(RigidbodyConstraints::FreezeRotation));
             bike.AddComponent<BoxCollider>().size = {0.5f, 0.6f, 1.8f};
             for (float z : {0.7f, -0.7f}) {
-                GameObject& wheel = world->CreateObject(z > 0 ? "FrontWheel" : "BackWheel", &bike.transform());
+                GameObject& wheel =
+                    world->CreateObject(z > 0 ? "FrontWheel" : "BackWheel", &bike.transform());
                 wheel.SetLayer(layers::Wheels);
                 wheel.transform().SetLocalPosition({0, -0.42f, z});
                 wheel.AddComponent<SphereCollider>().radius = 0.33f;

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-float Harder(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float Harder(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 }  // namespace
 
@@ -75,7 +77,9 @@ void Motorbike::Crash() {
     if (controller_) controller_->Crash();
 }
 
-void Motorbike::OnDestroy() { controller_.reset(); }
+void Motorbike::OnDestroy() {
+    controller_.reset();
+}
 
 void Motorbike::Register(Registry& r) {
     r.Class<Motorbike>("Motorbike")
