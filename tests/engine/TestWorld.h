@@ -19,7 +19,7 @@ public:
     }
     // Runs whole frames until `seconds` of unscaled time have passed.
     void Advance(double seconds) {
-        int frames = static_cast<int>(std::ceil(seconds / dt_ - 1e-6));
+        int frames = static_cast<int>(std::ceil(seconds / dt_ - 1e-3));
         Step(frames);
     }
 
