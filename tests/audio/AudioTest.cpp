@@ -48,7 +48,8 @@ TEST(WavCodec, RoundTripsSamplesAndMixesStereoDown) {
     EXPECT_NEAR(clip->samples[1], 0.5f, 1e-3f);
     EXPECT_NEAR(clip->samples[4], -1.0f, 1e-3f);
 
-    // Stereo: one frame of (+0.5, -0.25) averages to 0.125; an odd-sized chunk before fmt is skipped with its pad byte.
+    // Stereo: one frame of (+0.5, -0.25) averages to 0.125; an odd-sized chunk before fmt is skipped with its
+    // pad byte.
     Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T', 1, 0, 0, 0, 'x', 0};
     Bytes fmt = {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0, 0x40, 0x1f, 0, 0, 0, 0x7d, 0, 0, 4, 0, 16, 0};
     b.insert(b.end(), fmt.begin(), fmt.end());

@@ -22,12 +22,24 @@ TEST_F(UiTest, AnchorsPivotAndPositionPlaceTheRectangleOnTheScreen) {
     };
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}},
-        {"y up moves it towards the top", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 50}, {200, 100}, {550, 260, 200, 100}},
+        {"y up moves it towards the top",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 50},
+         {200, 100},
+         {550, 260, 200, 100}},
         {"bottom-left anchor and pivot", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 40}, {20, 650, 100, 40}},
         {"top-right anchor and pivot", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {100, 40}, {1160, 30, 100, 40}},
         {"stretched full screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1280, 720}},
         {"stretched with inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},
-        {"stretched across the bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 80}, {0, 630, 1280, 80}},
+        {"stretched across the bottom strip",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 10},
+         {0, 80},
+         {0, 630, 1280, 80}},
     };
     GameObject& canvas = MakeCanvas();
     for (const Case& c : cases) {
@@ -45,7 +57,8 @@ TEST_F(UiTest, AnchorsPivotAndPositionPlaceTheRectangleOnTheScreen) {
 
 TEST_F(UiTest, ChildrenLayOutInsideTheirParentAndFollowItsScale) {
     GameObject& canvas = MakeCanvas();
-    GameObject& panel = Widget("Panel", canvas, {100, 0}, {400, 200});  // x 540..940, y 260..460 on the screen
+    GameObject& panel =
+        Widget("Panel", canvas, {100, 0}, {400, 200});  // x 540..940, y 260..460 on the screen
     GameObject& child = tw.Spawn("Child", &panel.transform());
     auto& rt = child.AddComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = {0, 1};  // the panel's top-left corner

@@ -42,7 +42,8 @@ TEST_F(PointerTest, TopmostWidgetWinsByCanvasOrderThenHierarchy) {
     MakeButton("Low1", low);
     MakeButton("Low2", low);  // later sibling: drawn over Low1
     Tap(centre);
-    EXPECT_EQ(clicks, std::vector<std::string>{"UnderHigh"}) << "higher sortingOrder draws last, though created first";
+    EXPECT_EQ(clicks, std::vector<std::string>{"UnderHigh"})
+        << "higher sortingOrder draws last, though created first";
     clicks.clear();
     high.GetComponent<Canvas>()->SetEnabled(false);
     Tap(centre);
@@ -58,7 +59,11 @@ TEST_F(PointerTest, HiddenDisabledAndNonInteractableWidgetsAreFiltered) {
     const Case cases[] = {
         {"as built", [](Button&, Image&) {}, {"Top"}},
         {"top object inactive", [](Button& b, Image&) { b.gameObject().SetActive(false); }, {"Under"}},
-        {"top page scaled to zero", [](Button& b, Image&) { b.transform().parent()->SetLocalScale({0, 0, 1}); }, {"Under"}},
+        {"top page scaled to zero",
+         [](Button& b, Image&) {
+             b.transform().parent()->SetLocalScale({0, 0, 1});
+         },
+         {"Under"}},
         {"top image not a raycast target", [](Button&, Image& i) { i.raycastTarget = false; }, {"Under"}},
         {"top image disabled", [](Button&, Image& i) { i.SetEnabled(false); }, {"Under"}},
         {"top not interactable still blocks", [](Button& b, Image&) { b.interactable = false; }, {}},
@@ -103,8 +108,10 @@ TEST_F(PointerTest, ClickNeedsReleaseOverThePressedButtonAndTextBubblesUp) {
 
 TEST_F(PointerTest, HoldButtonAndJoystickFollowTheirOwnPointers) {
     GameObject& canvas = MakeCanvas();
-    auto& throttle = *Widget<Image, HoldButton>("Throttle", canvas, {400, -200}, {100, 100}).GetComponent<HoldButton>();
-    auto& stick = *Widget<Image, Joystick>("Stick", canvas, {-400, -200}, {200, 200}).GetComponent<Joystick>();
+    auto& throttle =
+        *Widget<Image, HoldButton>("Throttle", canvas, {400, -200}, {100, 100}).GetComponent<HoldButton>();
+    auto& stick =
+        *Widget<Image, Joystick>("Stick", canvas, {-400, -200}, {200, 200}).GetComponent<Joystick>();
     const Vector2 throttleAt{1040, 560}, stickAt{240, 560};
     Input::QueuePointerDown(throttleAt, 1);
     Input::QueuePointerDown(stickAt, 0);

@@ -61,8 +61,7 @@ protected:
 
 TEST_F(WidgetTest, ButtonBindingsPassTheirArgumentsInOrder) {
     auto& button = *Widget<Button>("Btn_Play", *canvas, {0, 0}, {100, 40}).GetComponent<Button>();
-    ASSERT_TRUE(Set(button, "onClick",
-                    nlohmann::json::parse(R"([
+    ASSERT_TRUE(Set(button, "onClick", nlohmann::json::parse(R"([
         {"target": "/Canvas/Menu", "component": "Recorder", "method": "OnBtnClick", "arg": "Btn_Play"},
         {"target": "/Canvas/Menu", "method": "Bare"},
         {"target": "/Canvas/Menu", "method": "Count", "arg": 3},
@@ -71,13 +70,16 @@ TEST_F(WidgetTest, ButtonBindingsPassTheirArgumentsInOrder) {
         {"target": "/Canvas/Menu", "method": "Pick", "arg": "/Canvas/Btn_Play"}
     ])")));
     EXPECT_TRUE(button.Click());
-    std::vector<std::string> want = {"OnBtnClick:Btn_Play", "Bare", "Count:3", "Flag:true", "Amount:0.500000", "Pick:Btn_Play"};
+    std::vector<std::string> want = {"OnBtnClick:Btn_Play", "Bare",         "Count:3", "Flag:true",
+                                     "Amount:0.500000",     "Pick:Btn_Play"};
     EXPECT_EQ(rec->calls, want);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
     // The bindings read back as they were written.
     auto written = button.classInfo()->FindField("onClick")->get(button);
-    EXPECT_EQ(written[0], nlohmann::json::parse(
-                              R"({"target":"/Canvas/Menu","component":"Recorder","method":"OnBtnClick","arg":"Btn_Play"})"));
+    EXPECT_EQ(
+        written[0],
+        nlohmann::json::parse(
+            R"({"target":"/Canvas/Menu","component":"Recorder","method":"OnBtnClick","arg":"Btn_Play"})"));
 }
 
 TEST_F(WidgetTest, BrokenBindingLogsOneLineAndTheOthersStillRun) {
@@ -87,11 +89,16 @@ TEST_F(WidgetTest, BrokenBindingLogsOneLineAndTheOthersStillRun) {
         const char* logged;
     };
     const Case cases[] = {
-        {"no such operation", R"({"target": "/Canvas/Menu", "method": "Missing"})", "no component with operation Missing"},
-        {"no such component", R"({"target": "/Canvas/Menu", "component": "MenuHandler", "method": "Bare"})", "no component MenuHandler"},
-        {"argument of the wrong kind", R"({"target": "/Canvas/Menu", "method": "Count", "arg": "three"})", "expected int"},
-        {"object argument that is not there", R"({"target": "/Canvas/Menu", "method": "Pick", "arg": "/Nowhere"})", "no object at /Nowhere"},
-        {"target destroyed", R"({"target": "/Canvas/Doomed", "method": "Bare"})", "target /Canvas/Doomed is gone"},
+        {"no such operation", R"({"target": "/Canvas/Menu", "method": "Missing"})",
+         "no component with operation Missing"},
+        {"no such component", R"({"target": "/Canvas/Menu", "component": "MenuHandler", "method": "Bare"})",
+         "no component MenuHandler"},
+        {"argument of the wrong kind", R"({"target": "/Canvas/Menu", "method": "Count", "arg": "three"})",
+         "expected int"},
+        {"object argument that is not there",
+         R"({"target": "/Canvas/Menu", "method": "Pick", "arg": "/Nowhere"})", "no object at /Nowhere"},
+        {"target destroyed", R"({"target": "/Canvas/Doomed", "method": "Bare"})",
+         "target /Canvas/Doomed is gone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,8 +106,8 @@ TEST_F(WidgetTest, BrokenBindingLogsOneLineAndTheOthersStillRun) {
         doomed.AddComponent<Recorder>();
         GameObject& go = Widget<Button>("Btn_X", *canvas, {0, 0}, {10, 10});
         auto& button = *go.GetComponent<Button>();
-        auto list = nlohmann::json::array({nlohmann::json::parse(c.binding),
-                                           {{"target", "/Canvas/Menu"}, {"method", "Bare"}}});
+        auto list = nlohmann::json::array(
+            {nlohmann::json::parse(c.binding), {{"target", "/Canvas/Menu"}, {"method", "Bare"}}});
         ASSERT_TRUE(Set(button, "onClick", list));
         tw.world().DestroyImmediate(&doomed);
         rec->calls.clear();
@@ -151,8 +158,8 @@ TEST_F(WidgetTest, ToggleNotifiesOnlyOnChangeAndWithItsValue) {
     auto& toggle = *go.GetComponent<Toggle>();
     auto& check = *Widget<Image>("Check", go, {0, 0}, {5, 5}).GetComponent<Image>();
     toggle.graphic = Ref<Graphic>(&check);
-    ASSERT_TRUE(Set(toggle, "onValueChanged",
-                    nlohmann::json::parse(R"([{"target": "/Canvas/Menu", "method": "Flag"},
+    ASSERT_TRUE(
+        Set(toggle, "onValueChanged", nlohmann::json::parse(R"([{"target": "/Canvas/Menu", "method": "Flag"},
                                              {"target": "/Canvas/Menu", "method": "Count", "arg": 7}])")));
     toggle.SetIsOn(true);  // already on
     EXPECT_TRUE(rec->calls.empty());
@@ -174,7 +181,8 @@ TEST_F(WidgetTest, DropdownClampsUpdatesCaptionBeforeNotifying) {
     dd.captionText = Ref<Text>(&caption);
     std::vector<std::string> seen;
     dd.listeners.push_back([&](int v) { seen.push_back(std::to_string(v) + ":" + caption.text); });
-    ASSERT_TRUE(Set(dd, "onValueChanged", nlohmann::json::parse(R"([{"target": "/Canvas/Menu", "method": "Count"}])")));
+    ASSERT_TRUE(Set(dd, "onValueChanged",
+                    nlohmann::json::parse(R"([{"target": "/Canvas/Menu", "method": "Count"}])")));
 
     struct Step {
         int set;
@@ -208,7 +216,8 @@ TEST_F(WidgetTest, ScrollbarLimitsValuesAndSteps) {
         int steps;
         float set, want;
     };
-    const Case cases[] = {{0, 0.25f, 0.25f}, {0, 1.027f, 1.0f}, {0, -0.5f, 0.0f}, {0, std::nanf(""), 0.0f}, {5, 0.3f, 0.25f}, {5, 0.9f, 1.0f}};
+    const Case cases[] = {{0, 0.25f, 0.25f},        {0, 1.027f, 1.0f}, {0, -0.5f, 0.0f},
+                          {0, std::nanf(""), 0.0f}, {5, 0.3f, 0.25f},  {5, 0.9f, 1.0f}};
     for (const Case& c : cases) {
         bar.numberOfSteps = c.steps;
         bar.SetValue(c.set);
