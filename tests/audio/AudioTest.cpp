@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 
-#include "../engine/TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/RegisterEngine.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -110,7 +110,6 @@ protected:
     AudioTest() {
         RegisterEngineComponents(tw.registry());
         tw.world().MakeCurrent();
-        InstallAudio(tw.world());
         AudioClipLibrary::Clear();
         AudioListener::Reset();
         AudioClipLibrary::Add(ToneGenerator::Tone("beep", Waveform::Sine, 440, 1.0f));

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"

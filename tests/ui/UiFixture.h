@@ -2,7 +2,7 @@
 // A test world with the engine's components registered, a 1280 x 720 screen and input installed.
 #include <gtest/gtest.h>
 
-#include "../engine/TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/RegisterEngine.h"
 #include "engine/Screen.h"
@@ -19,7 +19,6 @@ protected:
         Screen::Reset();
         RegisterEngineComponents(tw.registry());
         tw.world().MakeCurrent();
-        InstallInput(tw.world());
         Log::Clear();
     }
     // A root canvas without a scaler: canvas units are pixels.
