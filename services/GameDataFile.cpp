@@ -247,9 +247,13 @@ public:
         engine::Result<void> result;
         engine::ForEachField<GameData>([&](const auto& f) {
             if (!result) return;
+            auto& field = out.*(f.member);
             const nrbf::Value* v = g_.Member(root, f.name, position++);
-            if (!v) return;  // a member the file lacks keeps its default
-            result = Field(*v, out.*(f.member), f.name);
+            if (!v) {  // a member the file lacks takes its default
+                field = std::decay_t<decltype(field)>{};
+                return;
+            }
+            result = Field(*v, field, f.name);
         });
         return result;
     }
@@ -276,7 +280,11 @@ private:
         }
         const nrbf::Object* o = g_.Target(v);
         if (!o || o->kind != nrbf::Object::Kind::String) return Wrong(name, "a string");
-        out = std::string(o->text);
+        if (out) {
+            out->assign(o->text);
+        } else {
+            out.emplace(o->text);
+        }
         return engine::Ok();
     }
 
@@ -347,7 +355,11 @@ private:
         const nrbf::Object* items = nullptr;
         std::uint32_t size = 0;
         if (auto r = List(v, name, items, size); !r) return r;
-        out.emplace();
+        if (out) {
+            out->clear();
+        } else {
+            out.emplace();
+        }
         if (!items) return engine::Ok();
         if (items->kind != nrbf::Object::Kind::Array) return Wrong(name, "a string array");
         out->resize(size);
@@ -356,7 +368,7 @@ private:
             if (e.IsNull()) continue;
             const nrbf::Object* s = g_.Target(e);
             if (!s || s->kind != nrbf::Object::Kind::String) return Wrong(name, "string elements");
-            (*out)[i] = std::string(s->text);
+            (*out)[i].assign(s->text);
         }
         return engine::Ok();
     }
@@ -382,10 +394,7 @@ engine::Result<void> DecodeGameData(std::span<const std::uint8_t> bytes, GameDat
     nrbf::ReadError error;
     if (!nrbf::Read(bytes, graph, error))
         return engine::Fail(error.message + " at byte " + std::to_string(error.offset));
-    GameData record;
-    if (auto r = GraphReader(graph).Read(record); !r) return r;
-    out = std::move(record);
-    return engine::Ok();
+    return GraphReader(graph).Read(out);
 }
 
 engine::Result<GameData> DecodeGameData(std::span<const std::uint8_t> bytes) {

@@ -17,7 +17,8 @@ std::vector<std::uint8_t> EncodeGameData(const GameData& record);
 
 // Decodes a file's bytes. Members are matched by name; a member missing from the file keeps the field's
 // default. Any fault (bad bytes, a root that is not a GameData, a member of another type) is an error.
-// graph is scratch storage, reusable between calls.
+// graph is scratch storage, and out's lists keep their storage, so that repeated reads allocate little; on
+// an error out holds an unspecified mix, so callers that must keep a record read into a fresh one.
 engine::Result<void> DecodeGameData(std::span<const std::uint8_t> bytes, GameData& out, nrbf::Graph& graph);
 engine::Result<GameData> DecodeGameData(std::span<const std::uint8_t> bytes);
 

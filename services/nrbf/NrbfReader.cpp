@@ -171,6 +171,21 @@ private:
     bool Primitive(PrimitiveType t, Value& v) {
         v.kind = Value::Kind::Primitive;
         v.type = t;
+        v.ref = 0;
+        if (t == PrimitiveType::Int32) {
+            if (!Need(4)) return false;
+            v.bits = static_cast<std::int32_t>(std::uint32_t(p_[pos_]) | std::uint32_t(p_[pos_ + 1]) << 8 |
+                                               std::uint32_t(p_[pos_ + 2]) << 16 |
+                                               std::uint32_t(p_[pos_ + 3]) << 24);
+            pos_ += 4;
+            return true;
+        }
+        if (t == PrimitiveType::Boolean) {
+            if (!Need(1)) return false;
+            if (p_[pos_] > 1) return Fail("bad boolean");
+            v.bits = p_[pos_++];
+            return true;
+        }
         const int size = PrimitiveSize(t);
         if (size == 0) return Fail("unknown primitive type");
         if (t == PrimitiveType::Decimal) {
@@ -232,10 +247,9 @@ private:
         m.firstMember = static_cast<std::uint32_t>(g_.memberNames.size());
         m.memberCount = static_cast<std::uint32_t>(count);
         m.system = system;
+        g_.memberNames.resize(g_.memberNames.size() + static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
-            std::string_view name;
-            if (!Text(name)) return false;
-            g_.memberNames.push_back(name);
+            if (!Text(g_.memberNames[m.firstMember + i])) return false;
         }
         g_.memberTypes.resize(g_.memberNames.size(), BinaryType::Object);
         g_.memberPrimitives.resize(g_.memberNames.size(), PrimitiveType::None);
@@ -289,15 +303,16 @@ private:
         g_.objects[objectIndex].firstValue = first;
         g_.objects[objectIndex].valueCount = m.memberCount;
         for (std::uint32_t i = 0; i < m.memberCount; ++i) {
-            Value v;
+            // Primitives are decoded in place: the common case, and a copy through a temporary stalls.
             if (g_.memberTypes[m.firstMember + i] == BinaryType::Primitive) {
-                if (!Primitive(g_.memberPrimitives[m.firstMember + i], v)) return false;
+                if (!Primitive(g_.memberPrimitives[m.firstMember + i], g_.values[first + i])) return false;
             } else {
+                Value v;
                 bool end = false;
                 if (!Record(depth + 1, v, nullptr, &end)) return false;
                 if (end) return Fail("message end inside an object");
+                g_.values[first + i] = v;
             }
-            g_.values[first + i] = v;
         }
         return true;
     }
@@ -345,6 +360,23 @@ private:
         g_.values.resize(g_.values.size() + std::size_t(length));
         g_.objects[index].firstValue = first;
         g_.objects[index].valueCount = static_cast<std::uint32_t>(length);
+        if (primitive && (type == PrimitiveType::Int32 || type == PrimitiveType::Boolean)) {
+            const int size = PrimitiveSize(type);
+            Value* out = g_.values.data() + first;
+            for (std::int32_t i = 0; i < length; ++i, pos_ += size) {
+                out[i].kind = Value::Kind::Primitive;
+                out[i].type = type;
+                if (type == PrimitiveType::Int32) {
+                    out[i].bits = static_cast<std::int32_t>(
+                        std::uint32_t(p_[pos_]) | std::uint32_t(p_[pos_ + 1]) << 8 |
+                        std::uint32_t(p_[pos_ + 2]) << 16 | std::uint32_t(p_[pos_ + 3]) << 24);
+                } else {
+                    if (p_[pos_] > 1) return Fail("bad boolean");
+                    out[i].bits = p_[pos_];
+                }
+            }
+            return true;
+        }
         for (std::int32_t i = 0; i < length;) {
             Value v;
             if (primitive) {
@@ -521,16 +553,14 @@ private:
     // back to an object still being visited is a cycle.
     bool CheckAcyclic() {
         enum : std::uint8_t { White, Grey, Black };
-        std::vector<std::uint8_t> state(g_.objects.size(), White);
-        struct Frame {
-            std::uint32_t object;
-            std::uint32_t next;
-        };
-        std::vector<Frame> stack;
+        std::vector<std::uint8_t>& state = g_.visitState;
+        state.assign(g_.objects.size(), White);
+        std::vector<Graph::Frame>& stack = g_.visitStack;
+        stack.clear();
         stack.push_back({g_.root, 0});
         state[g_.root] = Grey;
         while (!stack.empty()) {
-            Frame& f = stack.back();
+            Graph::Frame& f = stack.back();
             const Object& o = g_.objects[f.object];
             const bool hasRefs = o.kind == Object::Kind::Class || o.kind == Object::Kind::Array;
             if (!hasRefs || f.next >= o.valueCount) {

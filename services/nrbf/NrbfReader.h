@@ -59,6 +59,13 @@ public:
     // Object ids to 1 + index into objects (0: not defined), for positive and negative ids.
     std::vector<std::uint32_t> idsPositive, idsNegative;
     std::vector<std::int32_t> libraries;
+    // Scratch for the cycle check, kept to spare allocations when a graph is reused.
+    struct Frame {
+        std::uint32_t object;
+        std::uint32_t next;
+    };
+    std::vector<std::uint8_t> visitState;
+    std::vector<Frame> visitStack;
 
     void Clear();
 

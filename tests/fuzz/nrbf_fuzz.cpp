@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const nrbf::ClassMeta& m = graph.MetaOf(o);
             if (std::size_t(m.firstMember) + m.memberCount > graph.memberNames.size()) std::abort();
             if (o.valueCount != m.memberCount) std::abort();
-            for (std::uint32_t i = 0; i < m.memberCount; ++i) graph.Member(o, graph.memberNames[m.firstMember + i], i);
+            for (std::uint32_t i = 0; i < m.memberCount; ++i)
+                graph.Member(o, graph.memberNames[m.firstMember + i], i);
         }
         for (const nrbf::Value& v : graph.ValuesOf(o)) {
             if (v.IsRef() && v.ref >= graph.objects.size()) std::abort();
