@@ -12,9 +12,16 @@ GameData::JsonDateTime GameData::JsonDateTime::FromTime(std::chrono::system_cloc
     return JsonDateTime{since1970 + kUnixEpochTicks};
 }
 
+// The clock counts nanoseconds in 64 bits, about 1678 to 2262; a file time outside that range (0, the
+// year 1601, included) comes back as the nearest end of it instead of overflowing.
 std::chrono::system_clock::time_point GameData::JsonDateTime::ToTime() const {
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(value - kUnixEpochTicks)));
+    using Clock = std::chrono::system_clock;
+    constexpr auto perTick = std::chrono::duration_cast<Clock::duration>(Ticks(1)).count();
+    constexpr std::int64_t maxTicks = Clock::duration::max().count() / perTick;
+    constexpr std::int64_t minTicks = Clock::duration::min().count() / perTick;
+    if (value < kUnixEpochTicks + minTicks) return Clock::time_point::min();
+    if (value - kUnixEpochTicks > maxTicks) return Clock::time_point::max();
+    return Clock::time_point(Clock::duration((value - kUnixEpochTicks) * perTick));
 }
 
 }  // namespace services

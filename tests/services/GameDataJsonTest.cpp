@@ -56,5 +56,8 @@ TEST(JsonDateTime, ConvertsToAndFromUtcFileTime) {
     EXPECT_EQ(d.value, 133536836967890000LL);
     EXPECT_EQ(d.ToTime(), t);
     EXPECT_EQ(engine::RecordToText(d), R"({"value":133536836967890000})");
-    EXPECT_EQ(GameData::JsonDateTime{0}.ToTime(), epoch - seconds{11644473600LL});
+    // Beyond the clock's range: clamped, never an overflow.
+    EXPECT_EQ(GameData::JsonDateTime{0}.ToTime(), system_clock::time_point::min());
+    EXPECT_EQ(GameData::JsonDateTime{INT64_MAX}.ToTime(), system_clock::time_point::max());
+    EXPECT_EQ(GameData::JsonDateTime{INT64_MIN}.ToTime(), system_clock::time_point::min());
 }
