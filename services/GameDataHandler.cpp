@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/json/Record.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataFile.h"
@@ -47,11 +48,19 @@ engine::Result<void> WriteFileReplacing(const std::string& path, const std::vect
 
 GameDataHandler* GameDataHandler::Instance = nullptr;
 
-GameDataHandler::GameDataHandler() {
-    Instance = this;
+void GameDataHandler::Register(engine::Registry& r) {
+    r.Class<GameDataHandler>("GameDataHandler")
+        .Operation("NoInternetLoadGameData", &GameDataHandler::NoInternetLoadGameData)
+        .Operation("InitGameData", &GameDataHandler::InitGameData)
+        .Operation("CheckInItSave", &GameDataHandler::CheckInItSave);
 }
 
-GameDataHandler::~GameDataHandler() {
+void GameDataHandler::Awake() {
+    Instance = this;
+    GameConstants_Velmora::EnsurePath();
+}
+
+void GameDataHandler::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 

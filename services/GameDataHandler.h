@@ -4,26 +4,31 @@
 #include <memory>
 #include <string>
 
+#include "engine/Component.h"
 #include "services/GameData.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace services {
 
-class GameDataHandler {
+class GameDataHandler : public engine::Behaviour {
 public:
+    // The single handler: set when the engine creates it, cleared when it is destroyed.
     static GameDataHandler* Instance;
 
     // The record in memory; null from creation until the first load finishes. Every load replaces it with a
     // new object, so nobody may keep this pointer across a load.
     std::unique_ptr<services::GameData> GameData;
 
-    GameDataHandler();
-    ~GameDataHandler();
-    GameDataHandler(const GameDataHandler&) = delete;
-    GameDataHandler& operator=(const GameDataHandler&) = delete;
+    static void Register(engine::Registry& r);
 
-    void Start() { NoInternetLoadGameData(); }
+    void Awake() override;
+    void Start() override { NoInternetLoadGameData(); }
+    void OnDestroy() override;
     // The write on being sent to the background.
-    void OnApplicationPause(bool paused);
+    void OnApplicationPause(bool paused) override;
 
     // The load used in every case, with or without a network: the file's record, or a fresh one.
     void NoInternetLoadGameData();

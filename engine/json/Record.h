@@ -38,7 +38,7 @@
 namespace engine {
 
 template <typename C, typename M>
-struct FieldInfo {
+struct RecordField {
     using Class = C;
     using Type = M;
     const char* name;
@@ -46,7 +46,7 @@ struct FieldInfo {
 };
 
 template <typename C, typename M>
-constexpr FieldInfo<C, M> Field(const char* name, M C::*member) {
+constexpr RecordField<C, M> Field(const char* name, M C::*member) {
     return {name, member};
 }
 

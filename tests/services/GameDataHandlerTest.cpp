@@ -4,11 +4,13 @@
 #include <fstream>
 #include <random>
 
+#include "../engine/TestWorld.h"
 #include "GameDataSamples.h"
 #include "engine/Log.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataFile.h"
 #include "services/GameDataHandler.h"
+#include "services/RegisterServices.h"
 
 using namespace services;
 namespace fs = std::filesystem;
@@ -22,8 +24,18 @@ protected:
         fs::create_directories(dir_);
         GameConstants_Velmora::SetPersistentDataPath(dir_.string());
         path_ = GameConstants_Velmora::LocalGameDataPath;
+        RegisterServices(tw_.registry());
     }
     void TearDown() override { fs::remove_all(dir_); }
+
+    // The handler on an object of its own, created (Awake) but not started.
+    GameDataHandler& Create() { return tw_.Spawn("SDKs").AddComponent<GameDataHandler>(); }
+    // Created and started: the engine's first frame runs the first load.
+    GameDataHandler& Started() {
+        GameDataHandler& h = Create();
+        tw_.Step();
+        return h;
+    }
 
     void WriteFile(const std::vector<std::uint8_t>& bytes) {
         std::ofstream(path_, std::ios::binary)
@@ -31,6 +43,7 @@ protected:
     }
     std::vector<std::uint8_t> FileBytes() const { return samples::ReadBytes(path_); }
 
+    engine::testing::TestWorld tw_;
     fs::path dir_;
     std::string path_;
 };
@@ -42,10 +55,11 @@ TEST_F(GameDataHandlerTest, ThePathIsTheDataFolderAndGameDataDat) {
 }
 
 TEST_F(GameDataHandlerTest, FirstRunCreatesAFreshRecordAndTheFile) {
-    GameDataHandler handler;
+    GameDataHandler& handler = Create();
     EXPECT_EQ(GameDataHandler::Instance, &handler);
     EXPECT_EQ(handler.GameData, nullptr);
-    handler.Start();
+    EXPECT_FALSE(fs::exists(path_));
+    tw_.Step();
     ASSERT_NE(handler.GameData, nullptr);
     EXPECT_FALSE(handler.GameData->isRated);
     EXPECT_FALSE(handler.GameData->miniMoregames.has_value());
@@ -57,23 +71,23 @@ TEST_F(GameDataHandlerTest, FirstRunCreatesAFreshRecordAndTheFile) {
 }
 
 TEST_F(GameDataHandlerTest, InstanceIsClearedWhenTheHandlerGoes) {
-    { GameDataHandler handler; }
+    GameDataHandler& handler = Started();
+    tw_.world().DestroyImmediate(&handler.gameObject());
     EXPECT_EQ(GameDataHandler::Instance, nullptr);
 }
 
 TEST_F(GameDataHandlerTest, APauseWritesAndARestartReadsItBack) {
     {
-        GameDataHandler handler;
-        handler.Start();
+        GameDataHandler& handler = Started();
         handler.GameData->isRated = true;
         handler.GameData->miniMoregames = std::vector<std::string>{"com.hero.one"};
         handler.GameData->miniMoregamesVersion = 4;
-        handler.OnApplicationPause(false);  // coming back writes nothing
+        tw_.world().ApplicationPause(false);  // coming back writes nothing
         EXPECT_EQ(FileBytes(), EncodeGameData(GameData{}));
-        handler.OnApplicationPause(true);
+        tw_.world().ApplicationPause(true);
+        tw_.world().DestroyImmediate(&handler.gameObject());
     }
-    GameDataHandler restarted;
-    restarted.Start();
+    GameDataHandler& restarted = Started();
     EXPECT_TRUE(restarted.GameData->isRated);
     EXPECT_EQ(restarted.GameData->miniMoregames, std::vector<std::string>{"com.hero.one"});
     EXPECT_EQ(restarted.GameData->miniMoregamesVersion, 4);
@@ -81,8 +95,7 @@ TEST_F(GameDataHandlerTest, APauseWritesAndARestartReadsItBack) {
 
 TEST_F(GameDataHandlerTest, ALoadDropsUnsavedChangesAndEveryLoadWrites) {
     WriteFile(samples::ReadBytes(samples::Fixture("GameData_full_mono.dat")));
-    GameDataHandler handler;
-    handler.Start();
+    GameDataHandler& handler = Started();
     EXPECT_EQ(handler.GameData->mSpinClaimedCount, -4007);
     handler.GameData->mSpinClaimedCount = 1;
     handler.NoInternetLoadGameData();
@@ -98,15 +111,15 @@ TEST_F(GameDataHandlerTest, ALoadDropsUnsavedChangesAndEveryLoadWrites) {
 }
 
 TEST_F(GameDataHandlerTest, SetLocalDataBeforeTheFirstLoadWritesNothing) {
-    GameDataHandler handler;
+    GameDataHandler& handler = Create();
     GameData record;
     handler.SetLocalData(path_, &record);
-    handler.OnApplicationPause(true);
+    tw_.world().ApplicationPause(true);
     EXPECT_FALSE(fs::exists(path_));
 }
 
 TEST_F(GameDataHandlerTest, GetLocalGameDataGivesTheJsonFormOrEmptyText) {
-    GameDataHandler handler;
+    GameDataHandler& handler = Create();
     EXPECT_EQ(handler.getLocalGameData(path_), "");
     WriteFile({1, 2, 3});
     EXPECT_EQ(handler.getLocalGameData(path_), "");
@@ -157,8 +170,7 @@ TEST_F(GameDataHandlerTest, ADamagedFileIsKeptAsideAndReplacedByAFreshRecord) {
         fs::remove(path_ + ".bad");
         WriteFile(c.bytes);
         const auto warnings = engine::Log::CountContaining("kept aside as GameData.dat.bad");
-        GameDataHandler handler;
-        handler.Start();
+        GameDataHandler& handler = Started();
         ASSERT_NE(handler.GameData, nullptr);
         EXPECT_TRUE(*handler.GameData == GameData{});
         EXPECT_EQ(FileBytes(), EncodeGameData(GameData{}));
@@ -170,12 +182,11 @@ TEST_F(GameDataHandlerTest, ADamagedFileIsKeptAsideAndReplacedByAFreshRecord) {
 }
 
 TEST_F(GameDataHandlerTest, AFailedWriteLeavesThePreviousFile) {
-    GameDataHandler handler;
-    handler.Start();
+    GameDataHandler& handler = Started();
     const auto before = FileBytes();
     handler.GameData->isRated = true;
     fs::create_directory(path_ + ".tmp");  // the temporary file cannot be created
-    handler.OnApplicationPause(true);
+    tw_.world().ApplicationPause(true);
     EXPECT_EQ(FileBytes(), before);
     EXPECT_TRUE(engine::Log::Contains("GameData.dat was not written"));
     EXPECT_TRUE(handler.GameData->isRated);
