@@ -88,8 +88,10 @@ void GameDataHandler::NoInternetLoadGameData() {
         std::error_code ec;
         std::filesystem::rename(path, path + ".bad", ec);
         engine::Log::Warn(kLog) << "GameData.dat could not be read (" << unreadableReason_
-                                << "); kept aside as GameData.dat.bad" << (ec ? " failed" : "")
-                                << " and replaced by a fresh record";
+                                << (ec ? "); keeping it aside as GameData.dat.bad failed (" + ec.message() +
+                                             "), it is"
+                                       : "); kept aside as GameData.dat.bad and")
+                                << " replaced by a fresh record";
         unreadableReason_.clear();
     }
     InitGameData();
