@@ -196,3 +196,36 @@ TEST(NrbfReader, EveryCutOfARealFileIsRefused) {
         ASSERT_FALSE(Read(std::span(bytes.data(), n), g, e)) << "cut at " << n;
     }
 }
+
+// Members are matched by name, in any order; unknown ones are skipped and missing ones keep defaults.
+TEST(NrbfReader, MatchesGameDataMembersByName) {
+    auto file = [](PrimitiveType isRatedType) {
+        std::vector<std::uint8_t> out;
+        Writer w(out);
+        w.Header(1);
+        w.Library(7, "Some.Other.Library, Version=9.9");
+        const MemberInfo m[] = {{"extra", BinaryType::Primitive, PrimitiveType::Int32},
+                                {"miniMoregamesVersion", BinaryType::Primitive, PrimitiveType::Int32},
+                                {"isRated", BinaryType::Primitive, isRatedType}};
+        w.ClassWithMembersAndTypes(1, "GameData", m, 7);
+        w.Int32(99);
+        w.Int32(5);
+        if (isRatedType == PrimitiveType::Boolean) {
+            w.Bool(true);
+        } else {
+            w.Int32(1);
+        }
+        w.MessageEnd();
+        return out;
+    };
+    auto r = services::DecodeGameData(file(PrimitiveType::Boolean));
+    ASSERT_TRUE(r.ok()) << r.error();
+    services::GameData want;
+    want.isRated = true;
+    want.miniMoregamesVersion = 5;
+    EXPECT_TRUE(*r == want);
+
+    auto wrong = services::DecodeGameData(file(PrimitiveType::Int32));
+    ASSERT_FALSE(wrong.ok());
+    EXPECT_EQ(wrong.error(), "isRated: expected a Boolean");
+}
