@@ -4,7 +4,7 @@
 #include <fstream>
 #include <random>
 
-#include "../engine/TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "GameDataSamples.h"
 #include "engine/Log.h"
 #include "services/GameConstants_Velmora.h"
