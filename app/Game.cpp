@@ -4,11 +4,12 @@
 
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
+#include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/web/WebSystem.h"
 
 using namespace engine;
 
@@ -35,10 +36,18 @@ Result<void> Game::Start(char** environment) {
         DeviceClock::Set(*t);
     }
 
+    WebSettings web = WebSystem::Instance().Settings();
+    const Settings& set = Settings::Current();
+    web.connectTimeoutSeconds = set.GetDouble("web_connect_timeout_seconds", web.connectTimeoutSeconds);
+    web.stallSeconds = set.GetDouble("web_stall_seconds", web.stallSeconds);
+    web.ceilingSeconds = set.GetDouble("web_ceiling_seconds", web.ceilingSeconds);
+    web.caFile = set.GetString("web_ca_file", web.caFile);
+    WebSystem::Instance().Configure(web);
+
     RegisterAllComponents(registry_);
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
-    InstallPhysics(*world_);
+    InstallEngineSystems(*world_);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });

@@ -1,9 +1,19 @@
 #include "Game.h"
 
-#include "engine/physics/RegisterPhysics.h"
+#include "engine/RegisterEngine.h"
+#include "gameplay/RegisterGameplay.h"
+#include "menu/RegisterMenu.h"
+#include "services/RegisterServices.h"
+#include "ui/RegisterUi.h"
 
 // Each module's one list of components; a module joins here when it lands.
-void RegisterAllComponents(engine::Registry& registry) { engine::RegisterPhysicsComponents(registry); }
+void RegisterAllComponents(engine::Registry& registry) {
+    engine::RegisterEngineComponents(registry);
+    services::RegisterServices(registry);
+    RegisterUi(registry);
+    RegisterGameplay(registry);
+    RegisterMenu(registry);
+}
 
 const std::vector<std::string>& BuildOrder() {
     static const std::vector<std::string> order = {"BaseScene", "MenuScene", "GameSceneLevels"};

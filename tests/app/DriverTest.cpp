@@ -80,3 +80,26 @@ TEST(Driver, PrefsClockNetworkLogAndQuit) {
     EXPECT_EQ(game.Send({{"cmd", "quit"}})["ok"], true);
     EXPECT_EQ(game.Wait(), 0);
 }
+
+TEST(Driver, ClickRunsAButtonsBindingsOnlyWhenItCanBePressed) {
+    GameProcess game({}, std::string(HR_SOURCE_DIR) + "/tests/app/assets");
+    json get = {{"cmd", "get"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}};
+    EXPECT_EQ(game.Send(get)["value"], "idle");
+    EXPECT_EQ(game.Send({{"cmd", "click"}, {"path", "/Canvas/Btn"}})["ok"], true);
+    EXPECT_EQ(game.Send(get)["value"], "clicked");
+    json off = game.Send({{"cmd", "click"}, {"path", "/Canvas/Off"}});
+    EXPECT_EQ(off["ok"], false);
+    EXPECT_NE(off["error"].get<std::string>().find("not interactable"), std::string::npos);
+    json hidden = game.Send({{"cmd", "click"}, {"path", "/Canvas/Hidden"}});
+    EXPECT_NE(hidden["error"].get<std::string>().find("not active"), std::string::npos);
+    json label = game.Send({{"cmd", "click"}, {"path", "/Canvas/Label"}});
+    EXPECT_NE(label["error"].get<std::string>().find("has no Button"), std::string::npos);
+    // Bindings and references read back as JSON with object paths.
+    json bindings = game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
+    EXPECT_EQ(bindings["value"][0]["target"], "/Canvas/Label");
+    EXPECT_EQ(game.Send({{"cmd", "set"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}, {"value", 3}})["ok"], false);
+    EXPECT_EQ(game.Send({{"cmd", "call"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"method", "SetText"}, {"arg", "x"}})["ok"], true);
+    EXPECT_EQ(game.Send(get)["value"], "x");
+    json found = game.Send({{"cmd", "find"}, {"component", "Button"}});
+    EXPECT_EQ(found["objects"].size(), 3u);
+}

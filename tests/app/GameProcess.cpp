@@ -9,13 +9,14 @@
 #include <filesystem>
 #include <stdexcept>
 
-GameProcess::GameProcess(std::vector<std::string> extraArgs) {
+GameProcess::GameProcess(std::vector<std::string> extraArgs, std::string assetsDir) {
+    if (assetsDir.empty()) assetsDir = std::string(HR_SOURCE_DIR) + "/assets";
     char tmpl[] = "/tmp/hr_game_XXXXXX";
     dataDir_ = mkdtemp(tmpl);
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
     std::string exe = std::string(HR_BINARY_DIR) + "/app/herorider";
-    std::vector<std::string> args = {exe, "--drive", "--data-dir", dataDir_, "--assets", std::string(HR_SOURCE_DIR) + "/assets"};
+    std::vector<std::string> args = {exe, "--drive", "--data-dir", dataDir_, "--assets", assetsDir};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     pid_ = fork();
     if (pid_ == 0) {

@@ -7,7 +7,7 @@
 class GameProcess {
 public:
     // Starts `herorider --drive` with the given extra arguments and a fresh data folder.
-    explicit GameProcess(std::vector<std::string> extraArgs = {});
+    explicit GameProcess(std::vector<std::string> extraArgs = {}, std::string assetsDir = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 
