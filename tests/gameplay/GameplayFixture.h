@@ -168,10 +168,11 @@ public:
 // The pass count the bike's triggers collect.
 inline int passCount = 0;
 
-struct GameplayFixture : ::testing::Test {
+// Plain, so a table test can build a fresh one per case.
+struct GameplayWorld {
     engine::testing::TestWorld tw;
 
-    GameplayFixture() {
+    GameplayWorld() {
         engine::Log::SetConsole(nullptr, nullptr);
         engine::Log::Clear();
         engine::PlayerPrefs::Close();
@@ -190,7 +191,7 @@ struct GameplayFixture : ::testing::Test {
         engine::RegisterEngineComponents(tw.registry());
         RegisterGameplay(tw.registry());
     }
-    ~GameplayFixture() override {
+    virtual ~GameplayWorld() {
         engine::PlayerPrefs::Close();
         engine::Time::Reset();
         FacadeCalls::pushScoreHook = nullptr;
@@ -214,5 +215,7 @@ struct GameplayFixture : ::testing::Test {
         FakeCameraFollow::camviewvalue = 1;
     }
 };
+
+struct GameplayFixture : ::testing::Test, GameplayWorld {};
 
 }  // namespace gameplay_test
