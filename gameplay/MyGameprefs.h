@@ -1,6 +1,6 @@
 #pragma once
 // A second holder of preference key names. Only WelcomeBonus and TotalScore are used (by the menu's
-// welcome bonus); the rest are kept because the names are part of the stored-key vocabulary.
+// welcome bonus); the rest are kept because they belong to the stored-key vocabulary.
 #include <string>
 
 struct MyGameprefs {
