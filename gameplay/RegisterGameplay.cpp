@@ -1,9 +1,11 @@
 #include "gameplay/RegisterGameplay.h"
 
 #include "engine/Registry.h"
+#include "gameplay/BtnAct_AdsRelated.h"
 #include "gameplay/CarUpgradeManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MyCharToPlay.h"
+#include "gameplay/RewardedVideoHandshake.h"
 #include "gameplay/ScoreManager.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
@@ -17,4 +19,6 @@ void RegisterGameplay(engine::Registry& registry) {
     ScoreManager::Register(registry);
     ballDestroy::Register(registry);
     CarUpgradeManager::Register(registry);
+    BtnAct_AdsRelated::Register(registry);
+    RewardedVideoHandshake::Register(registry);
 }

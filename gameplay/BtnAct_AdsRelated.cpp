@@ -1,0 +1,177 @@
+#include "gameplay/BtnAct_AdsRelated.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Registry.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Canvas.h"
+#include "gameplay/CarUpgradeManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/SceneCalls.h"
+#include "gameplay/StaticVariables.h"
+
+using engine::Log;
+
+namespace {
+
+constexpr const char* kFacade = "PluginManager";
+constexpr int kNativeShareFacebook = 0;  // first target of the share enumeration
+
+void Facade(const char* operation, const engine::Arg& arg = {}) { SceneCalls::CallLive(kFacade, operation, arg); }
+
+void Toast(const std::string& text) { Facade("ShowToast", engine::Arg{text}); }
+
+// The end pages may have been left with the game paused: time and sound come back before the
+// loading page takes over.
+void RestoreTimeAndSound() {
+    engine::Time::timeScale = 1;
+    engine::AudioListener::SetVolume(1);
+}
+
+template <typename T>
+void SetActive(const engine::Ref<T>& r, bool on) {
+    if (T* c = r.Get()) c->gameObject().SetActive(on);
+}
+void SetActive(const engine::ObjectRef& r, bool on) {
+    if (engine::GameObject* go = r.Get()) go->SetActive(on);
+}
+
+}  // namespace
+
+void BtnAct_AdsRelated::Awake() { myScript = this; }
+
+void BtnAct_AdsRelated::OnDestroy() {
+    if (myScript.Get() == this) myScript = {};
+}
+
+void BtnAct_AdsRelated::Btn_Sound() {
+    engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera");
+    engine::Vector3 at = cam ? cam->transform().position() : engine::Vector3{};
+    engine::AudioSource::PlayClipAtPoint(engine::AssetRef{"clip:BUTTON"}, at);
+}
+
+void BtnAct_AdsRelated::Home_Pressed() {
+    RestoreTimeAndSound();
+    Facade("ShowLevelCompletedInterstitialAd");
+    if (GameManager* gm = GameManager::Instance.Get()) gm->LoadLoadingPageTo_Game();
+    StaticVariables::Is_LoadedFromMenu = true;
+}
+
+void BtnAct_AdsRelated::Home_Pressed_At_V() {
+    RestoreTimeAndSound();
+    if (GameManager* gm = GameManager::Instance.Get()) {
+        SetActive(gm->Joystick_UI, false);
+        SetActive(gm->PlayArea_UI, true);
+        SetActive(gm->Conrols_UI, false);
+        gm->LoadLoadingPageTo_Game();
+    }
+    StaticVariables::Is_LoadedFromMenu = true;
+}
+
+void BtnAct_AdsRelated::Retry_Pressed() {
+    RestoreTimeAndSound();
+    Facade("ShowLevelCompletedInterstitialAd");
+    if (GameManager* gm = GameManager::Instance.Get()) gm->LoadLoadingPageToGame_FromGame();
+    StaticVariables::Is_LoadedFromGame = true;
+}
+
+void BtnAct_AdsRelated::Next_Pressed() {
+    RestoreTimeAndSound();
+    if (GameManager* gm = GameManager::Instance.Get()) gm->LoadLoadingPageTo_Game();
+    StaticVariables::Is_LoadedFromGame = true;
+    StaticVariables::Is_ShowLevels = true;
+    Facade("ShowLevelCompletedInterstitialAd");
+}
+
+// The maker's addresses are settings ("privacy_policy_url", "facebook_page_url").
+void BtnAct_AdsRelated::OnPrivacyPolicyClick() {
+    engine::Application::OpenURL(engine::Settings::Current().GetString("privacy_policy_url"));
+}
+
+void BtnAct_AdsRelated::Call_FBLike() {
+    engine::Application::OpenURL(engine::Settings::Current().GetString("facebook_page_url"));
+}
+
+void BtnAct_AdsRelated::Call_Authenticate() { Facade("GoogleSignIn"); }
+void BtnAct_AdsRelated::Call_MoreGames() { Facade("MoreGames"); }
+void BtnAct_AdsRelated::Call_FbShare() { Facade("NativeShare", engine::Arg{kNativeShareFacebook}); }
+void BtnAct_AdsRelated::Call_AchShow() { Facade("ShowAcheivments"); }
+void BtnAct_AdsRelated::Call_LbShow() { Facade("ShowLeaderboard"); }
+void BtnAct_AdsRelated::Call_RateGame() { Facade("RateUS"); }
+
+void BtnAct_AdsRelated::RunAction(int videotype, bool rewarded) {
+    if (!rewarded) return;
+    switch (videotype) {
+        case 0:
+            engine::PlayerPrefs::SetInt(StaticVariables::TotalCoins,
+                                        engine::PlayerPrefs::GetInt(StaticVariables::TotalCoins) + kFreeCoins);
+            if (GameManager* gm = GameManager::Instance.Get()) gm->UpdateCash();
+            Toast("500 Coins Added Successfully");
+            return;
+        case 1:
+        case 2:
+            if (CarUpgradeManager* garage = CarUpgradeManager::myScript.Get()) {
+                garage->VideoSucces_UnlockCar();
+                Log::Info() << "its done unlock";
+            } else {
+                Log::Warn("reward") << "bike unlock reward: no bike garage in this scene";
+            }
+            return;
+        case 3:
+            if (GameManager* gm = GameManager::Instance.Get()) {
+                gm->DoubledReward();
+                Toast("Reward Added Successfully");
+            } else {
+                Log::Warn("reward") << "doubled reward: no mission controller in this scene";
+            }
+            return;
+        case 4:
+            if (SceneCalls::CallLive("CharSelection", "VideoSucces_UnlockHeroes"))
+                Log::Info() << "unlock heros";
+            else
+                Log::Warn("reward") << "hero unlock reward: no hero page in this scene";
+            return;
+        default:
+            return;
+    }
+}
+
+const RewardVideoCallback& BtnAct_AdsRelated::ActionOf(int videotype) {
+    static const RewardVideoCallback none;
+    if (videotype < 0 || videotype >= kKinds) return none;
+    RewardVideoCallback& action = actions_[static_cast<std::size_t>(videotype)];
+    if (!action) action = [videotype](bool rewarded) { RunAction(videotype, rewarded); };
+    return action;
+}
+
+void BtnAct_AdsRelated::Call_RewardVideo(int videotype) {
+    if (videotype == 0) Log::Error() << "_videotype:" << videotype;
+    if (videotype < 0 || videotype >= kKinds) return;
+    Facade("ShowRewardedVideoAd");
+    RewardedVideoHandshake::ShowRewardVideoWithCallback(ActionOf(videotype));
+}
+
+void BtnAct_AdsRelated::Register(engine::Registry& r) {
+    r.Class<BtnAct_AdsRelated>("BtnAct_AdsRelated")
+        .Operation("Btn_Sound", &BtnAct_AdsRelated::Btn_Sound)
+        .Operation("Home_Pressed", &BtnAct_AdsRelated::Home_Pressed)
+        .Operation("Home_Pressed_At_V", &BtnAct_AdsRelated::Home_Pressed_At_V)
+        .Operation("Retry_Pressed", &BtnAct_AdsRelated::Retry_Pressed)
+        .Operation("Next_Pressed", &BtnAct_AdsRelated::Next_Pressed)
+        .Operation("OnPrivacyPolicyClick", &BtnAct_AdsRelated::OnPrivacyPolicyClick)
+        .Operation("Call_Authenticate", &BtnAct_AdsRelated::Call_Authenticate)
+        .Operation("Call_MoreGames", &BtnAct_AdsRelated::Call_MoreGames)
+        .Operation("Call_FBLike", &BtnAct_AdsRelated::Call_FBLike)
+        .Operation("Call_FbShare", &BtnAct_AdsRelated::Call_FbShare)
+        .Operation("Call_AchShow", &BtnAct_AdsRelated::Call_AchShow)
+        .Operation("Call_LbShow", &BtnAct_AdsRelated::Call_LbShow)
+        .Operation("Call_RateGame", &BtnAct_AdsRelated::Call_RateGame)
+        .Operation("Call_RewardVideo", &BtnAct_AdsRelated::Call_RewardVideo);
+    r.Static("BtnAct_AdsRelated.myScript", &myScript);
+}
