@@ -167,6 +167,7 @@ struct MenuWorld {
         FakeMover::Register(tw.registry());
         FakeProgressBar::Register(tw.registry());
         FakeServerData::Register(tw.registry());
+        services::GameDataHandler::Register(tw.registry());
         tw.world().MakeCurrent();
     }
     virtual ~MenuWorld() {
@@ -193,6 +194,7 @@ struct MenuWorld {
         GameManager::Instance = {};
         CarUpgradeManager::myScript = {};
         RewardedVideoHandshake::Reset();
+        services::GameDataHandler::Instance = nullptr;  // a world's end destroys without OnDestroy
     }
 
     GameObject& Make(const std::string& name, GameObject* parent = nullptr) {
