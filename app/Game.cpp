@@ -9,6 +9,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/web/WebSystem.h"
 
 using namespace engine;
@@ -49,6 +50,7 @@ Result<void> Game::Start(char** environment) {
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
+    AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
     Application::AddQuitListener([this] { world_->ApplicationQuit(); });

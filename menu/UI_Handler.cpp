@@ -40,6 +40,7 @@ int UI_Handler::Shown() const {
 void UI_Handler::Register(engine::Registry& r) {
     r.Class<UI_Handler>("UI_Handler")
         .Field("mg_UIObjs", &UI_Handler::mg_UIObjs)
+        .Property<int>("shownPage", &UI_Handler::Shown, &UI_Handler::SetShown)
         .Operation("Enable_UIObj", &UI_Handler::Enable_UIObj)
         .Operation("ShowOnly", &UI_Handler::ShowOnly);
     r.Static("UI_Handler._instance", &_instance);

@@ -24,6 +24,8 @@ public:
     // Scales only, no animation: the first page of a menu start (the starts' animations run apart).
     void ShowOnly(int ID);
     int Shown() const;  // the page at scale 1 with the lowest index; -1 when none
+    // "shownPage" for the driver and documents: reading says which page is shown, writing switches.
+    void SetShown(int ID) { Enable_UIObj(ID); }
 
     static void Register(engine::Registry& r);
 };
