@@ -29,6 +29,7 @@
 #include "gameplay/RewardedVideoHandshake.h"
 #include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
+#include "gameplay/VideoCountList.h"
 #include "menu/CharSelection.h"
 #include "menu/DailyBonusPage.h"
 #include "menu/ExitGamePage.h"
