@@ -1,0 +1,147 @@
+// The menu through the real program and the real scene documents, offline: the program starts in
+// "BaseScene" and the menu is loaded as the start-up hands over to it. Widgets are found through the
+// controllers' reference fields, which the driver reads as object paths.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/GameProcess.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Menu {
+    GameProcess game;
+
+    json Ok(const json& request) {
+        json a = game.Send(request);
+        EXPECT_TRUE(a.value("ok", false)) << request.dump() << " -> " << a.dump();
+        return a;
+    }
+    void Step(int frames) { Ok({{"cmd", "step"}, {"frames", frames}}); }
+    void LoadMenu() {
+        Ok({{"cmd", "load"}, {"scene", "MenuScene"}});
+        Step(2);
+    }
+    json Get(const std::string& path, const std::string& component, const std::string& field) {
+        return Ok({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+    }
+    json Static(const std::string& name) { return Ok({{"cmd", "get"}, {"static", name}})["value"]; }
+    // A reference field of a controller: the path of the object it names.
+    std::string Ref(const std::string& path, const std::string& component, const std::string& field) {
+        return Get(path, component, field).get<std::string>();
+    }
+    void Click(const std::string& path) { Ok({{"cmd", "click"}, {"path", path}}); }
+    json Prefs() { return Ok({{"cmd", "prefs"}})["prefs"]; }
+    int Coins() { return Prefs().value("TotalCoins", 0); }
+    int ShownPage() { return Get("/MenuControl", "UI_Handler", "shownPage").get<int>(); }
+    void Deliver(bool rewarded) {
+        Ok({{"cmd", "call"}, {"path", "/RewardedVideo"}, {"component", "RewardedVideoHandshake"},
+            {"method", "VideoWatchedSuccessfully"}, {"arg", rewarded}});
+    }
+};
+
+}  // namespace
+
+TEST(MenuScenario, SevenMenuStartsADayApartPayTheCardsInTurn) {
+    Menu m;
+    m.Ok({{"cmd", "clock"}, {"set", "2024-03-07T20:00:00"}});
+    const int pays[] = {100, 200, 300, 400, 500, 600, 600};
+    int total = 0;
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE(day);
+        m.LoadMenu();
+        ASSERT_EQ(m.Get("/Canvas/DailyBonus_UI", "DailyBonusPage", "openThis"), true);
+        const std::vector<json> claims = m.Get("/Canvas/DailyBonus_UI", "DailyBonusPage", "ClaimButtons");
+        const int card = std::min(day, 5);
+        m.Click(claims.at(static_cast<std::size_t>(card)).get<std::string>());
+        total += pays[day];
+        EXPECT_EQ(m.Coins(), total);
+        EXPECT_EQ(m.Prefs().value("DayKey", 0), std::min(day + 1, 6));
+        m.Step(1);
+        EXPECT_EQ(m.Get(m.Ref("/MenuControl", "MenuHandler", "Menu_UI") + "/Coins", "Text", "text"), std::to_string(total));
+        // Back the same day: nothing more to claim.
+        m.LoadMenu();
+        EXPECT_EQ(m.Get("/Canvas/DailyBonus_UI", "DailyBonusPage", "openThis"), false);
+        m.Ok({{"cmd", "clock"}, {"advance", 86400}});
+    }
+    EXPECT_EQ(total, 2700);
+}
+
+TEST(MenuScenario, AHeroBoughtAndAnotherUnlockedByVideoOutcomes) {
+    Menu m;
+    m.Ok({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 1500}});
+    m.LoadMenu();
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Step(2);
+    EXPECT_EQ(m.ShownPage(), 5);
+    const std::string right = m.Ref("/MenuControl", "MenuHandler", "RightArrow");
+    const std::string buy = m.Ref("/HeroSelection", "CharSelection", "Btn_Buy");
+    const std::string video = m.Ref("/HeroSelection", "CharSelection", "Btn_WatchVideo");
+    const std::string count = m.Ref("/HeroSelection", "CharSelection", "Text_VideoCount");
+    m.Click(right);
+    m.Click(buy);  // hero 2: 1,500 coins, all of them
+    EXPECT_EQ(m.Coins(), 0);
+    EXPECT_EQ(m.Prefs()["TotalUnlocked_Heroes"], "110000");
+    m.Ok({{"cmd", "advance"}, {"seconds", 1.1}});
+    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "0");
+    m.Click(right);  // hero 3: four videos
+    m.Step(1);
+    EXPECT_EQ(m.Get(count, "Text", "text"), "4");
+    m.Click(video);
+    m.Deliver(false);  // closed early
+    EXPECT_EQ(m.Get(count, "Text", "text"), "4");
+    for (int left = 3; left >= 0; --left) {
+        m.Click(video);
+        m.Deliver(true);
+        m.Deliver(true);  // a repeated outcome finds nobody waiting
+        EXPECT_EQ(m.Get(count, "Text", "text"), std::to_string(left));
+    }
+    EXPECT_EQ(m.Prefs()["TotalUnlocked_Heroes"], "111000");
+    EXPECT_EQ(m.Prefs()["HeroVideoCountPrefA"], "0_3_0_5_6_8");
+    EXPECT_EQ(m.Static("RewardedVideoHandshake.pending"), false);
+}
+
+TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
+    Menu m;
+    m.LoadMenu();
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    EXPECT_EQ(m.ShownPage(), 6);
+    const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
+    m.Click(levels.at(1).get<std::string>());  // level 2: locked
+    m.Click(levels.at(0).get<std::string>());
+    m.Click(levels.at(0).get<std::string>());  // a second press while loading
+    EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), 1);
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.0}});
+    EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+    // The level's end: the reward and the next level as the mission controller stores them, then Next.
+    m.Ok({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 700}});
+    m.Ok({{"cmd", "prefs_set"}, {"key", "Levels"}, {"value", 2}});
+    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_ShowLevels"}, {"value", true}});
+    m.LoadMenu();
+    EXPECT_EQ(m.ShownPage(), 5);
+    EXPECT_EQ(m.Static("StaticVariables.Is_ShowLevels"), false);
+    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "700");
+    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "700");
+    m.Ok({{"cmd", "advance"}, {"seconds", 0.2}});
+    EXPECT_EQ(m.Ok({{"cmd", "find"}, {"path", "/Heros/Hero1"}})["objects"][0]["active"], true);
+    const std::vector<json> again = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
+    EXPECT_EQ(m.Ok({{"cmd", "find"}, {"path", again.at(1).get<std::string>() + "/Current"}})["objects"][0]["active"], true);
+    EXPECT_EQ(m.Static("LevelSelectionManager.UnlockedLvlNumbr"), 2);
+}
+
+TEST(MenuScenario, SoundToggleAndMasterVolumeAreReadable) {
+    Menu m;
+    m.Ok({{"cmd", "prefs_set"}, {"key", "Sound"}, {"value", "Off"}});
+    m.LoadMenu();
+    EXPECT_EQ(m.Prefs()["Sound"], "On");
+    EXPECT_EQ(m.Static("AudioListener.volume"), 1.0);
+    m.Click("/Canvas/Menu_UI/Btn_Settings");
+    m.Click(m.Ref("/MenuControl", "MenuHandler", "Btn_Sound"));
+    EXPECT_EQ(m.Prefs()["Sound"], "Off");
+    EXPECT_EQ(m.Static("AudioListener.volume"), 0.0);
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.1}});
+    EXPECT_NEAR(m.Get("/MenuMusic", "AudioSource", "volume").get<double>(), 0.75, 1e-4);
+}
