@@ -23,9 +23,13 @@ namespace {
 constexpr const char* kFacade = "PluginManager";
 constexpr int kNativeShareFacebook = 0;  // first target of the share enumeration
 
-void Facade(const char* operation, const engine::Arg& arg = {}) { SceneCalls::CallLive(kFacade, operation, arg); }
+void Facade(const char* operation, const engine::Arg& arg = {}) {
+    SceneCalls::CallLive(kFacade, operation, arg);
+}
 
-void Toast(const std::string& text) { Facade("ShowToast", engine::Arg{text}); }
+void Toast(const std::string& text) {
+    Facade("ShowToast", engine::Arg{text});
+}
 
 // The end pages may have been left with the game paused: time and sound come back before the
 // loading page takes over.
@@ -44,7 +48,9 @@ void SetActive(const engine::ObjectRef& r, bool on) {
 
 }  // namespace
 
-void BtnAct_AdsRelated::Awake() { myScript = this; }
+void BtnAct_AdsRelated::Awake() {
+    myScript = this;
+}
 
 void BtnAct_AdsRelated::OnDestroy() {
     if (myScript.Get() == this) myScript = {};
@@ -98,19 +104,32 @@ void BtnAct_AdsRelated::Call_FBLike() {
     engine::Application::OpenURL(engine::Settings::Current().GetString("facebook_page_url"));
 }
 
-void BtnAct_AdsRelated::Call_Authenticate() { Facade("GoogleSignIn"); }
-void BtnAct_AdsRelated::Call_MoreGames() { Facade("MoreGames"); }
-void BtnAct_AdsRelated::Call_FbShare() { Facade("NativeShare", engine::Arg{kNativeShareFacebook}); }
-void BtnAct_AdsRelated::Call_AchShow() { Facade("ShowAcheivments"); }
-void BtnAct_AdsRelated::Call_LbShow() { Facade("ShowLeaderboard"); }
-void BtnAct_AdsRelated::Call_RateGame() { Facade("RateUS"); }
+void BtnAct_AdsRelated::Call_Authenticate() {
+    Facade("GoogleSignIn");
+}
+void BtnAct_AdsRelated::Call_MoreGames() {
+    Facade("MoreGames");
+}
+void BtnAct_AdsRelated::Call_FbShare() {
+    Facade("NativeShare", engine::Arg{kNativeShareFacebook});
+}
+void BtnAct_AdsRelated::Call_AchShow() {
+    Facade("ShowAcheivments");
+}
+void BtnAct_AdsRelated::Call_LbShow() {
+    Facade("ShowLeaderboard");
+}
+void BtnAct_AdsRelated::Call_RateGame() {
+    Facade("RateUS");
+}
 
 void BtnAct_AdsRelated::RunAction(int videotype, bool rewarded) {
     if (!rewarded) return;
     switch (videotype) {
         case 0:
-            engine::PlayerPrefs::SetInt(StaticVariables::TotalCoins,
-                                        engine::PlayerPrefs::GetInt(StaticVariables::TotalCoins) + kFreeCoins);
+            engine::PlayerPrefs::SetInt(
+                StaticVariables::TotalCoins,
+                engine::PlayerPrefs::GetInt(StaticVariables::TotalCoins) + kFreeCoins);
             if (GameManager* gm = GameManager::Instance.Get()) gm->UpdateCash();
             Toast("500 Coins Added Successfully");
             return;

@@ -13,7 +13,8 @@ void RewardedVideoHandshake::ShowRewardVideoWithCallback(RewardVideoCallback cal
 
 void RewardedVideoHandshake::VideoWatchedSuccessfully(bool isRewarded) {
     if (!pending_) {
-        Log::Info("reward") << "video outcome " << engine::FormatBool(isRewarded) << " with no callback pending";
+        Log::Info("reward") << "video outcome " << engine::FormatBool(isRewarded)
+                            << " with no callback pending";
         return;
     }
     RewardVideoCallback callback = std::move(pending_);

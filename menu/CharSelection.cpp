@@ -32,9 +32,9 @@ struct HeroStop {
 
 // Where the camera stands and the hero is placed for each hero, and which arrows can be pressed.
 constexpr HeroStop kStops[CharSelection::kHeroes] = {
-    {314.4f, {314.37f, 1.8f, 108.6f}, false, true},  {310.82f, {310.95f, 1.7f, 108.6f}, true, true},
-    {307.0f, {307.06f, 1.7f, 108.6f}, true, true},   {303.6f, {303.7f, 1.67f, 108.84f}, true, true},
-    {300.6f, {300.7f, 1.92f, 108.8f}, true, true},   {298.22f, {298.24f, 1.622f, 109.4f}, true, false},
+    {314.4f, {314.37f, 1.8f, 108.6f}, false, true}, {310.82f, {310.95f, 1.7f, 108.6f}, true, true},
+    {307.0f, {307.06f, 1.7f, 108.6f}, true, true},  {303.6f, {303.7f, 1.67f, 108.84f}, true, true},
+    {300.6f, {300.7f, 1.92f, 108.8f}, true, true},  {298.22f, {298.24f, 1.622f, 109.4f}, true, false},
 };
 
 GameObject* At(const std::vector<engine::ObjectRef>& v, int i) {
@@ -47,7 +47,9 @@ void SetText(const engine::Ref<engine::Text>& r, const std::string& text) {
 
 }  // namespace
 
-VideoCountList CharSelection::VideoCounts() const { return VideoCountList(HeroVideoCountPref, kHeroes, HeroVideoCount); }
+VideoCountList CharSelection::VideoCounts() const {
+    return VideoCountList(HeroVideoCountPref, kHeroes, HeroVideoCount);
+}
 
 GameObject* CharSelection::Camera() const {
     engine::Camera* cam = MainCamera.Get();
@@ -75,7 +77,8 @@ void CharSelection::OnDestroy() {
 
 void CharSelection::Start() {
     if (HeroNumber == 1)
-        if (MenuHandler* menuHandler = MenuHandler::Instance.Get()) menu::SetInteractable(menuHandler->LeftArrow, false);
+        if (MenuHandler* menuHandler = MenuHandler::Instance.Get())
+            menu::SetInteractable(menuHandler->LeftArrow, false);
     UnlockString::Heroes().StoreInitialIfAbsent();
     VideoCounts().StoreDefaultsIfAbsent();
     SetText(AvailCash_Text, std::to_string(GetCoins()));
@@ -198,9 +201,13 @@ void CharSelection::SetCoinsText() {
         });
 }
 
-void CharSelection::SetCashValue(int val) { SetText(AvailCash_Text, std::to_string(val)); }
+void CharSelection::SetCashValue(int val) {
+    SetText(AvailCash_Text, std::to_string(val));
+}
 
-int CharSelection::GetCoins() const { return PlayerPrefs::GetInt(StaticVariables::TotalCoins); }
+int CharSelection::GetCoins() const {
+    return PlayerPrefs::GetInt(StaticVariables::TotalCoins);
+}
 
 void CharSelection::VideoSucces_UnlockHeroes() {
     VideoCountList counts = VideoCounts();

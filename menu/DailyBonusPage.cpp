@@ -122,14 +122,17 @@ void DailyBonusPage::SetCliamButton(int k) {
             b->interactable = static_cast<int>(i) == k;
             b->gameObject().SetActive(static_cast<int>(i) == k);
         }
-    for (std::size_t i = 0; i < Today_Pic.size(); ++i) menu::SetActive(Today_Pic[i], static_cast<int>(i) == k);
+    for (std::size_t i = 0; i < Today_Pic.size(); ++i)
+        menu::SetActive(Today_Pic[i], static_cast<int>(i) == k);
     for (std::size_t i = 0; i < Over_Pic.size(); ++i) menu::SetActive(Over_Pic[i], static_cast<int>(i) < k);
-    for (std::size_t i = 0; i < Tomorrow_Pic.size(); ++i) menu::SetActive(Tomorrow_Pic[i], static_cast<int>(i) > k);
+    for (std::size_t i = 0; i < Tomorrow_Pic.size(); ++i)
+        menu::SetActive(Tomorrow_Pic[i], static_cast<int>(i) > k);
     for (std::size_t i = 0; i < DailyBonusPriceText.size(); ++i)
         if (i < DailyCashAmount.size()) Write(DailyBonusPriceText[i], std::to_string(DailyCashAmount[i]));
     for (const auto& t : TodayText) Write(t, "TODAY");
     for (std::size_t i = 0; i < OverText1.size(); ++i) Write(OverText1[i], "DAY " + std::to_string(i + 1));
-    for (std::size_t i = 0; i < TomorrowText2.size(); ++i) Write(TomorrowText2[i], "DAY " + std::to_string(i + 1));
+    for (std::size_t i = 0; i < TomorrowText2.size(); ++i)
+        Write(TomorrowText2[i], "DAY " + std::to_string(i + 1));
 }
 
 void DailyBonusPage::Open() {
@@ -138,13 +141,15 @@ void DailyBonusPage::Open() {
     menu::TweenIn(daiyobj);
 }
 
-void DailyBonusPage::Close() { menu::SetActive(daiyobj, false); }
+void DailyBonusPage::Close() {
+    menu::SetActive(daiyobj, false);
+}
 
 void DailyBonusPage::ClaimButtonClick(int index) {
     if (index < 0 || index >= static_cast<int>(DailyCashAmount.size())) return;
     StartTimer();
-    PlayerPrefs::SetInt(StaticVariables::TotalCoins,
-                        PlayerPrefs::GetInt(StaticVariables::TotalCoins) + DailyCashAmount[static_cast<std::size_t>(index)]);
+    PlayerPrefs::SetInt(StaticVariables::TotalCoins, PlayerPrefs::GetInt(StaticVariables::TotalCoins) +
+                                                         DailyCashAmount[static_cast<std::size_t>(index)]);
     menu::Toast("Daily Bonus Added Successfully");
     if (index < static_cast<int>(ClaimButtons.size()))
         if (engine::Button* b = ClaimButtons[static_cast<std::size_t>(index)].Get()) b->interactable = false;

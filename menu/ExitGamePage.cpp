@@ -28,7 +28,9 @@ void ExitGamePage::OnEnable() {
     });
 }
 
-void ExitGamePage::onExitPage() { engine::Application::Quit(); }
+void ExitGamePage::onExitPage() {
+    engine::Application::Quit();
+}
 
 void ExitGamePage::cancleQuit() {
     if (stack && callMethod != 0) stack->Remove(callMethod);

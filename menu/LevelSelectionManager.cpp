@@ -18,14 +18,17 @@ void ShowChild(engine::GameObject& button, std::size_t i, bool on) {
 }
 }  // namespace
 
-void LevelSelectionManager::Awake() { Instance = this; }
+void LevelSelectionManager::Awake() {
+    Instance = this;
+}
 
 void LevelSelectionManager::OnDestroy() {
     if (Instance.Get() == this) Instance = {};
 }
 
 void LevelSelectionManager::Start() {
-    if (!PlayerPrefs::HasKey(StaticVariables::prefs_Lvls)) PlayerPrefs::SetInt(StaticVariables::prefs_Lvls, 1);
+    if (!PlayerPrefs::HasKey(StaticVariables::prefs_Lvls))
+        PlayerPrefs::SetInt(StaticVariables::prefs_Lvls, 1);
     CheckLocksLevels();
     UnlockedLvlNumbr = PlayerPrefs::GetInt(StaticVariables::prefs_Lvls);
 }

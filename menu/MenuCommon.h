@@ -25,7 +25,9 @@ inline void SetInteractable(const engine::ObjectRef& r, bool on) {
         if (auto* b = go->GetComponent<engine::Button>()) b->interactable = on;
 }
 
-inline void TweenIn(const engine::ObjectRef& page) { SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenIn"); }
+inline void TweenIn(const engine::ObjectRef& page) {
+    SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenIn");
+}
 inline void TweenOut(const engine::ObjectRef& page) {
     SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenOut");
 }
@@ -34,6 +36,8 @@ inline void TweenOut(const engine::ObjectRef& page) {
 inline void Facade(const char* operation, const engine::Arg& arg = {}) {
     SceneCalls::CallLive("PluginManager", operation, arg);
 }
-inline void Toast(const std::string& text) { Facade("ShowToast", engine::Arg{text}); }
+inline void Toast(const std::string& text) {
+    Facade("ShowToast", engine::Arg{text});
+}
 
 }  // namespace menu

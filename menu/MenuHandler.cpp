@@ -61,7 +61,8 @@ void MenuHandler::Start() {
     menu::TweenOut(CharSel_UI);
     menu::TweenOut(LevelSelection_UI);
     menu::TweenOut(SocialMedia_UI);
-    if (UI_Handler* pages = UI_Handler::_instance.Get()) pages->ShowOnly(showLevels ? kPageHeroes : kPageMenu);
+    if (UI_Handler* pages = UI_Handler::_instance.Get())
+        pages->ShowOnly(showLevels ? kPageHeroes : kPageMenu);
     menu::SetActive(SpydeerMan, !showLevels);
     menu::SetActive(WelcomeBonus_UI, !showLevels && PlayerPrefs::GetInt(MyGameprefs::WelcomeBonus) != 1);
     UpdateCash();
@@ -151,7 +152,8 @@ void MenuHandler::UpdateCash() {
 void MenuHandler::LoadLoadingPageTo_Game() {
     if (chainStarted_) return;  // a second choice while loading changes nothing
     chainStarted_ = true;
-    for (const engine::ObjectRef& item : LoadingPageStuff) SceneCalls::Call(item.Get(), "MoveUIBase", "CallStart");
+    for (const engine::ObjectRef& item : LoadingPageStuff)
+        SceneCalls::Call(item.Get(), "MoveUIBase", "CallStart");
     Invoke("LoadLevelToGame", 0.6f);
 }
 
@@ -187,12 +189,15 @@ void MenuHandler::FillAmountValue(float currentVal) {
 
 void MenuHandler::SwitchSound() {
     const bool wasOn = PlayerPrefs::GetString("Sound") == "On";
-    if (engine::Image* img = Btn_Sound.Get(); img && OnOff_Btns.size() >= 2) img->sprite = OnOff_Btns[wasOn ? 1 : 0];
+    if (engine::Image* img = Btn_Sound.Get(); img && OnOff_Btns.size() >= 2)
+        img->sprite = OnOff_Btns[wasOn ? 1 : 0];
     engine::AudioListener::SetVolume(wasOn ? 0.0f : 1.0f);
     PlayerPrefs::SetString("Sound", wasOn ? "Off" : "On");
 }
 
-void MenuHandler::ShowMenu() { menu::TweenIn(Menu_UI); }
+void MenuHandler::ShowMenu() {
+    menu::TweenIn(Menu_UI);
+}
 
 // The button signs in or out through the facade; its caption stays "Sign In" (docs/menu.md).
 void MenuHandler::CheckSignin() {
@@ -208,7 +213,9 @@ void MenuHandler::For_Sounds() {
     });
 }
 
-void MenuHandler::ShowExitPage() { menu::SetActive(ExitPage_UI, true); }
+void MenuHandler::ShowExitPage() {
+    menu::SetActive(ExitPage_UI, true);
+}
 
 void MenuHandler::Register(engine::Registry& r) {
     r.Class<MenuHandler>("MenuHandler")

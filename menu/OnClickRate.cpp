@@ -28,5 +28,7 @@ void OnClickRate::Tapped() {
 }
 
 void OnClickRate::Register(engine::Registry& r) {
-    r.Class<OnClickRate>("OnClickRate").Field("button", &OnClickRate::button).Operation("Tapped", &OnClickRate::Tapped);
+    r.Class<OnClickRate>("OnClickRate")
+        .Field("button", &OnClickRate::button)
+        .Operation("Tapped", &OnClickRate::Tapped);
 }

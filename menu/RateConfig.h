@@ -9,7 +9,8 @@
 struct RateConfig {
     // The base record, or nothing when there is no handler or no record.
     static std::optional<engine::Json> Base() {
-        std::optional<engine::Json> base = SceneCalls::GetField(SceneCalls::FindLive("ServerDataHandler"), "BaseData");
+        std::optional<engine::Json> base =
+            SceneCalls::GetField(SceneCalls::FindLive("ServerDataHandler"), "BaseData");
         if (!base || !base->is_object()) return std::nullopt;
         return base;
     }

@@ -7,7 +7,9 @@
 #include "menu/RateConfig.h"
 #include "services/GameDataHandler.h"
 
-void RatePopHandler::Awake() { Instance = this; }
+void RatePopHandler::Awake() {
+    Instance = this;
+}
 
 void RatePopHandler::OnDestroy() {
     if (Instance.Get() == this) Instance = {};
@@ -18,8 +20,9 @@ bool RatePopHandler::IsDue(int levelNumber) {
     if (!rate) return false;
     if (!rate->value("isEnabled", false)) return false;
     const engine::Json levels = rate->value("levelNumbers", engine::Json::array());
-    if (!levels.is_array() ||
-        std::none_of(levels.begin(), levels.end(), [&](const engine::Json& l) { return l.is_number_integer() && l.get<int>() == levelNumber; }))
+    if (!levels.is_array() || std::none_of(levels.begin(), levels.end(), [&](const engine::Json& l) {
+            return l.is_number_integer() && l.get<int>() == levelNumber;
+        }))
         return false;
     services::GameDataHandler* data = services::GameDataHandler::Instance;
     if (!data || !data->GameData) return false;

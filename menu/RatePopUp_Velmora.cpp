@@ -15,7 +15,8 @@ void ReachedPage(const std::string& page) {
     engine::Component* facade = SceneCalls::FindLive("PluginManager");
     const engine::OperationInfo* op =
         facade && facade->classInfo() ? facade->classInfo()->FindOperation("SetReachedPage") : nullptr;
-    if (op && op->arg == engine::ArgKind::String) SceneCalls::Call(facade, "SetReachedPage", engine::Arg{page});
+    if (op && op->arg == engine::ArgKind::String)
+        SceneCalls::Call(facade, "SetReachedPage", engine::Arg{page});
 }
 
 void MarkRated() {
@@ -29,7 +30,9 @@ void Deactivate(engine::GameObject* obj) {
 
 }  // namespace
 
-void RatePopUp_Velmora::Awake() { Instance = this; }
+void RatePopUp_Velmora::Awake() {
+    Instance = this;
+}
 
 void RatePopUp_Velmora::OnDestroy() {
     if (Instance.Get() == this) Instance = {};

@@ -7,7 +7,9 @@
 using engine::GameObject;
 using engine::Vector3;
 
-void UI_Handler::Awake() { _instance = this; }
+void UI_Handler::Awake() {
+    _instance = this;
+}
 
 void UI_Handler::OnDestroy() {
     if (_instance.Get() == this) _instance = {};

@@ -24,7 +24,8 @@ namespace {
 struct MenuRun {
     Registry registry;
     World world{registry};
-    SceneManager scenes{world, std::string(HR_SOURCE_DIR) + "/assets", {"BaseScene", "MenuScene", "GameSceneLevels"}};
+    SceneManager scenes{
+        world, std::string(HR_SOURCE_DIR) + "/assets", {"BaseScene", "MenuScene", "GameSceneLevels"}};
     MenuRun() {
         Log::SetConsole(nullptr, nullptr);
         Log::SetMemoryLimit(1000);

@@ -14,13 +14,14 @@ struct ChainProbe : engine::Behaviour {
     static inline bool fromMenu = false, fromGame = false;
     static inline int starts = 0;
     static void Register(engine::Registry& r) {
-        r.Class<ChainProbe>("MoveUIBase").Callable("CallStart", engine::ArgKind::None, [](ChainProbe&, const engine::Arg&) {
-            timeScale = engine::Time::timeScale;
-            volume = engine::AudioListener::volume;
-            fromMenu = StaticVariables::Is_LoadedFromMenu;
-            fromGame = StaticVariables::Is_LoadedFromGame;
-            ++starts;
-        });
+        r.Class<ChainProbe>("MoveUIBase")
+            .Callable("CallStart", engine::ArgKind::None, [](ChainProbe&, const engine::Arg&) {
+                timeScale = engine::Time::timeScale;
+                volume = engine::AudioListener::volume;
+                fromMenu = StaticVariables::Is_LoadedFromMenu;
+                fromGame = StaticVariables::Is_LoadedFromGame;
+                ++starts;
+            });
     }
 };
 
@@ -84,8 +85,8 @@ TEST(BtnAct_AdsRelated, EachKindShowsOneVideoAndGrantsItsRewardOnlyWhenPaid) {
     struct Case {
         int kind;
         bool rewarded;
-        int coins;           // "TotalCoins" afterwards, from 1000
-        const char* toast;   // nullptr: none
+        int coins;          // "TotalCoins" afterwards, from 1000
+        const char* toast;  // nullptr: none
         bool videoShown;
     };
     const Case cases[] = {
@@ -168,9 +169,10 @@ TEST_F(MenuTest, ServiceButtonsGoThroughTheFacade) {
     actions->Call_AchShow();
     actions->Call_LbShow();
     actions->Call_RateGame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"PluginManager.GoogleSignIn", "PluginManager.MoreGames",
-                                               "PluginManager.NativeShare(0)", "PluginManager.ShowAcheivments",
-                                               "PluginManager.ShowLeaderboard", "PluginManager.RateUS"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"PluginManager.GoogleSignIn", "PluginManager.MoreGames",
+                                        "PluginManager.NativeShare(0)", "PluginManager.ShowAcheivments",
+                                        "PluginManager.ShowLeaderboard", "PluginManager.RateUS"}));
 }
 
 TEST(BtnAct_AdsRelated, ActionsAreMadeOnceAndHoldOnlyTheirKind) {

@@ -7,7 +7,7 @@ using engine::PlayerPrefs;
 
 TEST(LevelSelectionManager, MarksAndScrollFollowTheUnlockedCount) {
     struct Case {
-        int stored;  // "Levels"; 0: not stored (a fresh install)
+        int stored;              // "Levels"; 0: not stored (a fresh install)
         int completed, current;  // buttons 1..completed completed; the current mark on `current` (0: none)
         float scroll;
     };
@@ -80,7 +80,8 @@ TEST_F(MenuTest, FreshInstallOwnsHeroOneOnly) {
         EXPECT_TRUE(heroes->Btn_Buy->activeSelf());
         EXPECT_TRUE(heroes->Btn_WatchVideo->activeSelf());
         EXPECT_FALSE(heroes->Btn_Select->activeSelf());
-        EXPECT_EQ(heroes->Text_Price->text, std::to_string(heroes->HeroPrices[static_cast<std::size_t>(n - 1)]));
+        EXPECT_EQ(heroes->Text_Price->text,
+                  std::to_string(heroes->HeroPrices[static_cast<std::size_t>(n - 1)]));
         EXPECT_TRUE(heroModels[static_cast<std::size_t>(n - 1)]->activeSelf());
         EXPECT_FALSE(heroModels[0]->activeSelf());
     }

@@ -65,10 +65,12 @@ public:
     void Note(const std::string& s) { calls.push_back("PluginManager." + s); }
     static void Register(engine::Registry& r) {
         auto b = r.Class<FakeFacade>("PluginManager");
-        for (const char* op : {"RequestRewardedVideoAd", "ShowRewardedVideoAd", "ShowLevelCompletedInterstitialAd",
-                               "RateUS", "GoogleSignIn", "MoreGames", "ShowAcheivments", "ShowLeaderboard"}) {
+        for (const char* op :
+             {"RequestRewardedVideoAd", "ShowRewardedVideoAd", "ShowLevelCompletedInterstitialAd", "RateUS",
+              "GoogleSignIn", "MoreGames", "ShowAcheivments", "ShowLeaderboard"}) {
             std::string name = op;
-            b.Callable(name, engine::ArgKind::None, [name](FakeFacade& f, const engine::Arg&) { f.Note(name); });
+            b.Callable(name, engine::ArgKind::None,
+                       [name](FakeFacade& f, const engine::Arg&) { f.Note(name); });
         }
         b.Callable("ShowToast", engine::ArgKind::String, [](FakeFacade& f, const engine::Arg& a) {
             f.Note("ShowToast(" + std::get<std::string>(a) + ")");
@@ -87,7 +89,9 @@ public:
     static void Register(engine::Registry& r) {
         r.Class<FakePageAnim>("PageAnimHandler")
             .Callable("Call_TweenIn", engine::ArgKind::None,
-                      [](FakePageAnim& p, const engine::Arg&) { calls.push_back("In(" + p.gameObject().name() + ")"); })
+                      [](FakePageAnim& p, const engine::Arg&) {
+                          calls.push_back("In(" + p.gameObject().name() + ")");
+                      })
             .Callable("Call_TweenOut", engine::ArgKind::None, [](FakePageAnim& p, const engine::Arg&) {
                 calls.push_back("Out(" + p.gameObject().name() + ")");
             });
@@ -97,9 +101,9 @@ public:
 class FakeMover : public engine::Behaviour {
 public:
     static void Register(engine::Registry& r) {
-        r.Class<FakeMover>("MoveUIBase").Callable("CallStart", engine::ArgKind::None, [](FakeMover&, const engine::Arg&) {
-            calls.push_back("MoveUIBase.CallStart");
-        });
+        r.Class<FakeMover>("MoveUIBase")
+            .Callable("CallStart", engine::ArgKind::None,
+                      [](FakeMover&, const engine::Arg&) { calls.push_back("MoveUIBase.CallStart"); });
     }
 };
 
@@ -126,13 +130,16 @@ struct FakeRatePopUp {
 };
 struct FakeExitGame {
     std::string gamePackage;
-    static constexpr auto Fields() { return std::tuple{engine::Field("gamePackage", &FakeExitGame::gamePackage)}; }
+    static constexpr auto Fields() {
+        return std::tuple{engine::Field("gamePackage", &FakeExitGame::gamePackage)};
+    }
 };
 struct FakeBase {
     FakeRatePopUp RatePopUp;
     FakeExitGame ExitGame;
     static constexpr auto Fields() {
-        return std::tuple{engine::Field("RatePopUp", &FakeBase::RatePopUp), engine::Field("ExitGame", &FakeBase::ExitGame)};
+        return std::tuple{engine::Field("RatePopUp", &FakeBase::RatePopUp),
+                          engine::Field("ExitGame", &FakeBase::ExitGame)};
     }
 };
 class FakeServerData : public engine::Behaviour {
@@ -246,8 +253,9 @@ struct Menu : MenuWorld {
         facade = &With<FakeFacade>("PluginManager");
         canvas = &Make("Canvas");
         pages.assign(11, nullptr);
-        const char* names[11] = {"P0", "Menu_UI", "Settings_UI", "P3", "Coins_UI", "CharSel_UI", "LevelSelection_UI",
-                                 "P7", "FreeCoins_UI", "Rate_UI", "RateYes_UI"};
+        const char* names[11] = {"P0",           "Menu_UI",    "Settings_UI",       "P3",
+                                 "Coins_UI",     "CharSel_UI", "LevelSelection_UI", "P7",
+                                 "FreeCoins_UI", "Rate_UI",    "RateYes_UI"};
         for (int i = 0; i < 11; ++i) pages[static_cast<std::size_t>(i)] = &Page(names[i], canvas);
         GameObject& social = Page("SocialMedia_UI", canvas);
         welcome = &Make("WelcomeBonus", pages[1]);

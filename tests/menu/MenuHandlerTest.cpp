@@ -1,6 +1,6 @@
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -11,15 +11,17 @@ using engine::Log;
 using engine::PlayerPrefs;
 
 namespace {
-bool Shown(GameObject* page) { return page->transform().localScale().x == 1; }
+bool Shown(GameObject* page) {
+    return page->transform().localScale().x == 1;
+}
 }  // namespace
 
 TEST(MenuHandler, ButtonsSwitchToTheirPages) {
     struct Case {
         std::vector<const char*> presses;
-        int page;        // shown afterwards; -1: the start's page stays
-        int freeIndex;   // _iFreeindex afterwards
-        bool spydeer;    // hero model shown afterwards
+        int page;       // shown afterwards; -1: the start's page stays
+        int freeIndex;  // _iFreeindex afterwards
+        bool spydeer;   // hero model shown afterwards
     };
     const Case cases[] = {
         {{"Btn_Settings"}, 2, 0, true},
@@ -131,8 +133,9 @@ TEST_F(MenuTest, StartAfterALevelOpensTheHeroPageOnce) {
     std::vector<std::string> anims;
     for (const auto& c : calls)
         if (c.rfind("In(", 0) == 0 || c.rfind("Out(", 0) == 0) anims.push_back(c);
-    EXPECT_EQ(anims, (std::vector<std::string>{"Out(Menu_UI)", "In(CharSel_UI)", "Out(Settings_UI)", "Out(CharSel_UI)",
-                                               "Out(LevelSelection_UI)", "Out(SocialMedia_UI)"}));
+    EXPECT_EQ(anims,
+              (std::vector<std::string>{"Out(Menu_UI)", "In(CharSel_UI)", "Out(Settings_UI)",
+                                        "Out(CharSel_UI)", "Out(LevelSelection_UI)", "Out(SocialMedia_UI)"}));
     EXPECT_FALSE(heroModels[0]->activeSelf());
     tw.Advance(0.12);
     EXPECT_TRUE(heroModels[0]->activeSelf());  // presented 0.1 s after the start
@@ -213,9 +216,10 @@ struct MenuLoading : ::testing::Test, Menu {
               ("hr_menu_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "scenes");
-        std::ofstream(dir / "scenes" / "GameSceneLevels.json") << R"({"name":"GameSceneLevels","objects":[{"name":"Marker"}]})";
-        scenes = std::make_unique<engine::SceneManager>(tw.world(), dir.string(),
-                                                        std::vector<std::string>{"BaseScene", "MenuScene", "GameSceneLevels"});
+        std::ofstream(dir / "scenes" / "GameSceneLevels.json")
+            << R"({"name":"GameSceneLevels","objects":[{"name":"Marker"}]})";
+        scenes = std::make_unique<engine::SceneManager>(
+            tw.world(), dir.string(), std::vector<std::string>{"BaseScene", "MenuScene", "GameSceneLevels"});
         PlayerPrefs::SetInt("Levels", 3);
         Build();
         tw.Step();

@@ -14,8 +14,9 @@ namespace {
 struct SceneWorld : MenuWorld {
     std::unique_ptr<engine::SceneManager> scenes;
     SceneWorld() {
-        scenes = std::make_unique<engine::SceneManager>(tw.world(), std::string(HR_SOURCE_DIR) + "/assets",
-                                                        std::vector<std::string>{"BaseScene", "MenuScene", "GameSceneLevels"});
+        scenes = std::make_unique<engine::SceneManager>(
+            tw.world(), std::string(HR_SOURCE_DIR) + "/assets",
+            std::vector<std::string>{"BaseScene", "MenuScene", "GameSceneLevels"});
         auto r = scenes->LoadSceneNow("MenuScene");
         EXPECT_TRUE(r) << (r ? "" : r.error());
         tw.Step();
@@ -58,9 +59,10 @@ TEST_F(MenuScene, MenuButtonsAreNamedByWhatTheyPassAndAllClick) {
         EXPECT_TRUE(sound) << go.Path() << " has no click sound";
     });
     EXPECT_GT(buttons, 40);
-    for (const char* n : {"Btn_Home", "Btn_Settings", "Set_Back", "Btn_Play", "Back_LevelSelect", "Btn_LSBack",
-                          "FreeCash_Btn", "FreeCash_Back", "Btn_FreeCoins1", "Btn_FreeCoins2", "Btn_FreeBack", "Btn_Rate",
-                          "Btn_RateYes", "Btn_RateNo", "Btn_BonusClaim", "Btn_Exit"})
+    for (const char* n :
+         {"Btn_Home", "Btn_Settings", "Set_Back", "Btn_Play", "Back_LevelSelect", "Btn_LSBack",
+          "FreeCash_Btn", "FreeCash_Back", "Btn_FreeCoins1", "Btn_FreeCoins2", "Btn_FreeBack", "Btn_Rate",
+          "Btn_RateYes", "Btn_RateNo", "Btn_BonusClaim", "Btn_Exit"})
         EXPECT_TRUE(names.count(n)) << n;
 }
 
@@ -79,7 +81,8 @@ TEST_F(MenuScene, LevelButtonsCardsHeroesAndLabelsAreInPlace) {
     DailyBonusPage* bonus = DailyBonusPage::Instance();
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->DailyCashAmount, (std::vector<int>{100, 200, 300, 400, 500, 600, 700}));
-    for (auto* list : {&bonus->Today_Pic, &bonus->Over_Pic, &bonus->Tomorrow_Pic}) EXPECT_EQ(list->size(), 7u);
+    for (auto* list : {&bonus->Today_Pic, &bonus->Over_Pic, &bonus->Tomorrow_Pic})
+        EXPECT_EQ(list->size(), 7u);
     for (std::size_t i = 0; i < 7; ++i) {
         ASSERT_TRUE(bonus->ClaimButtons[i]);
         EXPECT_EQ(bonus->ClaimButtons[i]->onClick.at(0).arg, static_cast<int>(i));
@@ -103,8 +106,9 @@ TEST_F(MenuScene, HeroPricesFitTheEconomy) {
     const std::vector<int>& p = heroes->HeroPrices;
     EXPECT_EQ(p[0], 0);
     for (std::size_t i = 1; i < p.size(); ++i) EXPECT_GT(p[i], p[i - 1]);
-    EXPECT_LE(p[1], 2 * 1000);                // hero 2 within two good levels
-    EXPECT_LE(p[5], 12 * 1000 + 2100);        // the last one within one run through the levels
+    EXPECT_LE(p[1], 2 * 1000);          // hero 2 within two good levels
+    EXPECT_LE(p[5], 12 * 1000 + 2100);  // the last one within one run through the levels
     const std::vector<int> videos = VideoCountList::Parse(heroes->HeroVideoCount, 6, "");
-    for (std::size_t i = 1; i < p.size(); ++i) EXPECT_LE(videos[i] * 500, p[i]) << i;  // videos never beat coins
+    for (std::size_t i = 1; i < p.size(); ++i)
+        EXPECT_LE(videos[i] * 500, p[i]) << i;  // videos never beat coins
 }

@@ -94,8 +94,8 @@ TEST(RatePopUp_Velmora, StarsLightUpToTheTappedOneAndPickTheAnswer) {
         bool rate, thanks;
     };
     const Case cases[] = {
-        {{}, 0, false, false},      {{2}, 3, false, true}, {{3}, 4, true, false},
-        {{4, 1}, 2, false, true},   {{0}, 1, false, true}, {{1, 4}, 5, true, false},
+        {{}, 0, false, false},    {{2}, 3, false, true}, {{3}, 4, true, false},
+        {{4, 1}, 2, false, true}, {{0}, 1, false, true}, {{1, 4}, 5, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taps.empty() ? -1 : c.taps.back());
@@ -229,7 +229,8 @@ TEST(ExitGamePage, StoreLinkOnlyThroughTheCheckedBuilder) {
         config.BaseData.ExitGame.gamePackage = c.package;
         if (c.wired)
             ExitGamePage::appPageLink = [](std::string_view p) -> std::optional<std::string> {
-                if (p.find_first_of("&?=/ ") != std::string_view::npos) return std::nullopt;  // the test's checker
+                if (p.find_first_of("&?=/ ") != std::string_view::npos)
+                    return std::nullopt;  // the test's checker
                 return "market://details?id=" + std::string(p);
             };
         engine::Application::ClearOpenedURLs();

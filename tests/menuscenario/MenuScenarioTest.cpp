@@ -37,8 +37,11 @@ struct Menu {
     int Coins() { return Prefs().value("TotalCoins", 0); }
     int ShownPage() { return Get("/MenuControl", "UI_Handler", "shownPage").get<int>(); }
     void Deliver(bool rewarded) {
-        Ok({{"cmd", "call"}, {"path", "/RewardedVideo"}, {"component", "RewardedVideoHandshake"},
-            {"method", "VideoWatchedSuccessfully"}, {"arg", rewarded}});
+        Ok({{"cmd", "call"},
+            {"path", "/RewardedVideo"},
+            {"component", "RewardedVideoHandshake"},
+            {"method", "VideoWatchedSuccessfully"},
+            {"arg", rewarded}});
     }
 };
 
@@ -60,7 +63,8 @@ TEST(MenuScenario, SevenMenuStartsADayApartPayTheCardsInTurn) {
         EXPECT_EQ(m.Coins(), total);
         EXPECT_EQ(m.Prefs().value("DayKey", 0), std::min(day + 1, 6));
         m.Step(1);
-        EXPECT_EQ(m.Get(m.Ref("/MenuControl", "MenuHandler", "Menu_UI") + "/Coins", "Text", "text"), std::to_string(total));
+        EXPECT_EQ(m.Get(m.Ref("/MenuControl", "MenuHandler", "Menu_UI") + "/Coins", "Text", "text"),
+                  std::to_string(total));
         // Back the same day: nothing more to claim.
         m.LoadMenu();
         EXPECT_EQ(m.Get("/Canvas/DailyBonus_UI", "DailyBonusPage", "openThis"), false);
@@ -128,7 +132,9 @@ TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
     m.Ok({{"cmd", "advance"}, {"seconds", 0.2}});
     EXPECT_EQ(m.Ok({{"cmd", "find"}, {"path", "/Heros/Hero1"}})["objects"][0]["active"], true);
     const std::vector<json> again = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
-    EXPECT_EQ(m.Ok({{"cmd", "find"}, {"path", again.at(1).get<std::string>() + "/Current"}})["objects"][0]["active"], true);
+    EXPECT_EQ(m.Ok({{"cmd", "find"},
+                    {"path", again.at(1).get<std::string>() + "/Current"}})["objects"][0]["active"],
+              true);
     EXPECT_EQ(m.Static("LevelSelectionManager.UnlockedLvlNumbr"), 2);
 }
 
