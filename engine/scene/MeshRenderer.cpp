@@ -1,0 +1,16 @@
+#include "engine/scene/MeshRenderer.h"
+
+#include "engine/Registry.h"
+
+namespace engine {
+
+void MeshRenderer::Register(Registry& r) {
+    r.Class<MeshRenderer>("MeshRenderer")
+        .Property<bool>("enabled", &Behaviour::enabled, &Behaviour::SetEnabled)
+        .Field("shape", &MeshRenderer::shape)
+        .Field("color", &MeshRenderer::color)
+        .Field("material", &MeshRenderer::material)
+        .Field("castShadows", &MeshRenderer::castShadows);
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// A built-in shape drawn at its object's transform: unit-sized (a 1 x 1 x 1 box, a sphere of
+// diameter 1, a 10 x 10 plane), scaled by the transform. The material, when set, gives the colour and
+// texture; otherwise color does.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Refs.h"
+
+namespace engine {
+
+class Registry;
+
+// Values as scene documents write them.
+enum class PrimitiveShape { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Torus = 5 };
+
+class MeshRenderer : public Behaviour {
+public:
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Color color{1, 1, 1, 1};
+    AssetRef material;  // "material:name"
+    bool castShadows = true;
+
+    static void Register(Registry& r);
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// An on-screen control held down, like a throttle or brake pedal: pressed is true from the pointer's
+// press on it until that pointer is released, wherever it has moved meanwhile. Gameplay reads pressed
+// every frame; onPress and onRelease run at the edges. The driver may set pressed directly.
+#include <vector>
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiBinding.h"
+
+namespace engine {
+
+class Registry;
+
+class HoldButton : public Selectable {
+public:
+    bool pressed = false;
+    std::vector<UiBinding> onPress;
+    std::vector<UiBinding> onRelease;
+
+    void OnPointerDown(Vector2) override;
+    void OnPointerUp(Vector2) override;
+    void OnDisable() override { pressed = false; }  // a hidden control must not stay held
+    const char* SelectableKind() const override { return "HoldButton"; }
+    static void Register(Registry& r);
+};
+
+}  // namespace engine
