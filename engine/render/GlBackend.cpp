@@ -167,6 +167,16 @@ void GlBackend::BindTarget(const std::string& target, int width, int height) {
     glViewport(0, 0, width, height);
 }
 
+void GlBackend::SetViewport(int x, int y, int width, int height, int targetWidth, int targetHeight) {
+    glViewport(x, y, width, height);
+    if (x == 0 && y == 0 && width == targetWidth && height == targetHeight) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, width, height);
+    }
+}
+
 void GlBackend::Clear(bool color, Color c, bool depth) {
     GLbitfield bits = 0;
     if (color) {
@@ -275,13 +285,12 @@ void GlBackend::DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight) {
     glBindVertexArray(0);
 }
 
-std::uint32_t GlBackend::Texture(const std::string& name, const Image& image, int version) {
+std::uint32_t GlBackend::Texture(const std::string& name, int width, int height, const std::uint8_t* rgba,
+                                 std::uint64_t version) {
     NamedTexture& t = textures_[name];
     if (t.version != version || !t.id) {
         glDeleteTextures(1, &t.id);
-        t.id = image.width > 0 && image.height > 0
-                   ? MakeTexture(image.width, image.height, image.rgba.data(), true)
-                   : 0;
+        t.id = width > 0 && height > 0 ? MakeTexture(width, height, rgba, true) : 0;
         t.version = version;
     }
     return t.id;

@@ -40,14 +40,18 @@ public:
 
     // Binds the window (target empty) or a named render target of the given size, and the viewport.
     void BindTarget(const std::string& target, int width, int height);
+    // Limits drawing and clearing to a part of the bound target (pixels from the bottom left).
+    void SetViewport(int x, int y, int width, int height, int targetWidth, int targetHeight);
     void Clear(bool color, Color c, bool depth);
     // The camera's forward, and its right and up scaled to the view's half extent at distance 1.
     void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky);
     void DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection);
     void DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight);
 
-    // A texture made from a picture; replaced when the same name comes again with a new version.
-    std::uint32_t Texture(const std::string& name, const Image& image, int version);
+    // A texture made from a picture (RGBA rows top to bottom); replaced when the same name comes again
+    // with another version.
+    std::uint32_t Texture(const std::string& name, int width, int height, const std::uint8_t* rgba,
+                          std::uint64_t version);
     // The colour texture of a render target, 0 when no camera has drawn into it yet.
     std::uint32_t TargetTexture(const std::string& name) const;
     // The atlas texture, with what changed since the last call uploaded: call again after laying out text.
@@ -65,7 +69,7 @@ private:
     };
     struct NamedTexture {
         GLuint id = 0;
-        int version = -1;
+        std::uint64_t version = 0;
     };
     struct Stream {
         GLuint vao = 0, vbo = 0, ibo = 0;

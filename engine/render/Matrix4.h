@@ -63,6 +63,15 @@ struct Matrix4 {
         r.m[15] = 0;
         return r;
     }
+    // Left-handed orthographic: halfHeight world units above and below the view's centre.
+    static Matrix4 Orthographic(float halfHeight, float aspect, float nearZ, float farZ) {
+        Matrix4 r;
+        r.m[0] = 1 / (halfHeight * aspect);
+        r.m[5] = 1 / halfHeight;
+        r.m[10] = 2 / (farZ - nearZ);
+        r.m[14] = -(farZ + nearZ) / (farZ - nearZ);
+        return r;
+    }
     // Pixels with the origin at the top left, y down, onto clip space.
     static Matrix4 ScreenOrtho(float width, float height) {
         Matrix4 r;

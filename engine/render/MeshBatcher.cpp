@@ -19,7 +19,7 @@ float MaxAxisScale(const Matrix4& m) {
 }  // namespace
 
 void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
-                        const SceneLighting& lighting) {
+                        const SceneLighting& lighting, std::uint32_t cullingMask) {
     opaque_.Clear();
     transparent_.Clear();
     sorted_.clear();
@@ -27,6 +27,7 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     Frustum frustum(viewProjection);
     Vector3 toward = -lighting.lightDirection.Normalized();
     for (const MeshItem& item : items) {
+        if (item.layer < 0 || item.layer > 31 || !(cullingMask & (1u << item.layer))) continue;
         const PrimitiveMesh& mesh = GetPrimitiveMesh(item.shape);
         Vector3 centre{item.world.m[12], item.world.m[13], item.world.m[14]};
         if (!frustum.SphereVisible(centre, mesh.boundingRadius * MaxAxisScale(item.world))) {

@@ -32,14 +32,16 @@ struct MeshItem {
     Matrix4 world;
     Color color;
     bool unlit = false;  // colour as is (sky-like or emissive materials)
+    int layer = 0;
 };
 
 class MeshBatcher {
 public:
     // Culls against the view-projection and fills the buckets; `eye` sorts the transparent ones
     // back to front.
+    // Only items whose layer bit is in cullingMask are drawn.
     void Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
-               const SceneLighting& lighting);
+               const SceneLighting& lighting, std::uint32_t cullingMask = 0xFFFFFFFFu);
 
     const std::vector<BatchVertex>& opaqueVertices() const { return opaque_.vertices; }
     const std::vector<std::uint32_t>& opaqueIndices() const { return opaque_.indices; }

@@ -79,19 +79,22 @@ void UiBatcher::FillRadial(ScreenRect r, Color c, std::uint32_t texture, float a
     amount = Clamp01(amount);
     if (amount <= 0 || c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     const float cx = r.x + r.w / 2, cy = r.y + r.h / 2, hw = r.w / 2, hh = r.h / 2;
-    // Angles in turns from the top, clockwise on screen. The fan's outer points lie on the rect's
+    // Angles in turns from the start. The fan's outer points lie on the rect's
     // edge, with the corners added so that a full fill is the whole rect.
     std::vector<float> turns;
     const int steps = 48;
     for (int i = 0; i <= steps; ++i) turns.push_back(amount * i / steps);
+    // Corners, as turns clockwise from the top, relative to the start.
     const float cornerTurn = std::atan2(hw, hh) / (2 * kPi);
-    for (float corner : {cornerTurn, 0.5f - cornerTurn, 0.5f + cornerTurn, 1 - cornerTurn})
-        if (corner < amount) turns.push_back(corner);
+    for (float corner : {cornerTurn, 0.5f - cornerTurn, 0.5f + cornerTurn, 1 - cornerTurn}) {
+        float rel = clockwise ? corner - startTurn : startTurn - corner;
+        rel -= std::floor(rel);
+        if (rel < amount) turns.push_back(rel);
+    }
     std::sort(turns.begin(), turns.end());
     auto point = [&](float t, float& x, float& y) {
-        float a = t * 2 * kPi;
+        float a = (startTurn + (clockwise ? t : -t)) * 2 * kPi;
         float dx = std::sin(a), dy = -std::cos(a);
-        if (!clockwise) dx = -dx;
         float s = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
                            std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
         x = cx + dx * s, y = cy + dy * s;
