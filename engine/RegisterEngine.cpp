@@ -1,6 +1,8 @@
 #include "engine/RegisterEngine.h"
 
 #include "engine/Registry.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
@@ -42,6 +44,8 @@ void RegisterEngineComponents(Registry& r) {
     Camera::Register(r);
     Light::Register(r);
     RenderSettings::Register(r);
+    AudioSource::Register(r);
+    AudioListener::Register(r);
 }
 
 }  // namespace engine
