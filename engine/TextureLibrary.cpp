@@ -31,7 +31,8 @@ void TextureLibrary::Set(const std::string& name, int width, int height, std::ve
 
 Result<void> TextureLibrary::Decode(const std::string& name, const std::vector<std::uint8_t>& bytes,
                                     const std::string& source) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Fail(source + ": no picture data");
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        return Fail(source + ": no picture data");
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) return Fail(source + ": not a picture (" + stbi_failure_reason() + ")");

@@ -23,7 +23,8 @@ class TextureLibrary {
 public:
     static void Set(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba);
     // PNG or JPEG bytes; `source` names them in errors. The old picture stays on failure.
-    static Result<void> Decode(const std::string& name, const std::vector<std::uint8_t>& bytes, const std::string& source);
+    static Result<void> Decode(const std::string& name, const std::vector<std::uint8_t>& bytes,
+                               const std::string& source);
     static Result<void> LoadFile(const std::string& name, const std::string& path);
     // By name or by URI with any scheme ("sprite:coin", "texture:coin" and "coin" are one picture).
     static std::shared_ptr<const TextureImage> Find(std::string_view nameOrUri);

@@ -323,8 +323,8 @@ std::uint32_t GlBackend::FontTexture(FontAtlas& font) {
     return font_;
 }
 
-Image GlBackend::ReadPixels(int width, int height) {
-    Image img;
+PixelImage GlBackend::ReadPixels(int width, int height) {
+    PixelImage img;
     img.width = width, img.height = height;
     img.rgba.resize(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -25,7 +25,7 @@ struct SkyGradient {
 };
 
 // An RGBA8 picture in memory, rows top to bottom.
-struct Image {
+struct PixelImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
 };
@@ -58,7 +58,7 @@ public:
     std::uint32_t FontTexture(FontAtlas& font);
     std::uint32_t WhiteTexture() const { return white_; }
 
-    Image ReadPixels(int width, int height);  // the bound framebuffer, rows top to bottom
+    PixelImage ReadPixels(int width, int height);  // the bound framebuffer, rows top to bottom
 
     RenderStats& stats() { return stats_; }
 

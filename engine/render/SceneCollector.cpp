@@ -70,17 +70,21 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             if (toTarget != (pass == 0)) continue;
             const int tw = toTarget ? kTargetSize : screenWidth, th = toTarget ? kTargetSize : screenHeight;
             gl.BindTarget(cam->targetTexture, tw, th);
-            const int vx = static_cast<int>(std::lround(cam->rect.x * tw)), vy = static_cast<int>(std::lround(cam->rect.y * th));
-            const int vw = static_cast<int>(std::lround(cam->rect.width * tw)), vh = static_cast<int>(std::lround(cam->rect.height * th));
+            const int vx = static_cast<int>(std::lround(cam->rect.x * tw)),
+                      vy = static_cast<int>(std::lround(cam->rect.y * th));
+            const int vw = static_cast<int>(std::lround(cam->rect.width * tw)),
+                      vh = static_cast<int>(std::lround(cam->rect.height * th));
             if (vw <= 0 || vh <= 0) continue;
             gl.SetViewport(vx, vy, vw, vh, tw, th);
             const Transform& t = cam->transform();
             const Vector3 eye = t.position();
             const Quaternion rot = t.rotation();
             const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-            const float nearZ = std::max(cam->nearClipPlane, 0.001f), farZ = std::max(cam->farClipPlane, nearZ + 0.01f);
-            const Matrix4 proj = cam->orthographic ? Matrix4::Orthographic(cam->orthographicSize, aspect, nearZ, farZ)
-                                                   : Matrix4::Perspective(cam->fieldOfView, aspect, nearZ, farZ);
+            const float nearZ = std::max(cam->nearClipPlane, 0.001f),
+                        farZ = std::max(cam->farClipPlane, nearZ + 0.01f);
+            const Matrix4 proj = cam->orthographic
+                                     ? Matrix4::Orthographic(cam->orthographicSize, aspect, nearZ, farZ)
+                                     : Matrix4::Perspective(cam->fieldOfView, aspect, nearZ, farZ);
             const Matrix4 viewProj = proj * Matrix4::View(eye, rot);
             switch (cam->clearFlags) {
                 case CameraClearFlags::Skybox:
@@ -93,9 +97,14 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
                         gl.Clear(true, hasSky_ ? sky_.horizon : cam->backgroundColor, true);
                     }
                     break;
-                case CameraClearFlags::SolidColor: gl.Clear(true, cam->backgroundColor, true); break;
-                case CameraClearFlags::DepthOnly: gl.Clear(false, {}, true); break;
-                case CameraClearFlags::Nothing: break;
+                case CameraClearFlags::SolidColor:
+                    gl.Clear(true, cam->backgroundColor, true);
+                    break;
+                case CameraClearFlags::DepthOnly:
+                    gl.Clear(false, {}, true);
+                    break;
+                case CameraClearFlags::Nothing:
+                    break;
             }
             if (!toTarget) screenCleared = true;
             batcher.Build(meshes_, viewProj, eye, lighting_, static_cast<std::uint32_t>(cam->cullingMask));

@@ -75,7 +75,7 @@ void UiBatcher::FillLinear(ScreenRect r, Color c, std::uint32_t texture, float a
 }
 
 void UiBatcher::FillRadial(ScreenRect r, Color c, std::uint32_t texture, float amount, bool clockwise,
-                           UvRect uv) {
+                           UvRect uv, float startTurn) {
     amount = Clamp01(amount);
     if (amount <= 0 || c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     const float cx = r.x + r.w / 2, cy = r.y + r.h / 2, hw = r.w / 2, hh = r.h / 2;

@@ -52,9 +52,10 @@ public:
     // Horizontal (left to right) or vertical (bottom to top) fill: the rect and the uvs cut to `amount`.
     void FillLinear(ScreenRect r, Color c, std::uint32_t texture, float amount, bool vertical, bool reverse,
                     UvRect uv = {});
-    // A radial fill of `amount` of a full turn, starting at the top and running clockwise (or not).
+    // A radial fill of `amount` of a full turn around the rect's centre, starting at startTurn (0 top,
+    // 0.25 right, 0.5 bottom, 0.75 left) and running clockwise on screen (or not).
     void FillRadial(ScreenRect r, Color c, std::uint32_t texture, float amount, bool clockwise,
-                    UvRect uv = {});
+                    UvRect uv = {}, float startTurn = 0);
     // Text laid out in `r` (word-wrapped to its width), coloured, aligned. `atlasTexture` is the
     // backend's id of `font`'s atlas.
     void Text(ScreenRect r, const std::string& utf8, int pixelSize, Color c, TextAlign align, FontAtlas& font,

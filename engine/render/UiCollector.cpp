@@ -19,8 +19,12 @@
 namespace engine::render {
 namespace {
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-ScreenRect ToScreen(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+ScreenRect ToScreen(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
 
 std::uint32_t TextureFor(GlBackend& gl, const std::string& name) {
     if (name.empty()) return 0;
@@ -39,7 +43,7 @@ Color Tint(const GameObject& go) {
     return {1, 1, 1, 1};
 }
 
-void DrawImage(Image& img, ScreenRect r, Color c, UiBatcher& ui, GlBackend& gl) {
+void DrawImage(engine::Image& img, ScreenRect r, Color c, UiBatcher& ui, GlBackend& gl) {
     std::uint32_t tex = 0;
     if (!img.sprite.empty()) {
         auto pic = TextureLibrary::Find(img.sprite.uri);
@@ -64,8 +68,12 @@ void DrawImage(Image& img, ScreenRect r, Color c, UiBatcher& ui, GlBackend& gl) 
         return;
     }
     switch (img.fillMethod) {
-        case FillMethod::Horizontal: ui.FillLinear(r, c, tex, amount, false, img.fillOrigin == 1); break;
-        case FillMethod::Vertical: ui.FillLinear(r, c, tex, amount, true, img.fillOrigin == 1); break;
+        case FillMethod::Horizontal:
+            ui.FillLinear(r, c, tex, amount, false, img.fillOrigin == 1);
+            break;
+        case FillMethod::Vertical:
+            ui.FillLinear(r, c, tex, amount, true, img.fillOrigin == 1);
+            break;
         default: {
             // Radial90 and Radial180 are drawn as a full-turn sweep from the same origin: the game's
             // timers and loading rings use Radial360.
@@ -77,7 +85,8 @@ void DrawImage(Image& img, ScreenRect r, Color c, UiBatcher& ui, GlBackend& gl) 
 }
 
 void DrawScrollHandle(const Scrollbar& bar, ScreenRect r, Color tint, UiBatcher& ui) {
-    const bool vertical = bar.direction == ScrollDirection::BottomToTop || bar.direction == ScrollDirection::TopToBottom;
+    const bool vertical =
+        bar.direction == ScrollDirection::BottomToTop || bar.direction == ScrollDirection::TopToBottom;
     const float length = vertical ? r.h : r.w;
     const float handle = std::max(length * bar.size(), std::min(length, 8.0f));
     const float travel = length - handle;
@@ -93,15 +102,16 @@ void DrawDropdownList(const Dropdown& dd, UiBatcher& ui, FontAtlas& font, GlBack
     int size = 14;
     Color textColor{0.1f, 0.1f, 0.1f, 1};
     float scale = 1;
-    if (Canvas* canvas = RectTransform::RootCanvasOf(dd.gameObject())) scale = RectTransform::ScaleFactor(*canvas);
+    if (Canvas* canvas = RectTransform::RootCanvasOf(dd.gameObject()))
+        scale = RectTransform::ScaleFactor(*canvas);
     if (const Text* caption = dd.captionText.Get()) size = caption->fontSize, textColor = caption->color;
     for (int i = 0; i < static_cast<int>(dd.options.size()); ++i) {
         ScreenRect row = ToScreen(dd.OptionRect(i));
         ui.Quad(row, i == dd.value ? Color{0.85f, 0.9f, 1, 1} : Color{1, 1, 1, 1});
         ui.Quad({row.x, row.y + row.h - 1, row.w, 1}, {0.7f, 0.7f, 0.7f, 1});
         ScreenRect inner{row.x + 10 * scale, row.y, row.w - 20 * scale, row.h};
-        ui.Text(inner, dd.options[i], static_cast<int>(std::lround(size * scale)), textColor, TextAlign::MiddleLeft,
-                font, gl.FontTexture(font));
+        ui.Text(inner, dd.options[i], static_cast<int>(std::lround(size * scale)), textColor,
+                TextAlign::MiddleLeft, font, gl.FontTexture(font));
     }
 }
 
@@ -116,7 +126,7 @@ void UiCollector::Collect(World& world, UiBatcher& ui, FontAtlas& font, GlBacken
         const ScreenRect r = ToScreen(item.screenRect);
         const Color tint = Tint(go);
         const Color c = Mul(g.color, tint);
-        if (auto* img = dynamic_cast<Image*>(&g)) {
+        if (auto* img = dynamic_cast<engine::Image*>(&g)) {
             DrawImage(*img, r, c, ui, gl);
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
             const float scale = item.canvas ? RectTransform::ScaleFactor(*item.canvas) : 1.0f;
@@ -138,8 +148,10 @@ void UiCollector::Collect(World& world, UiBatcher& ui, FontAtlas& font, GlBacken
                                 : UvRect{uv.x, 1 - (uv.y + uv.height), uv.x + uv.width, 1 - uv.y};
             ui.Quad(r, c, tex, u);
         }
-        if (auto* bar = go.GetComponent<Scrollbar>(); bar && dynamic_cast<Image*>(&g)) DrawScrollHandle(*bar, r, tint, ui);
-        if (auto* dd = go.GetComponent<Dropdown>(); dd && dd->expanded && std::find(open.begin(), open.end(), dd) == open.end())
+        if (auto* bar = go.GetComponent<Scrollbar>(); bar && dynamic_cast<engine::Image*>(&g))
+            DrawScrollHandle(*bar, r, tint, ui);
+        if (auto* dd = go.GetComponent<Dropdown>();
+            dd && dd->expanded && std::find(open.begin(), open.end(), dd) == open.end())
             open.push_back(dd);
     }
     for (const Dropdown* dd : open) DrawDropdownList(*dd, ui, font, gl);

@@ -35,9 +35,10 @@ struct WindowRenderer::Impl {
 
     void DrawOverlay() {
         char line[160];
-        std::snprintf(line, sizeof line, "%.2f ms  (%.0f fps)   draw calls %d   triangles %d   objects %d, culled %d",
-                      smoothedMs, smoothedMs > 0 ? 1000.0 / smoothedMs : 0.0, stats.drawCalls, stats.triangles,
-                      stats.objectsDrawn, stats.objectsCulled);
+        std::snprintf(line, sizeof line,
+                      "%.2f ms  (%.0f fps)   draw calls %d   triangles %d   objects %d, culled %d",
+                      smoothedMs, smoothedMs > 0 ? 1000.0 / smoothedMs : 0.0, stats.drawCalls,
+                      stats.triangles, stats.objectsDrawn, stats.objectsCulled);
         ui.Quad({0, 0, 700, 26}, {0, 0, 0, 0.6f});
         ui.Text({8, 3, 690, 22}, line, 15, {1, 1, 0.4f, 1}, TextAlign::UpperLeft, font, gl.FontTexture(font));
     }
@@ -75,10 +76,12 @@ Result<std::unique_ptr<WindowRenderer>> WindowRenderer::Create(const WindowConfi
     auto impl = std::make_unique<Impl>();
     if (auto r = impl->window.Open(config); !r) return Fail(r.error());
     if (auto r = impl->gl.Init(); !r) return Fail(r.error());
+    impl->input.SetWindow(impl->window.handle());
     if (auto r = impl->font.Load(FontAtlas::kDefaultFont); !r)
         Log::Error("render") << r.error() << "; texts will not show";  // the game still plays
-    Log::Info("render") << "window " << config.width << "x" << config.height << " on " << impl->window.videoDriver()
-                        << ", " << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << ", "
+    Log::Info("render") << "window " << config.width << "x" << config.height << " on "
+                        << impl->window.videoDriver() << ", "
+                        << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << ", "
                         << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << ", vsync "
                         << (config.vsync ? "on" : "off");
     impl->lastPresent = std::chrono::steady_clock::now();
@@ -92,7 +95,9 @@ bool WindowRenderer::PollEvents(World&) {
     return !actions.quit;
 }
 
-void WindowRenderer::Render(World& world) { impl_->Draw(world); }
+void WindowRenderer::Render(World& world) {
+    impl_->Draw(world);
+}
 
 void WindowRenderer::Present() {
     impl_->window.Swap();
@@ -105,8 +110,9 @@ void WindowRenderer::Present() {
 
 Result<void> WindowRenderer::Screenshot(World& world, const std::string& path) {
     impl_->Draw(world);
-    Image img = impl_->gl.ReadPixels(impl_->width, impl_->height);
-    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window has no alpha to show
+    PixelImage img = impl_->gl.ReadPixels(impl_->width, impl_->height);
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4)
+        img.rgba[i] = 255;  // the window has no alpha to show
     if (!stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4))
         return Fail("screenshot " + path + ": cannot write the file");
     Log::Info("render") << "screenshot " << path << " (" << img.width << "x" << img.height << ")";
@@ -119,9 +125,17 @@ Vector2 WindowRenderer::ScreenSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-const RenderStats& WindowRenderer::stats() const { return impl_->stats; }
-void WindowRenderer::SetOverlay(bool on) { impl_->overlay = on; }
-bool WindowRenderer::overlay() const { return impl_->overlay; }
-const std::string& WindowRenderer::videoDriver() const { return impl_->window.videoDriver(); }
+const RenderStats& WindowRenderer::stats() const {
+    return impl_->stats;
+}
+void WindowRenderer::SetOverlay(bool on) {
+    impl_->overlay = on;
+}
+bool WindowRenderer::overlay() const {
+    return impl_->overlay;
+}
+const std::string& WindowRenderer::videoDriver() const {
+    return impl_->window.videoDriver();
+}
 
 }  // namespace engine::render

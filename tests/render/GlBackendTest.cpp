@@ -12,7 +12,7 @@ struct Pixel {
     int r, g, b;
 };
 
-Pixel At(const Image& img, int x, int y) {
+Pixel At(const PixelImage& img, int x, int y) {
     const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
     return {p[0], p[1], p[2]};
 }
@@ -59,7 +59,7 @@ TEST_F(GlBackendTest, LitBoxShowsItsFrontFaceAtTheCentre) {
     EXPECT_EQ(batch.culled(), 1);
     gl_.Clear(true, {0, 0, 0.5f, 1}, true);
     gl_.DrawMeshes(batch, ViewProjection());
-    Image img = gl_.ReadPixels(w_, h_);
+    PixelImage img = gl_.ReadPixels(w_, h_);
     Pixel c = At(img, w_ / 2, h_ / 2);
     // Front face: 0.8 × (0.2 + 1) ≈ 0.96 red; the back face (wrong winding) would show 0.8 × 0.2.
     EXPECT_GT(c.r, 230);
@@ -73,7 +73,7 @@ TEST_F(GlBackendTest, SkyBlendsFromHorizonToZenith) {
     SkyGradient sky{{0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
     const float tanY = std::tan(30 * kDeg2Rad), tanX = tanY * w_ / h_;
     gl_.DrawSky({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}, sky);
-    Image img = gl_.ReadPixels(w_, h_);
+    PixelImage img = gl_.ReadPixels(w_, h_);
     Pixel top = At(img, w_ / 2, 1), middle = At(img, w_ / 2, h_ / 2), bottom = At(img, w_ / 2, h_ - 2);
     EXPECT_GT(middle.r, 240);  // the horizon is straight ahead
     EXPECT_LT(top.r, middle.r - 60);
@@ -95,7 +95,7 @@ TEST_F(GlBackendTest, UiQuadsFillsAndTextLandInTheirRects) {
     gl_.FontTexture(font);  // uploads the glyphs the layout rasterised
     gl_.Clear(true, {0, 0, 0, 1}, true);
     gl_.DrawUi(ui, w_, h_);
-    Image img = gl_.ReadPixels(w_, h_);
+    PixelImage img = gl_.ReadPixels(w_, h_);
 
     EXPECT_EQ(At(img, 60, 35).g, 255);
     EXPECT_EQ(At(img, 111, 35).g, 0);

@@ -1,0 +1,58 @@
+#include "app/WindowedRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/SdlAudio.h"
+#include "engine/render/WindowRenderer.h"
+
+namespace herorider {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = w, height = h;
+    return true;
+}
+
+int RunWindowed(engine::World& world, const WindowOptions& options) {
+    using engine::Log;
+    auto created = engine::render::WindowRenderer::Create(options.window);
+    if (!created) {
+        Log::Error("render") << created.error();
+        return 1;
+    }
+    engine::render::WindowRenderer& renderer = **created;
+    engine::render::SdlAudio audio;
+    if (options.audio) audio.Open();
+
+    const int frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 0; frames == 0 || frame < frames; ++frame) {
+        if (!renderer.PollEvents(world)) break;
+        if (options.beforeFrame && !options.beforeFrame(renderer)) break;
+        auto now = std::chrono::steady_clock::now();
+        float dt = options.fixedDt > 0 ? options.fixedDt : std::chrono::duration<float>(now - last).count();
+        last = now;
+        // A stall (a window drag, a breakpoint) must not turn into one huge step.
+        world.Step(std::clamp(dt, 0.0f, 0.1f));
+        if (frames > 0 && frame == frames - 1 && !options.screenshot.empty())
+            break;  // drawn by the screenshot
+        renderer.Render(world);
+        renderer.Present();
+    }
+    if (!options.screenshot.empty()) {
+        if (auto r = renderer.Screenshot(world, options.screenshot); !r) {
+            Log::Error("render") << r.error();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace herorider

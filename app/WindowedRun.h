@@ -1,0 +1,34 @@
+#pragma once
+// The windowed frame loop: events, one World step, render, present, until the window closes or the
+// frame count is reached; then the screenshot, if one was asked for.
+#include <functional>
+#include <string>
+
+#include "engine/Renderer.h"
+#include "engine/render/SdlWindow.h"
+
+namespace engine {
+class World;
+}
+
+namespace herorider {
+
+struct WindowOptions {
+    engine::render::WindowConfig window;
+    int frames = 0;          // 0: until the window is closed
+    std::string screenshot;  // PNG written after the last frame (frames 0 with a screenshot: 1 frame)
+    float fixedDt = 0;       // > 0: every frame advances this much game time; else the wall clock's
+    bool audio = true;
+    // Runs before each frame's step with the window's renderer (the driver reads its commands here and
+    // answers a screenshot command through it); false ends the run.
+    std::function<bool(engine::Renderer&)> beforeFrame;
+};
+
+// Parses "1280x720"; false when malformed or out of 64..16384.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+// Returns the process exit code: 0, or 1 when the window or the screenshot failed. The caller has
+// installed the World's input hook (InstallInput) once.
+int RunWindowed(engine::World& world, const WindowOptions& options);
+
+}  // namespace herorider
