@@ -1,0 +1,218 @@
+// The window as the program runs it: a test scene rendered through the program's own loop, read back
+// from the PNG it wrote; and pointer input through SDL's queue meeting the same button as a driver tap.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "TestDisplay.h"
+#include "TestScene.h"
+#include "app/WindowedRun.h"
+#include "engine/render/UiCollector.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    bool Load(const std::string& path) {
+        int n = 0;
+        stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 3);
+        if (!data) return false;
+        rgb.assign(data, data + static_cast<std::size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    const std::uint8_t* At(float x, float y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3];
+    }
+    bool IsWhite(float x, float y) const {
+        const auto* p = At(x, y);
+        return p[0] > 160 && p[1] > 160 && p[2] > 160;
+    }
+};
+
+fs::path TempDir() {
+    fs::path dir = fs::temp_directory_path() / ("hr_render_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+render::WindowConfig Config() {
+    render::WindowConfig config;
+    config.videoDriver = AcquireTestDisplay().videoDriver;
+    config.vsync = false;
+    return config;
+}
+
+TEST(WindowScreenshot, ShowsTheBoxTheCornerImageTheTextTheFillAndTheMinimap) {
+    TestScene scene;
+    herorider::WindowOptions options;
+    options.window = Config();
+    options.frames = 3;
+    options.fixedDt = 1.0f / 60.0f;
+    options.audio = false;
+    const fs::path file = TempDir() / "scene.png";
+    options.screenshot = file.string();
+    ASSERT_EQ(herorider::RunWindowed(scene.world.world(), options), 0);
+
+    Png png;
+    ASSERT_TRUE(png.Load(file.string()));
+    ASSERT_EQ(png.width, 1280);
+    ASSERT_EQ(png.height, 720);
+    // Not blank: many different colours.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < png.rgb.size(); i += 3 * 97)
+        colours.insert(png.rgb[i] << 16 | png.rgb[i + 1] << 8 | png.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 8u);
+
+    const auto* centre = png.At(640, 360);
+    EXPECT_GT(centre[0], 120) << "the red box at the centre";
+    EXPECT_LT(centre[1], 60);
+    EXPECT_LT(centre[2], 60);
+    const auto* background = png.At(300, 400);
+    EXPECT_NEAR(background[0], 26, 2) << "the camera's solid background";
+
+    const Rect& corner = TestScene::kCorner;
+    const auto* green = png.At(corner.x + 5, corner.y + 5);
+    EXPECT_EQ(green[1], 255);
+    EXPECT_EQ(green[0], 0);
+    EXPECT_NE(png.At(corner.xMax() + 2, corner.y + 5)[1], 255) << "the image ends at its rect";
+
+    // The text's pixels lie inside its rect, and there are plenty of them.
+    const Rect& t = TestScene::kText;
+    int inside = 0, outside = 0;
+    for (float y = t.y - 30; y < 720; ++y)
+        for (float x = t.x - 60; x < 1280; ++x) {
+            if (!png.IsWhite(x, y)) continue;
+            (t.Contains({x, y}) ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+
+    // A quarter turn from the top, clockwise: only the top-right quadrant.
+    const Rect& timer = TestScene::kTimer;
+    const auto* filled = png.At(timer.x + 75, timer.y + 25);
+    EXPECT_GT(filled[0], 200);
+    EXPECT_GT(filled[1], 200);
+    EXPECT_LT(filled[2], 50);
+    for (auto [dx, dy] : {std::pair{25, 25}, {25, 75}, {75, 75}})
+        EXPECT_LT(png.At(timer.x + dx, timer.y + dy)[1], 100);
+
+    // The minimap camera's slab, through the render target.
+    const Rect& map = TestScene::kMinimap;
+    const auto* blue = png.At(map.x + map.width / 2, map.y + map.height / 2);
+    EXPECT_GT(blue[2], 150);
+    EXPECT_LT(blue[0], 80);
+
+    EXPECT_TRUE(png.IsWhite(TestScene::kButton.center().x, TestScene::kButton.center().y));
+}
+
+void PushMouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<Sint32>(x), e.motion.y = static_cast<Sint32>(y);
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Sint32>(x), e.button.y = static_cast<Sint32>(y);
+    }
+    SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 42;
+    e.tfinger.x = x / 1280, e.tfinger.y = y / 720;
+    SDL_PushEvent(&e);
+}
+
+TEST(WindowInput, MouseTouchAndDriverTapHitTheSameButton) {
+    TestScene scene;
+    auto created = render::WindowRenderer::Create(Config());
+    ASSERT_TRUE(created) << created.error();
+    render::WindowRenderer& renderer = **created;
+    std::printf("[ video    ] %s\n", renderer.videoDriver().c_str());
+    World& world = scene.world.world();
+    auto frame = [&] {
+        ASSERT_TRUE(renderer.PollEvents(world));
+        world.Step(1.0f / 60.0f);
+        renderer.Render(world);
+        renderer.Present();
+    };
+    frame();
+    const Vector2 c = TestScene::kButton.center();
+
+    PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+    frame();
+    EXPECT_EQ(EventSystem::Pressed(0), scene.button);
+    // Held down, the button shows its pressed tint.
+    const fs::path file = TempDir() / "pressed.png";
+    ASSERT_TRUE(renderer.Screenshot(world, file.string()));
+    Png png;
+    ASSERT_TRUE(png.Load(file.string()));
+    EXPECT_NEAR(png.At(c.x, c.y)[0], 255 * render::kPressedTint.r, 2);
+    EXPECT_EQ(scene.clicks, 0) << "a click is a release";
+    PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+    frame();
+    EXPECT_EQ(scene.clicks, 1);
+
+    PushFinger(SDL_FINGERDOWN, c.x, c.y);
+    PushFinger(SDL_FINGERUP, c.x, c.y);
+    frame();
+    EXPECT_EQ(scene.clicks, 2);
+
+    EventSystem::Tap(world, c);  // what the driver's click does
+    EXPECT_EQ(scene.clicks, 3);
+    EXPECT_EQ(scene.otherClicks, 0);
+
+    // Disabled: the tint shows it and the pointer no longer clicks it.
+    scene.button->interactable = false;
+    PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+    PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+    frame();
+    EXPECT_EQ(scene.clicks, 3);
+    ASSERT_TRUE(renderer.Screenshot(world, file.string()));
+    ASSERT_TRUE(png.Load(file.string()));
+    const auto* p = png.At(c.x, c.y);  // 0.78 white at half alpha over the dark background
+    EXPECT_NEAR(p[0], 0.5 * 0.78 * 255 + 0.5 * 26, 4);
+}
+
+// The program itself: with a display it writes the screenshot; without one it runs headless and says
+// that it wrote none.
+TEST(Program, WritesAScreenshotWhenItHasADisplay) {
+    const TestDisplay& display = AcquireTestDisplay();
+    const fs::path file = TempDir() / "program.png";
+    const std::string cmd = std::string(HR_BINARY_DIR) +
+                            "/app/herorider --window 640x360 --no-vsync --frames 3 --screenshot " +
+                            file.string() + " > " + (TempDir() / "program.log").string() + " 2>&1";
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    if (display.kind == "offscreen") {
+        EXPECT_FALSE(fs::exists(file));
+        return;
+    }
+    Png png;
+    ASSERT_TRUE(png.Load(file.string()));
+    EXPECT_EQ(png.width, 640);
+    EXPECT_EQ(png.height, 360);
+}
+
+}  // namespace
+}  // namespace engine::testing
