@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/SdlAudio.h"
@@ -34,13 +35,17 @@ int RunWindowed(engine::World& world, const WindowOptions& options) {
     const int frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
     auto last = std::chrono::steady_clock::now();
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
-        if (!renderer.PollEvents(world)) break;
+        if (!renderer.PollEvents(world) || engine::Application::QuitRequested()) break;
         if (options.beforeFrame && !options.beforeFrame(renderer)) break;
         auto now = std::chrono::steady_clock::now();
         float dt = options.fixedDt > 0 ? options.fixedDt : std::chrono::duration<float>(now - last).count();
         last = now;
         // A stall (a window drag, a breakpoint) must not turn into one huge step.
-        world.Step(std::clamp(dt, 0.0f, 0.1f));
+        dt = std::clamp(dt, 0.0f, 0.1f);
+        if (options.step)
+            options.step(dt);
+        else
+            world.Step(dt);
         if (frames > 0 && frame == frames - 1 && !options.screenshot.empty())
             break;  // drawn by the screenshot
         renderer.Render(world);

@@ -19,6 +19,8 @@ struct WindowOptions {
     std::string screenshot;  // PNG written after the last frame (frames 0 with a screenshot: 1 frame)
     float fixedDt = 0;       // > 0: every frame advances this much game time; else the wall clock's
     bool audio = true;
+    // One frame of game time; empty: the World's Step.
+    std::function<void(float dt)> step;
     // Runs before each frame's step with the window's renderer (the driver reads its commands here and
     // answers a screenshot command through it); false ends the run.
     std::function<bool(engine::Renderer&)> beforeFrame;
@@ -27,8 +29,8 @@ struct WindowOptions {
 // Parses "1280x720"; false when malformed or out of 64..16384.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
-// Returns the process exit code: 0, or 1 when the window or the screenshot failed. The caller has
-// installed the World's input hook (InstallInput) once.
+// Returns the process exit code: 0, or 1 when the window or the screenshot failed. The World's engine
+// systems (input, audio) are installed by the caller, once.
 int RunWindowed(engine::World& world, const WindowOptions& options);
 
 }  // namespace herorider

@@ -1,52 +1,69 @@
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
 
-#include <filesystem>
-
+#include "Game.h"
+#include "Headless.h"
 #include "app/WindowedRun.h"
 #include "engine/Log.h"
-#include "engine/RegisterEngine.h"
-#include "engine/Registry.h"
-#include "engine/World.h"
-#include "engine/render/SdlWindow.h"
-#include "engine/scene/MaterialLibrary.h"
-#include "engine/ui/Input.h"
+
+extern char** environ;
 
 int main(int argc, char** argv) {
-    CLI::App app{"Hero Rider"};
-    bool headless = false, noVsync = false, fullscreen = false;
-    std::string windowSize = "1280x720", screenshot;
-    int frames = 0;
-    app.add_flag("--headless", headless, "No window; fixed frame time");
-    app.add_option("--window", windowSize, "Window size WxH (default 1280x720)");
-    app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh (for measuring)");
-    app.add_flag("--fullscreen", fullscreen, "Start full screen (F11 toggles)");
-    app.add_option("--screenshot", screenshot, "Write a PNG of the last frame");
-    app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    CLI11_PARSE(app, argc, argv);
+    Options o;
+    CLI::App cli{"Hero Rider: ride a motorbike through 12 city missions.\n"
+                 "Modes: a window (default when a display is present), --headless, --drive, --autoplay."};
+    cli.add_flag("--headless", o.headless, "no window; fixed frame time; deterministic");
+    cli.add_flag("--drive", o.drive, "JSON-lines automation on stdin/stdout (docs/driver.md)");
+    cli.add_option("--autoplay", o.autoplayLevels, "a bot plays these levels (all when none given) headless")
+        ->expected(0, 12)
+        ->check(CLI::Range(1, 12));
+    cli.add_option("--data-dir", o.dataDir, "the persistent data folder (default: the XDG data folder)");
+    cli.add_option("--assets", o.assetsDir, "the built-in assets folder (default: ./assets)");
+    cli.add_option("--settings", o.settingsFile, "settings file (default: <assets>/settings.json)");
+    cli.add_option("--set", o.overrides, "override a setting: key=value (repeatable)");
+    cli.add_option("--dt", o.dt, "headless frame time in seconds")->check(CLI::Range(0.001, 1.0));
+    cli.add_option("--frames", o.frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "run this much game time, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (window mode)");
+    cli.add_option("--clock", o.clock, "start the device clock at this local time, e.g. 2024-03-07T20:00:00");
+    cli.add_option("--window", o.window, "window size WxH")->check(CLI::Validator(
+        [](const std::string& s) { return std::sscanf(s.c_str(), "%*dx%*d") == 0 && s.find('x') != std::string::npos ? std::string() : std::string("expected WxH"); },
+        "WxH"));
+    cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
+    cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
+    auto* autoplayOpt = cli.get_option("--autoplay");
+    CLI11_PARSE(cli, argc, argv);
+    o.autoplay = autoplayOpt->count() > 0;
 
-    herorider::WindowOptions window;
-    if (!herorider::ParseWindowSize(windowSize, window.window.width, window.window.height)) {
-        std::fprintf(stderr, "--window: expected WxH such as 1280x720, got \"%s\"\n", windowSize.c_str());
-        return 2;
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (o.drive) engine::Log::SetConsole(nullptr, stderr);  // stdout carries the driver's answers
+    if (!o.headless && !o.drive && !o.autoplay && !hasDisplay) {
+        engine::Log::Info() << "no display: running headless autoplay";
+        o.autoplay = true;
     }
-    window.window.vsync = !noVsync;
-    window.window.fullscreen = fullscreen;
-    window.frames = frames;
-    window.screenshot = screenshot;
+    if (o.autoplay || o.drive) o.headless = true;
 
-    engine::Registry registry;
-    engine::RegisterEngineComponents(registry);
-    engine::World world(registry);
-    world.MakeCurrent();
-    engine::InstallInput(world);
-    if (std::filesystem::exists("assets/materials.json"))
-        if (auto r = engine::MaterialLibrary::Load("assets/materials.json"); !r)
-            engine::Log::Error() << r.error();
-
-    if (!headless && engine::render::DisplayAvailable()) return herorider::RunWindowed(world, window);
-    if (!headless) engine::Log::Info() << "no display: running headless";
-    if (!screenshot.empty()) engine::Log::Warn("render") << "--screenshot needs a window; none written";
-    for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
-    engine::Log::Info() << "Hero Rider";
-    return 0;
+    Game game(o);
+    if (auto r = game.Start(environ); !r) {
+        engine::Log::Error() << r.error();
+        return 1;
+    }
+    if (o.drive) return RunDriver(game);
+    if (!o.headless) {
+        herorider::WindowOptions w;
+        if (!herorider::ParseWindowSize(o.window, w.window.width, w.window.height)) {
+            engine::Log::Error() << "--window: expected WxH such as 1280x720, got \"" << o.window << "\"";
+            return 2;
+        }
+        w.window.vsync = !o.noVsync;
+        w.window.fullscreen = o.fullscreen;
+        w.frames = o.frames > 0 ? static_cast<int>(o.frames) : 0;
+        w.screenshot = o.screenshot;
+        w.step = [&game](float dt) { game.Step(dt); };
+        int rc = herorider::RunWindowed(game.world(), w);
+        game.Shutdown();
+        return rc;
+    }
+    return RunHeadless(game, o.autoplay || o.frames < 0);
 }

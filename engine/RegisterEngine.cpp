@@ -1,6 +1,7 @@
 #include "engine/RegisterEngine.h"
 
 #include "engine/Registry.h"
+#include "engine/TweenPath.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Camera.h"
@@ -46,6 +47,7 @@ void RegisterEngineComponents(Registry& r) {
     RenderSettings::Register(r);
     AudioSource::Register(r);
     AudioListener::Register(r);
+    TweenPath::Register(r);
 }
 
 }  // namespace engine

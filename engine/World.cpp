@@ -39,6 +39,7 @@ World::World(Registry& registry) : registry_(registry) { current_ = this; }
 World::~World() {
     coroutines_.Clear();
     invoker_.Clear();
+    tweens_.CancelAll();
     // Tear down without calling hooks: components may refer to systems already gone.
     for (auto& go : owned_)
         if (go) go->components_.clear();
@@ -161,6 +162,7 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
                 coroutines_.StopAll(c.handle());  // deactivation ends timed steps, as in any engine
             }
         }
+        if (!now) tweens_.OnObjectGone(go.handle());
         if (onActiveChanged) onActiveChanged(go, now);
     }
     std::vector<Transform*> children = go.transform_.children_;
@@ -228,6 +230,7 @@ void World::ProcessDestroys() {
 
 void World::DestroyTree(GameObject& go) {
     go.destroying_ = true;
+    tweens_.OnObjectGone(go.handle());
     if (onObjectDestroying) onObjectDestroying(go);
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
@@ -408,6 +411,7 @@ void World::Step(float dt) {
     RunHooks(FramePhase::Web);
     invoker_.RunDue(Time::time);
     coroutines_.Resume();
+    tweens_.Step(Time::deltaTime, Time::unscaledDeltaTime);
     RunHooks(FramePhase::Tweens);
     lateUpdate_.Run([](Behaviour& b) { b.LateUpdate(); });
     RunHooks(FramePhase::SceneLoad);

@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/Invoker.h"
 #include "engine/SlotTable.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
@@ -86,6 +87,7 @@ public:
 
     CoroutineScheduler& coroutines() { return coroutines_; }
     Invoker& invoker() { return invoker_; }
+    TweenSystem& tweens() { return tweens_; }
 
     std::string activeSceneName;
     int activeSceneIndex = -1;
@@ -162,6 +164,7 @@ private:
 
     CoroutineScheduler coroutines_;
     Invoker invoker_;
+    TweenSystem tweens_;
     double fixedAccumulator_ = 0;
     std::vector<std::function<void()>> hooks_[static_cast<int>(FramePhase::Count)];
 };

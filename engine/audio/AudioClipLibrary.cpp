@@ -27,13 +27,16 @@ Library& L() {
 bool SafeName(std::string_view n) {
     if (n.empty() || n.size() > 128 || n.front() == '.') return false;
     for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ' ')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ' '))
+            return false;
     return n.find("..") == std::string_view::npos;
 }
 
 }  // namespace
 
-void AudioClipLibrary::SetRoot(std::string assetsRoot) { L().root = std::move(assetsRoot); }
+void AudioClipLibrary::SetRoot(std::string assetsRoot) {
+    L().root = std::move(assetsRoot);
+}
 
 void AudioClipLibrary::Add(AudioClip clip) {
     std::string name = clip.name;
@@ -72,6 +75,8 @@ ClipPtr AudioClipLibrary::Find(std::string_view n) {
     return ptr;
 }
 
-void AudioClipLibrary::Clear() { L() = Library{}; }
+void AudioClipLibrary::Clear() {
+    L() = Library{};
+}
 
 }  // namespace engine

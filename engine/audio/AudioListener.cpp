@@ -5,7 +5,8 @@
 namespace engine {
 
 void AudioListener::Register(Registry& r) {
-    r.Class<AudioListener>("AudioListener").Property<bool>("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+    r.Class<AudioListener>("AudioListener")
+        .Property<bool>("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
     r.Static("AudioListener.volume", &AudioListener::volume);
     r.Static("AudioListener.pause", &AudioListener::pause);
 }

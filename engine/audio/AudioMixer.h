@@ -27,7 +27,7 @@ struct VoiceInfo {
     float pitch = 1;
     bool loop = false;
     bool paused = false;
-    Handle source;        // the AudioSource that started it; none for play-at-point voices
+    Handle source;         // the AudioSource that started it; none for play-at-point voices
     bool spatial = false;  // played at a point: position below
     Vector3 point;
 };

@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-AudioMixer& M() { return AudioMixer::Instance(); }
+AudioMixer& M() {
+    return AudioMixer::Instance();
+}
 }  // namespace
 
 void AudioSource::Resync() {
@@ -60,10 +62,18 @@ void AudioSource::Stop() {
     oneShots_.clear();
 }
 
-void AudioSource::Pause() { M().SetPaused(voice_, true); }
-void AudioSource::UnPause() { M().SetPaused(voice_, false); }
-bool AudioSource::isPlaying() const { return voice_ != 0 && M().IsPlaying(voice_); }
-double AudioSource::time() const { return M().Position(voice_); }
+void AudioSource::Pause() {
+    M().SetPaused(voice_, true);
+}
+void AudioSource::UnPause() {
+    M().SetPaused(voice_, false);
+}
+bool AudioSource::isPlaying() const {
+    return voice_ != 0 && M().IsPlaying(voice_);
+}
+double AudioSource::time() const {
+    return M().Position(voice_);
+}
 
 void AudioSource::PlayOneShot(const AssetRef& oneShot, float volumeScale) {
     ClipPtr c = AudioClipLibrary::Find(oneShot);

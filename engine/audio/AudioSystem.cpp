@@ -8,7 +8,8 @@ namespace engine {
 
 void InstallAudio(World& world) {
     AudioMixer::Instance().Clear();
-    world.AddFrameHook(FramePhase::EndOfFrame, [] { AudioMixer::Instance().Advance(Time::unscaledDeltaTime); });
+    world.AddFrameHook(FramePhase::EndOfFrame,
+                       [] { AudioMixer::Instance().Advance(Time::unscaledDeltaTime); });
 }
 
 }  // namespace engine

@@ -9,9 +9,12 @@ namespace engine {
 namespace {
 
 std::uint32_t U32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -26,7 +29,8 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 Result<AudioClip> WavCodec::Decode(std::span<const std::uint8_t> bytes, std::string name) {
     auto fail = [&](const std::string& why) { return Fail(name + ": " + why); };
     if (bytes.size() > kMaxBytes) return fail("file too large");
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail("not a RIFF/WAVE file");
     // The RIFF size may be wrong (writers that never patch it); the real byte count bounds every chunk.
     std::size_t pos = 12;
@@ -39,7 +43,9 @@ Result<AudioClip> WavCodec::Decode(std::span<const std::uint8_t> bytes, std::str
         const std::uint8_t* chunk = bytes.data() + pos;
         std::uint32_t size = U32(chunk + 4);
         std::size_t body = pos + 8;
-        if (size > bytes.size() - body) return fail("chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' runs past the end of the file");
+        if (size > bytes.size() - body)
+            return fail("chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) +
+                        "' runs past the end of the file");
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (size < 16) return fail("format chunk too short");
             std::uint16_t format = U16(chunk + 8);
@@ -72,7 +78,8 @@ Result<AudioClip> WavCodec::Decode(std::span<const std::uint8_t> bytes, std::str
     for (std::size_t i = 0; i < frames; ++i) {
         const std::uint8_t* f = data + i * blockAlign;
         float sum = 0;
-        for (int c = 0; c < channels; ++c) sum += static_cast<float>(static_cast<std::int16_t>(U16(f + 2 * c))) / 32768.0f;
+        for (int c = 0; c < channels; ++c)
+            sum += static_cast<float>(static_cast<std::int16_t>(U16(f + 2 * c))) / 32768.0f;
         clip.samples[i] = sum / static_cast<float>(channels);
     }
     return clip;

@@ -29,7 +29,8 @@ std::vector<Camera*> Camera::allCameras(const World& world) {
         for (Camera* c : go.GetComponents<Camera>())
             if (c->enabled()) out.push_back(c);
     });
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

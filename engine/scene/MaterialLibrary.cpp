@@ -29,13 +29,20 @@ Result<void> ReadMaterial(const nlohmann::json& j, Material& m) {
     FieldContext ctx;
     for (const auto& [key, value] : j.items()) {
         Result<void> r;
-        if (key == "color") r = FieldCodec<Color>::Read(value, m.color, ctx);
-        else if (key == "texture") r = FieldCodec<AssetRef>::Read(value, m.texture, ctx);
-        else if (key == "sky") r = FieldCodec<bool>::Read(value, m.isSky, ctx);
-        else if (key == "skyTop") r = FieldCodec<Color>::Read(value, m.skyTop, ctx);
-        else if (key == "skyBottom") r = FieldCodec<Color>::Read(value, m.skyBottom, ctx);
-        else if (key == "sunIntensity") r = FieldCodec<float>::Read(value, m.sunIntensity, ctx);
-        else r = Fail("unknown key");
+        if (key == "color")
+            r = FieldCodec<Color>::Read(value, m.color, ctx);
+        else if (key == "texture")
+            r = FieldCodec<AssetRef>::Read(value, m.texture, ctx);
+        else if (key == "sky")
+            r = FieldCodec<bool>::Read(value, m.isSky, ctx);
+        else if (key == "skyTop")
+            r = FieldCodec<Color>::Read(value, m.skyTop, ctx);
+        else if (key == "skyBottom")
+            r = FieldCodec<Color>::Read(value, m.skyBottom, ctx);
+        else if (key == "sunIntensity")
+            r = FieldCodec<float>::Read(value, m.sunIntensity, ctx);
+        else
+            r = Fail("unknown key");
         if (!r) return Fail(key + ": " + r.error());
     }
     return Ok();

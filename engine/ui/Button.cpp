@@ -14,7 +14,10 @@ bool Button::Click() {
 }
 
 void Button::Register(Registry& r) {
-    r.Class<Button>("Button").Base<Selectable>().Field("onClick", &Button::onClick).Operation("Click", &Button::Click);
+    r.Class<Button>("Button")
+        .Base<Selectable>()
+        .Field("onClick", &Button::onClick)
+        .Operation("Click", &Button::Click);
 }
 
 }  // namespace engine

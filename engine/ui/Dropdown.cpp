@@ -34,7 +34,9 @@ void Dropdown::SetValue(int v) {
         if (fn) fn(value);
 }
 
-void Dropdown::Awake() { SetValueWithoutNotify(value); }
+void Dropdown::Awake() {
+    SetValueWithoutNotify(value);
+}
 
 Rect Dropdown::OptionRect(int index) const {
     Rect r = RectTransform::ScreenRectOf(gameObject());

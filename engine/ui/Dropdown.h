@@ -43,8 +43,10 @@ public:
     void Awake() override;
     void OnDisable() override { Hide(); }
     void OnPointerClick() override {
-        if (expanded) Hide();
-        else Show();
+        if (expanded)
+            Hide();
+        else
+            Show();
     }
     const char* SelectableKind() const override { return "Dropdown"; }
     static void Register(Registry& r);

@@ -32,7 +32,9 @@ Dropdown* OpenDropdown(const World& world) {
     return open;
 }
 
-Selectable* Resolve(Handle h) { return static_cast<Selectable*>(ResolveComponent(h)); }
+Selectable* Resolve(Handle h) {
+    return static_cast<Selectable*>(ResolveComponent(h));
+}
 
 void Down(World& world, const PointerEvent& e) {
     if (Dropdown* d = OpenDropdown(world)) {
@@ -82,9 +84,15 @@ UiHit EventSystem::HitTest(const World& world, Vector2 p) {
 void EventSystem::Process(World& world, const std::vector<PointerEvent>& events) {
     for (const PointerEvent& e : events) {
         switch (e.kind) {
-            case PointerEvent::Kind::Down: Down(world, e); break;
-            case PointerEvent::Kind::Move: Move(e); break;
-            case PointerEvent::Kind::Up: Up(world, e); break;
+            case PointerEvent::Kind::Down:
+                Down(world, e);
+                break;
+            case PointerEvent::Kind::Move:
+                Move(e);
+                break;
+            case PointerEvent::Kind::Up:
+                Up(world, e);
+                break;
         }
     }
 }
@@ -98,6 +106,8 @@ Selectable* EventSystem::Pressed(int pointer) {
     return it == PressedByPointer().end() ? nullptr : Resolve(it->second);
 }
 
-void EventSystem::Reset() { PressedByPointer().clear(); }
+void EventSystem::Reset() {
+    PressedByPointer().clear();
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float v) { fillAmount_ = std::isnan(v) ? 0.0f : Clamp01(v); }
+void Image::SetFillAmount(float v) {
+    fillAmount_ = std::isnan(v) ? 0.0f : Clamp01(v);
+}
 
 void Image::Register(Registry& r) {
     r.Class<Image>("Image")

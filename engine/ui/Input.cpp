@@ -34,8 +34,8 @@ State& S() {
     return s;
 }
 
-constexpr std::array<const char*, kKeys> kNames = {"escape", "up", "down", "left", "right", "w", "a",
-                                                     "s",      "d",  "space", "return", "f3", "left shift"};
+constexpr std::array<const char*, kKeys> kNames = {
+    "escape", "up", "down", "left", "right", "w", "a", "s", "d", "space", "return", "f3", "left shift"};
 
 }  // namespace
 
@@ -85,11 +85,19 @@ void Input::Advance() {
     s.delta = {s.pointer.x - before.x, before.y - s.pointer.y};
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
-bool Input::GetKey(KeyCode k) { return k != KeyCode::Count && S().held[static_cast<int>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return k != KeyCode::Count && S().down[static_cast<int>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return k != KeyCode::Count && S().up[static_cast<int>(k)]; }
+bool Input::GetKey(KeyCode k) {
+    return k != KeyCode::Count && S().held[static_cast<int>(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return k != KeyCode::Count && S().down[static_cast<int>(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return k != KeyCode::Count && S().up[static_cast<int>(k)];
+}
 
 std::optional<KeyCode> Input::KeyFromName(std::string_view name) {
     std::string lower(name);
@@ -99,22 +107,40 @@ std::optional<KeyCode> Input::KeyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* Input::KeyName(KeyCode key) { return key == KeyCode::Count ? "" : kNames[static_cast<int>(key)]; }
+const char* Input::KeyName(KeyCode key) {
+    return key == KeyCode::Count ? "" : kNames[static_cast<int>(key)];
+}
 
-bool Input::GetKey(std::string_view n) { return GetKey(KeyFromName(n).value_or(KeyCode::Count)); }
-bool Input::GetKeyDown(std::string_view n) { return GetKeyDown(KeyFromName(n).value_or(KeyCode::Count)); }
-bool Input::GetKeyUp(std::string_view n) { return GetKeyUp(KeyFromName(n).value_or(KeyCode::Count)); }
+bool Input::GetKey(std::string_view n) {
+    return GetKey(KeyFromName(n).value_or(KeyCode::Count));
+}
+bool Input::GetKeyDown(std::string_view n) {
+    return GetKeyDown(KeyFromName(n).value_or(KeyCode::Count));
+}
+bool Input::GetKeyUp(std::string_view n) {
+    return GetKeyUp(KeyFromName(n).value_or(KeyCode::Count));
+}
 
-bool Input::GetMouseButton(int b) { return b == 0 && S().mouseHeld; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && S().mouseDown; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && S().mouseUp; }
+bool Input::GetMouseButton(int b) {
+    return b == 0 && S().mouseHeld;
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b == 0 && S().mouseDown;
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b == 0 && S().mouseUp;
+}
 
 Vector3 Input::mousePosition() {
     const Vector2 p = S().pointer;
     return {p.x, static_cast<float>(Screen::height) - p.y, 0};
 }
-Vector2 Input::pointerPosition() { return S().pointer; }
-Vector2 Input::mouseDelta() { return S().delta; }
+Vector2 Input::pointerPosition() {
+    return S().pointer;
+}
+Vector2 Input::mouseDelta() {
+    return S().delta;
+}
 
 float Input::GetAxis(std::string_view name) {
     auto axis = [](KeyCode neg1, KeyCode neg2, KeyCode pos1, KeyCode pos2) {
@@ -130,7 +156,9 @@ float Input::GetAxis(std::string_view name) {
     return 0;
 }
 
-const std::vector<PointerEvent>& Input::FramePointerEvents() { return S().frameEvents; }
+const std::vector<PointerEvent>& Input::FramePointerEvents() {
+    return S().frameEvents;
+}
 
 void InstallInput(World& world) {
     Input::Reset();

@@ -21,9 +21,17 @@ class World;
 
 enum class KeyCode {
     Escape,  // the back key
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    W, A, S, D,
-    Space, Return, F3,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Return,
+    F3,
     LeftShift,
     Count
 };
@@ -61,7 +69,7 @@ public:
     static bool GetMouseButton(int button);  // button 0 is pointer 0; others are never pressed
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
-    static Vector3 mousePosition();   // bottom-left origin, y up, z 0
+    static Vector3 mousePosition();    // bottom-left origin, y up, z 0
     static Vector2 pointerPosition();  // top-left origin, y down
     static Vector2 mouseDelta();       // this frame's movement, pixels, y up
     // "Mouse X", "Mouse Y": pointer movement this frame × 0.1; "Horizontal", "Vertical": -1, 0 or 1

@@ -19,7 +19,9 @@ struct Frame {
     Vector2 ToCanvas(Vector2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
 };
 
-Canvas* CanvasOn(const GameObject& go) { return go.GetComponent<Canvas>(); }
+Canvas* CanvasOn(const GameObject& go) {
+    return go.GetComponent<Canvas>();
+}
 
 bool IsRootCanvas(const GameObject& go) {
     if (!CanvasOn(go)) return false;
@@ -83,7 +85,9 @@ Rect RectTransform::ScreenRectOf(const GameObject& go) {
     return Rect{x0, h - y1, x1 - x0, y1 - y0};
 }
 
-Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
+Rect RectTransform::ScreenRect() const {
+    return ScreenRectOf(gameObject());
+}
 
 Canvas* RectTransform::RootCanvasOf(const GameObject& go) {
     Canvas* root = nullptr;

@@ -17,7 +17,9 @@ float Scrollbar::Limit(float v) const {
     return v;
 }
 
-void Scrollbar::SetValueWithoutNotify(float v) { value_ = Limit(v); }
+void Scrollbar::SetValueWithoutNotify(float v) {
+    value_ = Limit(v);
+}
 
 void Scrollbar::SetValue(float v) {
     float before = value_;
@@ -29,7 +31,9 @@ void Scrollbar::SetValue(float v) {
         if (fn) fn(value_);
 }
 
-void Scrollbar::SetSize(float s) { size_ = std::isnan(s) ? 0.0f : Clamp01(s); }
+void Scrollbar::SetSize(float s) {
+    size_ = std::isnan(s) ? 0.0f : Clamp01(s);
+}
 
 void Scrollbar::DragTo(Vector2 p) {
     if (!IsInteractable()) return;

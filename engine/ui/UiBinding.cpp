@@ -38,7 +38,8 @@ Result<void> FieldCodec<UiBinding>::Read(const nlohmann::json& j, UiBinding& b, 
     b.method = method->get<std::string>();
     b.component = component != j.end() && component->is_string() ? component->get<std::string>() : "";
     b.arg = arg != j.end() ? *arg : nlohmann::json(nullptr);
-    if (auto r = FieldCodec<ObjectRef>::Read(*target, b.target, ctx); !r) return Fail("binding.target: " + r.error());
+    if (auto r = FieldCodec<ObjectRef>::Read(*target, b.target, ctx); !r)
+        return Fail("binding.target: " + r.error());
     return Ok();
 }
 
@@ -70,7 +71,8 @@ void RunBindings(const std::vector<UiBinding>& bindings, const Component& source
     for (std::size_t i = 0; i < list.size(); ++i) {
         const UiBinding& b = list[i];
         auto fail = [&](const std::string& why) {
-            Log::Error("ui") << where << ": " << event << "[" << i << "] " << b.ToJson().dump() << ": " << why;
+            Log::Error("ui") << where << ": " << event << "[" << i << "] " << b.ToJson().dump() << ": "
+                             << why;
         };
         GameObject* go = b.target.Get();
         if (!go || go->IsBeingDestroyed()) {

@@ -7,7 +7,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,7 +29,6 @@ RectTransform& Place(GameObject& go, Rect r) {
 TestScene::TestScene() {
     RegisterEngineComponents(world.registry());
     world.world().MakeCurrent();
-    InstallInput(world.world());
 
     GameObject& cam = world.Spawn("Main Camera");
     cam.SetTag("MainCamera");

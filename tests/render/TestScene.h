@@ -5,7 +5,7 @@
 // radial fill, two buttons and the minimap's RawImage. Rects are screen pixels at 1280×720.
 #include "engine/ui/Button.h"
 #include "engine/ui/Rect.h"
-#include "tests/engine/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace engine::testing {
 

@@ -1,7 +1,9 @@
 #pragma once
-// A world with a deterministic clock for component tests: 1/60 s frames, time at 0.
+// A world with a deterministic clock for component tests: 1/60 s frames, time at 0. Tests register
+// the classes they need on registry() (or call a module's Register list).
 #include <cmath>
 
+#include "engine/EngineSystems.h"
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -10,7 +12,10 @@ namespace engine::testing {
 
 class TestWorld {
 public:
-    explicit TestWorld(float dt = 1.0f / 60.0f) : dt_(dt), world_(registry_) { Time::Reset(); }
+    explicit TestWorld(float dt = 1.0f / 60.0f) : dt_(dt), world_(registry_) {
+        Time::Reset();
+        InstallEngineSystems(world_);
+    }
     Registry& registry() { return registry_; }
     World& world() { return world_; }
     GameObject& Spawn(std::string name, Transform* parent = nullptr) { return world_.CreateObject(std::move(name), parent); }
@@ -19,7 +24,7 @@ public:
     }
     // Runs whole frames until `seconds` of unscaled time have passed.
     void Advance(double seconds) {
-        int frames = static_cast<int>(std::ceil(seconds / dt_ - 1e-6));
+        int frames = static_cast<int>(std::ceil(seconds / dt_ - 1e-3));
         Step(frames);
     }
 

@@ -1,0 +1,36 @@
+#pragma once
+// Everything a run of the game needs, built in one order: settings, application facade, log file,
+// preference store, the component table, the world and its systems, the first scene.
+#include <memory>
+
+#include "Options.h"
+#include "engine/Registry.h"
+#include "engine/Result.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+class Game {
+public:
+    explicit Game(const Options& options);
+    ~Game();
+    engine::Result<void> Start(char** environment);
+    // Runs one frame of dt seconds (the device clock follows in headless runs).
+    void Step(float dt);
+    void Shutdown();
+
+    engine::World& world() { return *world_; }
+    engine::SceneManager& scenes() { return *scenes_; }
+    const Options& options() const { return options_; }
+
+private:
+    Options options_;
+    engine::Registry registry_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::SceneManager> scenes_;
+    bool shutDown_ = false;
+};
+
+// The scenes in build order: 0 start-up, 1 menu, 2 the levels.
+const std::vector<std::string>& BuildOrder();
+// Every module's components, registered once.
+void RegisterAllComponents(engine::Registry& registry);

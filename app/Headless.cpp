@@ -1,0 +1,42 @@
+#include "Headless.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Driver.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+int RunHeadless(Game& game, bool showProgress) {
+    const Options& o = game.options();
+    const float dt = static_cast<float>(o.dt);
+    long frames = o.frames;
+    if (frames < 0 && o.seconds >= 0) frames = static_cast<long>(std::ceil(o.seconds / o.dt - 1e-6));
+    if (frames < 0) frames = 600;
+    for (long i = 0; i < frames && !Application::QuitRequested(); ++i) {
+        game.Step(dt);
+        if (showProgress && (i % 60 == 0 || i + 1 == frames))
+            std::fprintf(stderr, "\rframe %ld/%ld  time %.1f s  scene %s   ", i + 1, frames, Time::time,
+                         game.scenes().ActiveSceneName().c_str());
+    }
+    if (showProgress) std::fprintf(stderr, "\n");
+    game.Shutdown();
+    return 0;
+}
+
+int RunDriver(Game& game) {
+    Driver driver(game.world(), game.scenes(), static_cast<float>(game.options().dt));
+    driver.stepFrame = [&game](float dt) { game.Step(dt); };
+    std::cout << driver.ReadyLine() << std::endl;
+    std::string line;
+    while (!driver.quitRequested() && std::getline(std::cin, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::cout << driver.HandleLine(line) << std::endl;
+    }
+    game.Shutdown();
+    return 0;
+}

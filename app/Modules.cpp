@@ -1,0 +1,19 @@
+#include "Game.h"
+
+#include "engine/RegisterEngine.h"
+#include "gameplay/RegisterGameplay.h"
+#include "menu/RegisterMenu.h"
+#include "ui/RegisterUi.h"
+
+// Each module's one list of components; a module joins here when it lands.
+void RegisterAllComponents(engine::Registry& registry) {
+    engine::RegisterEngineComponents(registry);
+    RegisterUi(registry);
+    RegisterGameplay(registry);
+    RegisterMenu(registry);
+}
+
+const std::vector<std::string>& BuildOrder() {
+    static const std::vector<std::string> order = {"BaseScene", "MenuScene", "GameSceneLevels"};
+    return order;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The automation driver: one JSON request per line in, one JSON answer per line out. Scenario tests,
+// benchmarks and people script the game through it without reading its internals. Every answer has
+// "ok"; a failure has "error" and the game goes on. The command table lives here, in one place;
+// stand-ins add their own commands through AddCommand when the program wires them. docs/driver.md
+// lists every command.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Math.h"
+#include "engine/Result.h"
+
+namespace engine {
+
+class World;
+class SceneManager;
+class GameObject;
+
+class Driver {
+public:
+    using Json = nlohmann::json;
+    // A handler returns the answer's fields (without "ok" and "id") or an error.
+    using Handler = std::function<Result<Json>(const Json& request)>;
+
+    Driver(World& world, SceneManager& scenes, float frameSeconds);
+
+    void AddCommand(std::string name, std::string summary, Handler handler);
+    // Answers one line of input with one line of output (no newline).
+    std::string HandleLine(std::string_view line);
+    Json Handle(const Json& request);
+    std::string ReadyLine() const;
+    bool quitRequested() const { return quit_; }
+
+    // Moves an object (and its rigid body, once physics is wired) for "teleport".
+    std::function<void(GameObject&, Vector3 position, std::optional<Quaternion> rotation)> teleporter;
+    // Steps one frame (the program renders in a window); defaults to the world's Step.
+    std::function<void(float dt)> stepFrame;
+
+private:
+    struct Command {
+        std::string summary;
+        Handler handler;
+    };
+    void AddEngineCommands();
+    Result<GameObject*> ObjectAt(const Json& request) const;
+
+    World& world_;
+    SceneManager& scenes_;
+    float dt_;
+    bool quit_ = false;
+    std::map<std::string, Command, std::less<>> commands_;
+};
+
+}  // namespace engine

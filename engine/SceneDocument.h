@@ -1,0 +1,62 @@
+#pragma once
+// Scene and prefab documents: JSON object trees.
+//
+//   {"name": "MenuScene",
+//    "objects": [
+//      {"name": "Canvas", "tag": "Untagged", "layer": 5, "active": true,
+//       "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+//       "components": [{"type": "Canvas", "sortingOrder": 1},
+//                      {"type": "MenuHandler", "enabled": true, "loadingPage": "/Canvas/Loading"}],
+//       "children": [ ... ]},
+//      {"prefab": "Bike", "name": "Bike_h1_b1", "transform": {...},
+//       "overrides": {"": {"Bike_Trig": {"hero": 1}}, "FrontWheel": {"active": false, "SphereCollider": {"radius": 0.4}}},
+//       "children": [ ... added below the prefab's root ... ]}]}
+//
+// A prefab document is {"name": "Bike", "root": {object}} under assets/prefabs/. Transform values
+// are local; rotations are Euler degrees. Object references are absolute paths in the scene (a prefab
+// refers to its own objects with paths that start at its root's name: "/Bike/FrontWheel" — they are
+// re-rooted where the prefab lands). Every error names the document, the object path and the field,
+// and nothing of a failed build stays in the world.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Math.h"
+#include "engine/Result.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Transform;
+
+struct BuildOptions {
+    std::string document;     // for error messages: "scenes/MenuScene.json"
+    std::string assetsDir;    // prefabs are read from assetsDir/prefabs/<name>.json
+    std::string selfPrefix;   // paths under this prefix mean the build's own first object
+};
+
+// Parses document text; the error names the document and the position.
+Result<nlohmann::json> ParseDocument(const std::string& text, const std::string& document);
+Result<nlohmann::json> ReadDocument(const std::string& path, const std::string& document);
+
+// Builds the document's objects into the world. The objects wake (Awake/OnEnable) only when the
+// caller closes the world's batch, so a failed build can be taken back before any code ran.
+// On failure everything built so far is destroyed and the error returned.
+Result<std::vector<GameObject*>> BuildObjects(World& world, const nlohmann::json& objects, const BuildOptions& options,
+                                              Transform* parent = nullptr);
+
+// One object and its subtree as document JSON (what Instantiate copies).
+nlohmann::json SerializeObject(const GameObject& go);
+
+// Copies an object (with its components' fields and children) under the name "<name>(Clone)";
+// references into the copied subtree point at the copy's own objects.
+GameObject* Instantiate(World& world, const GameObject& original, Transform* parent = nullptr);
+GameObject* Instantiate(World& world, const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+// Builds a prefab by name ("Bike" or "prefab:Bike") at a pose; null (and one error line) on failure.
+GameObject* InstantiatePrefab(World& world, const std::string& prefab, const std::string& assetsDir,
+                              Transform* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/SceneDocument.h"
+#include "engine/World.h"
+
+namespace engine {
+
+SceneManager::SceneManager(World& world, std::string assetsDir, std::vector<std::string> buildOrder)
+    : world_(world), assetsDir_(std::move(assetsDir)), buildOrder_(std::move(buildOrder)) {
+    instance_ = this;
+    world_.AddFrameHook(FramePhase::SceneLoad, [this] { Update(); });
+}
+
+SceneManager::~SceneManager() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+std::string SceneManager::NameOf(int index) const {
+    return index >= 0 && index < SceneCount() ? buildOrder_[static_cast<std::size_t>(index)] : std::string();
+}
+
+int SceneManager::IndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < buildOrder_.size(); ++i)
+        if (buildOrder_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& SceneManager::ActiveSceneName() const { return world_.activeSceneName; }
+int SceneManager::ActiveSceneIndex() const { return world_.activeSceneIndex; }
+
+std::shared_ptr<AsyncOperation> SceneManager::Queue(std::string_view name, bool async) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (IndexOf(name) < 0) {
+        Log::Error("scene") << "Scene '" << name << "' couldn't be loaded because it is not in the build order";
+        op->failed = true;
+        op->isDone = true;
+        op->error = "unknown scene " + std::string(name);
+        return op;
+    }
+    pending_.push_back({std::string(name), op, async, 0, std::nullopt});
+    return op;
+}
+
+void SceneManager::LoadScene(std::string_view name) { Queue(name, false); }
+
+void SceneManager::LoadScene(int index) {
+    if (index < 0 || index >= SceneCount()) {
+        Log::Error("scene") << "Scene with build index " << index << " couldn't be loaded";
+        return;
+    }
+    Queue(buildOrder_[static_cast<std::size_t>(index)], false);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) { return Queue(name, true); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
+    if (index < 0 || index >= SceneCount()) return Queue("#" + std::to_string(index), true);
+    return Queue(buildOrder_[static_cast<std::size_t>(index)], true);
+}
+
+Result<nlohmann::json> SceneManager::Read(const std::string& name) const {
+    std::string document = "scenes/" + name + ".json";
+    auto doc = ReadDocument(assetsDir_ + "/" + document, document);
+    if (!doc) return doc;
+    if (!doc->is_object() || !doc->contains("objects"))
+        return Fail(document + ": expected {\"name\": ..., \"objects\": [...]}");
+    return doc;
+}
+
+Result<void> SceneManager::Activate(const std::string& name, const nlohmann::json& document) {
+    std::vector<GameObject*> before(world_.roots().begin(), world_.roots().end());
+    BuildOptions options{"scenes/" + name + ".json", assetsDir_, ""};
+    world_.BeginBatch();  // keeps the new objects asleep until the old scene is gone
+    auto built = BuildObjects(world_, document["objects"], options);
+    if (!built) {
+        world_.EndBatch();
+        return Error{built.error()};
+    }
+    std::string oldName = world_.activeSceneName;
+    std::vector<Handle> doomed;
+    for (GameObject* r : before)
+        if (!r->persistent()) doomed.push_back(r->handle());
+    for (Handle h : doomed) world_.DestroyImmediate(world_.ObjectAt(h));
+    if (!oldName.empty())
+        for (auto& fn : unloaded_) fn(oldName);
+    world_.activeSceneName = name;
+    world_.activeSceneIndex = IndexOf(name);
+    world_.EndBatch();
+    Log::Info("scene") << "loaded " << name;
+    for (auto& fn : loaded_) fn(name, world_.activeSceneIndex);
+    return Ok();
+}
+
+Result<void> SceneManager::LoadSceneNow(std::string_view name) {
+    if (IndexOf(name) < 0) return Fail("unknown scene " + std::string(name));
+    auto doc = Read(std::string(name));
+    if (!doc) return Error{doc.error()};
+    return Activate(std::string(name), *doc);
+}
+
+void SceneManager::Update() {
+    if (pending_.empty()) return;
+    Pending& p = pending_.front();
+    auto fail = [this](const std::string& error) {
+        Log::Error("scene") << error;
+        Pending& f = pending_.front();
+        f.op->failed = true;
+        f.op->error = error;
+        f.op->isDone = true;
+        pending_.erase(pending_.begin());
+    };
+    if (!p.async) {
+        auto doc = Read(p.name);
+        if (!doc) return fail(doc.error());
+        std::string name = p.name;
+        auto op = p.op;
+        pending_.erase(pending_.begin());
+        if (auto r = Activate(name, *doc); !r) {
+            Log::Error("scene") << r.error();
+            op->failed = true;
+            op->error = r.error();
+        }
+        op->progress = 1;
+        op->isDone = true;
+        return;
+    }
+    // Asynchronous: one stage a frame, so progress is seen rising.
+    switch (p.stage) {
+        case 0: {
+            auto doc = Read(p.name);
+            if (!doc) return fail(doc.error());
+            p.document = std::move(*doc);
+            p.op->progress = 0.3f;
+            p.stage = 1;
+            return;
+        }
+        case 1:
+            p.op->progress = 0.6f;
+            p.stage = 2;
+            return;
+        case 2:
+            p.op->progress = 0.9f;
+            p.stage = 3;
+            [[fallthrough]];
+        default: {
+            if (!p.op->allowSceneActivation) return;
+            std::string name = p.name;
+            auto op = p.op;
+            nlohmann::json doc = std::move(*p.document);
+            pending_.erase(pending_.begin());
+            if (auto r = Activate(name, doc); !r) {
+                Log::Error("scene") << r.error();
+                op->failed = true;
+                op->error = r.error();
+            } else {
+                op->progress = 1;
+            }
+            op->isDone = true;
+        }
+    }
+}
+
+void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&, int)> fn) {
+    loaded_.push_back(std::move(fn));
+}
+
+void SceneManager::AddSceneUnloadedListener(std::function<void(const std::string&)> fn) {
+    unloaded_.push_back(std::move(fn));
+}
+
+}  // namespace engine

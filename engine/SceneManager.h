@@ -1,0 +1,80 @@
+#pragma once
+// Scenes by name or build index. A load replaces the current scene's objects (survivors stay): the
+// new document is built with its components asleep, the old objects are destroyed, then the new ones
+// wake. A document that fails to build leaves the running scene as it was.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Result.h"
+
+namespace engine {
+
+class World;
+
+// Progress of an asynchronous load: rises to 0.9 over several frames while the document is read and
+// checked, waits there while allowSceneActivation is false, and reaches 1 when the scene is active.
+class AsyncOperation {
+public:
+    float progress = 0;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    bool failed = false;
+    std::string error;
+    bool IsDone() const { return isDone; }
+};
+
+class SceneManager {
+public:
+    SceneManager(World& world, std::string assetsDir, std::vector<std::string> buildOrder);
+    ~SceneManager();
+    static SceneManager* Instance() { return instance_; }
+
+    int SceneCount() const { return static_cast<int>(buildOrder_.size()); }
+    std::string NameOf(int index) const;
+    int IndexOf(std::string_view name) const;
+
+    // Replaces the scene at the end of this frame (step 6), as engines do.
+    void LoadScene(std::string_view name);
+    void LoadScene(int index);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
+    // At once (start-up, the driver's "load", tests). The error names the document and place.
+    Result<void> LoadSceneNow(std::string_view name);
+
+    const std::string& ActiveSceneName() const;
+    int ActiveSceneIndex() const;
+    bool IsLoading() const { return !pending_.empty(); }
+
+    void AddSceneLoadedListener(std::function<void(const std::string& name, int index)> fn);
+    void AddSceneUnloadedListener(std::function<void(const std::string& name)> fn);
+
+    void Update();  // FramePhase::SceneLoad
+
+private:
+    struct Pending {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        bool async = false;
+        int stage = 0;
+        std::optional<nlohmann::json> document;
+    };
+    std::shared_ptr<AsyncOperation> Queue(std::string_view name, bool async);
+    Result<nlohmann::json> Read(const std::string& name) const;
+    Result<void> Activate(const std::string& name, const nlohmann::json& document);
+
+    World& world_;
+    std::string assetsDir_;
+    std::vector<std::string> buildOrder_;
+    std::vector<Pending> pending_;
+    std::vector<std::function<void(const std::string&, int)>> loaded_;
+    std::vector<std::function<void(const std::string&)>> unloaded_;
+    static inline SceneManager* instance_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A rectangle of a texture with a pivot, as UI images and the promotion panels show pictures.
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/Result.h"
+#include "engine/media/Texture.h"
+
+namespace engine {
+
+// In texture pixels, origin at the texture's lower-left corner, y up.
+struct SpriteRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const SpriteRect&) const = default;
+};
+
+class Sprite {
+public:
+    Sprite() = default;
+
+    // The rectangle must lie inside the texture and have a positive size. The pivot is relative to
+    // the rectangle: (0, 0) its lower-left corner, (1, 1) its upper-right.
+    static Result<Sprite> Create(std::shared_ptr<const Texture> texture, SpriteRect rect, Vector2 pivot);
+    // The whole texture, pivot at the lower-left corner.
+    static Sprite Whole(std::shared_ptr<const Texture> texture);
+
+    const std::shared_ptr<const Texture>& GetTexture() const { return texture_; }
+    SpriteRect Rect() const { return rect_; }
+    Vector2 Pivot() const { return pivot_; }
+    explicit operator bool() const { return texture_ != nullptr; }
+
+private:
+    std::shared_ptr<const Texture> texture_;
+    SpriteRect rect_;
+    Vector2 pivot_;
+};
+
+}  // namespace engine

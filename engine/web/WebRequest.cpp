@@ -1,0 +1,180 @@
+#include "engine/web/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/web/WebSystem.h"
+
+namespace engine {
+
+const char* WebResultName(WebResult result) {
+    switch (result) {
+        case WebResult::InProgress:
+            return "InProgress";
+        case WebResult::Success:
+            return "Success";
+        case WebResult::ConnectionError:
+            return "ConnectionError";
+        case WebResult::ProtocolError:
+            return "ProtocolError";
+        case WebResult::DataProcessingError:
+            return "DataProcessingError";
+    }
+    return "?";
+}
+
+WebRequest::WebRequest(Key, WebSystem& system, std::string url) : system_(&system), url_(std::move(url)) {}
+
+WebRequest::~WebRequest() {
+    Release();
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return Start(WebSystem::Instance(), std::move(url), nullptr);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(WebSystem& system, std::string url) {
+    return Start(system, std::move(url), nullptr);
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetToFile(WebSystem& system, std::string url, std::FILE* sink) {
+    return Start(system, std::move(url), sink);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url, std::FILE* sink) {
+    auto request = std::make_shared<WebRequest>(Key{}, system, std::move(url));
+    request->sink_ = sink;
+    const WebSettings& settings = system.Settings();
+    request->limit_ = sink ? settings.maxDownloadBytes : settings.maxBodyBytes;
+
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        request->Fail(WebResult::ConnectionError, "could not create a transfer");
+        return request;
+    }
+    request->easy_ = easy;
+    auto ms = [](double seconds) { return std::max(1L, static_cast<long>(seconds * 1000.0)); };
+    curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(settings.connectTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms(settings.ceilingSeconds));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(settings.stallSeconds)));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->limit_));
+    // Only the schemes the game uses; a redirect may change host but never reach a local file.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // Certificate and host-name checks stay at curl's defaults (on); nothing here turns them off.
+    if (!settings.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str());
+
+    if (!system.Add(*request)) {
+        request->Fail(WebResult::ConnectionError, "could not start the transfer");
+        return request;
+    }
+    request->inFlight_ = true;
+    return request;
+}
+
+std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+    auto* request = static_cast<WebRequest*>(self);
+    const std::size_t n = size * count;
+    if (request->written_ + n > request->limit_) {
+        request->dataError_ = "answer larger than " + std::to_string(request->limit_) + " bytes";
+        return 0;  // makes curl stop with a write error
+    }
+    if (request->sink_) {
+        if (std::fwrite(data, 1, n, request->sink_) != n) {
+            request->dataError_ = "could not write the file";
+            return 0;
+        }
+    } else {
+        request->body_.append(data, n);
+    }
+    request->written_ += n;
+    return n;
+}
+
+void WebRequest::Finish(int curlCode) {
+    const auto code = static_cast<CURLcode>(curlCode);
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
+    if (code == CURLE_OK) {
+        if (status_ >= 400) {
+            result_ = WebResult::ProtocolError;
+            error_ = Place() + ": HTTP " + std::to_string(status_);
+        } else {
+            result_ = WebResult::Success;
+        }
+    } else if (!dataError_.empty()) {
+        result_ = WebResult::DataProcessingError;
+        error_ = Place() + ": " + dataError_;
+    } else if (code == CURLE_FILESIZE_EXCEEDED) {
+        result_ = WebResult::DataProcessingError;
+        error_ = Place() + ": answer larger than " + std::to_string(limit_) + " bytes";
+    } else if (code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_WRITE_ERROR) {
+        result_ = WebResult::DataProcessingError;
+        error_ = Place() + ": " + (curlError_[0] ? curlError_ : curl_easy_strerror(code));
+    } else {
+        result_ = WebResult::ConnectionError;
+        error_ = Place() + ": " + (curlError_[0] ? curlError_ : curl_easy_strerror(code));
+    }
+    Release();
+    if (system_) system_->QueueCompletion(shared_from_this());
+}
+
+void WebRequest::Fail(WebResult result, std::string reason) {
+    result_ = result;
+    error_ = Place() + ": " + reason;
+    Release();
+    if (system_) system_->QueueCompletion(shared_from_this());
+}
+
+void WebRequest::Release() {
+    if (inFlight_ && system_) system_->Remove(*this);
+    inFlight_ = false;
+    if (easy_) {
+        curl_easy_cleanup(easy_);
+        easy_ = nullptr;
+    }
+}
+
+void WebRequest::OnDone(Callback callback) {
+    callback_ = std::move(callback);
+    if (IsDone() && system_) system_->QueueCompletion(shared_from_this());
+}
+
+void WebRequest::RunCallback() {
+    if (!IsDone() || !callback_) return;
+    Callback callback = std::move(callback_);
+    callback_ = nullptr;
+    callback(*this);
+}
+
+void WebRequest::Abort() {
+    callback_ = nullptr;
+    if (IsDone()) return;
+    Release();
+    result_ = WebResult::ConnectionError;
+    error_ = Place() + ": aborted";
+}
+
+void WebRequest::Dispose() {
+    Abort();
+    std::string().swap(body_);
+}
+
+std::string WebRequest::Place() const {
+    // Queries can carry tokens, so messages show the address without them.
+    std::string shown = url_.substr(0, url_.find_first_of("?#"));
+    return "GET " + shown;
+}
+
+}  // namespace engine

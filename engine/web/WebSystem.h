@@ -1,0 +1,53 @@
+#pragma once
+// Owns libcurl's multi handle and drives every transfer from the frame loop: Update() is called once
+// per frame on the main thread, never blocks, and is where every completion callback runs. No worker
+// threads, so there is no shutdown handshake; a request torn down mid-transfer is simply removed.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/web/WebSettings.h"
+
+namespace engine {
+
+class WebRequest;
+
+class WebSystem {
+public:
+    // The one system the frame loop drives. Main thread only.
+    static WebSystem& Instance();
+
+    WebSystem();
+    ~WebSystem();
+    WebSystem(const WebSystem&) = delete;
+    WebSystem& operator=(const WebSystem&) = delete;
+
+    // Applies to requests started afterwards.
+    void Configure(const WebSettings& settings) { settings_ = settings; }
+    const WebSettings& Settings() const { return settings_; }
+
+    // Moves transfers on and delivers completions. Returns at once when nothing is in flight.
+    void Update();
+
+    // Runs `call` inside the next Update, for completions that are known before any transfer ran.
+    void Post(std::function<void()> call) { posted_.push_back(std::move(call)); }
+
+    // Transfers in flight plus completions not yet delivered.
+    std::size_t PendingCount() const { return active_.size() + ready_.size() + posted_.size(); }
+
+private:
+    friend class WebRequest;
+    bool Add(WebRequest& request);     // false: curl refused the handle
+    void Remove(WebRequest& request);  // no-op when not in flight
+    void QueueCompletion(const std::shared_ptr<WebRequest>& request);
+
+    void* multi_ = nullptr;  // CURLM*
+    WebSettings settings_;
+    std::unordered_map<void*, WebRequest*> active_;  // easy handle -> its request (alive while listed)
+    std::vector<std::weak_ptr<WebRequest>> ready_;   // done, callback not yet run
+    std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "gameplay/RegisterGameplay.h"
+
+#include "engine/Registry.h"
+
+void RegisterGameplay(engine::Registry& registry) { (void)registry; }

@@ -1,0 +1,5 @@
+#include "menu/RegisterMenu.h"
+
+#include "engine/Registry.h"
+
+void RegisterMenu(engine::Registry& registry) { (void)registry; }

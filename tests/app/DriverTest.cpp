@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "GameProcess.h"
+
+using nlohmann::json;
+
+TEST(Driver, StartsReadyInTheStartUpSceneAndAdvancesOnlyWhenAsked) {
+    GameProcess game;
+    EXPECT_EQ(game.ready(), json({{"ok", true}, {"ready", true}, {"scene", "BaseScene"}}));
+    json a = game.Send({{"cmd", "step"}, {"frames", 0}, {"id", "x"}});
+    EXPECT_EQ(a["frame"], 0);
+    EXPECT_EQ(a["id"], "x");
+    a = game.Send({{"cmd", "advance"}, {"seconds", 0.5}});
+    EXPECT_EQ(a["frame"], 30);
+    EXPECT_EQ(game.Send({{"cmd", "scene"}})["scene"], "BaseScene");
+    EXPECT_EQ(game.Send({{"cmd", "load"}, {"scene", "MenuScene"}})["scene"], "MenuScene");
+    EXPECT_EQ(game.Send({{"cmd", "scene"}})["index"], 1);
+}
+
+TEST(Driver, BadInputGetsAClearErrorAndTheGameGoesOn) {
+    GameProcess game;
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not json", "malformed JSON"},
+        {"[1,2]", "a request is a JSON object"},
+        {"{}", "missing \"cmd\""},
+        {R"({"cmd":42})", "missing \"cmd\""},
+        {R"({"cmd":"dance"})", "unknown command \"dance\""},
+        {R"({"cmd":"step","frames":"ten"})", "\"frames\" must be an integer"},
+        {R"({"cmd":"step","frames":-1})", "\"frames\" must be 0.."},
+        {R"({"cmd":"advance"})", "missing \"seconds\""},
+        {R"({"cmd":"load","scene":"Nowhere"})", "unknown scene Nowhere"},
+        {R"({"cmd":"get","path":"/Nope","component":"X","field":"y"})", "no object at /Nope"},
+        {R"({"cmd":"get","static":"StaticVariables.Nope"})", "no static field"},
+        {R"({"cmd":"set","path":"/Nope"})", "missing \"value\""},
+        {R"({"cmd":"call","path":"/Nope","component":"X","method":"Y"})", "no object at /Nope"},
+        {R"({"cmd":"click","path":"/Nope"})", "no object at /Nope"},
+        {R"({"cmd":"teleport","path":"/Nope","position":[0,0,0]})", "no object at /Nope"},
+        {R"({"cmd":"prefs_set","key":"k","value":[1]})", "\"value\" must be an int, a float or a string"},
+        {R"({"cmd":"prefs_delete"})", "missing \"key\""},
+        {R"({"cmd":"clock","set":"yesterday"})", "set:"},
+        {R"({"cmd":"network","reachable":"wifi"})", "none, carrier or lan"},
+        {R"({"cmd":"pause","paused":"yes"})", "\"paused\" must be true or false"},
+        {R"({"cmd":"log","since":-3})", "\"since\" must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        json a = json::parse(game.SendLine(c.line), nullptr, false);
+        ASSERT_TRUE(a.is_object());
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", std::string()).find(c.error), std::string::npos) << a.dump();
+    }
+    EXPECT_EQ(game.Send({{"cmd", "step"}, {"frames", 2}})["ok"], true);
+}
+
+TEST(Driver, PrefsClockNetworkLogAndQuit) {
+    GameProcess game;
+    EXPECT_EQ(game.Send({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 250}})["ok"], true);
+    EXPECT_EQ(game.Send({{"cmd", "prefs_set"}, {"key", "Name"}, {"value", "tab\there"}})["ok"], true);
+    json p = game.Send({{"cmd", "prefs"}});
+    EXPECT_EQ(p["prefs"]["TotalCoins"], 250);
+    EXPECT_EQ(p["prefs"]["Name"], "tab\there");
+    EXPECT_EQ(p["types"]["TotalCoins"], "int");
+    game.Send({{"cmd", "prefs_delete"}, {"key", "Name"}});
+    EXPECT_FALSE(game.Send({{"cmd", "prefs"}})["prefs"].contains("Name"));
+
+    EXPECT_EQ(game.Send({{"cmd", "clock"}, {"set", "2024-03-07T20:00:00"}})["now"], "2024-03-07 20:00:00");
+    EXPECT_EQ(game.Send({{"cmd", "clock"}, {"advance", 86400}})["now"], "2024-03-08 20:00:00");
+    game.Send({{"cmd", "advance"}, {"seconds", 2}});  // the set clock follows the frames
+    EXPECT_EQ(game.Send({{"cmd", "clock"}})["now"], "2024-03-08 20:00:02");
+
+    EXPECT_EQ(game.Send({{"cmd", "network"}, {"reachable", "carrier"}})["reachable"], "carrier");
+    json log = game.Send({{"cmd", "log"}, {"since", 0}});
+    ASSERT_TRUE(log["lines"].is_array());
+    EXPECT_GE(log["next"].get<int>(), 1);
+    EXPECT_EQ(game.Send({{"cmd", "pause"}, {"paused", true}})["paused"], true);
+    EXPECT_EQ(game.Send({{"cmd", "quit"}})["ok"], true);
+    EXPECT_EQ(game.Wait(), 0);
+}
+
+TEST(Driver, ClickRunsAButtonsBindingsOnlyWhenItCanBePressed) {
+    GameProcess game({}, std::string(HR_SOURCE_DIR) + "/tests/app/assets");
+    json get = {{"cmd", "get"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}};
+    EXPECT_EQ(game.Send(get)["value"], "idle");
+    EXPECT_EQ(game.Send({{"cmd", "click"}, {"path", "/Canvas/Btn"}})["ok"], true);
+    EXPECT_EQ(game.Send(get)["value"], "clicked");
+    json off = game.Send({{"cmd", "click"}, {"path", "/Canvas/Off"}});
+    EXPECT_EQ(off["ok"], false);
+    EXPECT_NE(off["error"].get<std::string>().find("not interactable"), std::string::npos);
+    json hidden = game.Send({{"cmd", "click"}, {"path", "/Canvas/Hidden"}});
+    EXPECT_NE(hidden["error"].get<std::string>().find("not active"), std::string::npos);
+    json label = game.Send({{"cmd", "click"}, {"path", "/Canvas/Label"}});
+    EXPECT_NE(label["error"].get<std::string>().find("has no Button"), std::string::npos);
+    // Bindings and references read back as JSON with object paths.
+    json bindings = game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
+    EXPECT_EQ(bindings["value"][0]["target"], "/Canvas/Label");
+    EXPECT_EQ(game.Send({{"cmd", "set"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}, {"value", 3}})["ok"], false);
+    EXPECT_EQ(game.Send({{"cmd", "call"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"method", "SetText"}, {"arg", "x"}})["ok"], true);
+    EXPECT_EQ(game.Send(get)["value"], "x");
+    json found = game.Send({{"cmd", "find"}, {"component", "Button"}});
+    EXPECT_EQ(found["objects"].size(), 3u);
+}

@@ -1,0 +1,96 @@
+#include "GameProcess.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+GameProcess::GameProcess(std::vector<std::string> extraArgs, std::string assetsDir) {
+    if (assetsDir.empty()) assetsDir = std::string(HR_SOURCE_DIR) + "/assets";
+    char tmpl[] = "/tmp/hr_game_XXXXXX";
+    dataDir_ = mkdtemp(tmpl);
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
+    std::string exe = std::string(HR_BINARY_DIR) + "/app/herorider";
+    std::vector<std::string> args = {exe, "--drive", "--data-dir", dataDir_, "--assets", assetsDir};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        close(toChild[1]);
+        close(fromChild[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+    signal(SIGPIPE, SIG_IGN);
+    std::string first = ReadLine();
+    ready_ = first.empty() ? nlohmann::json() : nlohmann::json::parse(first, nullptr, false);
+}
+
+GameProcess::~GameProcess() {
+    if (in_ >= 0) close(in_);
+    if (pid_ > 0) {
+        int status = 0;
+        for (int i = 0; i < 50; ++i) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+            usleep(20000);
+        }
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+    }
+    if (out_ >= 0) close(out_);
+    std::filesystem::remove_all(dataDir_);
+}
+
+std::string GameProcess::ReadLine() {
+    for (;;) {
+        auto nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return line;
+        }
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0) return "";  // a hung program fails the test instead of hanging it
+        char chunk[4096];
+        ssize_t n = read(out_, chunk, sizeof chunk);
+        if (n <= 0) return "";
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+std::string GameProcess::SendLine(const std::string& line) {
+    std::string l = line + "\n";
+    if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return "";
+    return ReadLine();
+}
+
+nlohmann::json GameProcess::Send(const nlohmann::json& request) {
+    std::string answer = SendLine(request.dump());
+    return answer.empty() ? nlohmann::json() : nlohmann::json::parse(answer, nullptr, false);
+}
+
+int GameProcess::Wait() {
+    if (in_ >= 0) close(in_), in_ = -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

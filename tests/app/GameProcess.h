@@ -1,0 +1,29 @@
+#pragma once
+// The real program, started as a child process and talked to over its stdin/stdout.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+class GameProcess {
+public:
+    // Starts `herorider --drive` with the given extra arguments and a fresh data folder.
+    explicit GameProcess(std::vector<std::string> extraArgs = {}, std::string assetsDir = {});
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+
+    const nlohmann::json& ready() const { return ready_; }
+    // Sends one line and reads one answer line ("" when the program has gone).
+    std::string SendLine(const std::string& line);
+    nlohmann::json Send(const nlohmann::json& request);
+    int Wait();  // exit code after the program ends
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    std::string ReadLine();
+    int pid_ = -1;
+    int in_ = -1;   // the child's stdin
+    int out_ = -1;  // the child's stdout
+    std::string buffer_;
+    std::string dataDir_;
+    nlohmann::json ready_;
+};

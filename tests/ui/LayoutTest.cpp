@@ -1,0 +1,137 @@
+#include "UiFixture.h"
+
+using namespace engine;
+using engine::testing::UiTest;
+
+namespace {
+
+void ExpectRect(Rect got, Rect want) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f);
+    EXPECT_NEAR(got.y, want.y, 1e-3f);
+    EXPECT_NEAR(got.width, want.width, 1e-3f);
+    EXPECT_NEAR(got.height, want.height, 1e-3f);
+}
+
+}  // namespace
+
+TEST_F(UiTest, AnchorsPivotAndPositionPlaceTheRectangleOnTheScreen) {
+    struct Case {
+        const char* what;
+        Vector2 anchorMin, anchorMax, pivot, pos, size;
+        Rect want;  // screen pixels, origin top-left, y down; the screen is 1280 x 720
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {540, 310, 200, 100}},
+        {"y up moves it towards the top",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 50},
+         {200, 100},
+         {550, 260, 200, 100}},
+        {"bottom-left anchor and pivot", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 40}, {20, 650, 100, 40}},
+        {"top-right anchor and pivot", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {100, 40}, {1160, 30, 100, 40}},
+        {"stretched full screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1280, 720}},
+        {"stretched with inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {20, 10, 1240, 700}},
+        {"stretched across the bottom strip",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 10},
+         {0, 80},
+         {0, 630, 1280, 80}},
+    };
+    GameObject& canvas = MakeCanvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& go = tw.Spawn(c.what, &canvas.transform());
+        auto& rt = go.AddComponent<RectTransform>();
+        rt.anchorMin = c.anchorMin;
+        rt.anchorMax = c.anchorMax;
+        rt.pivot = c.pivot;
+        rt.anchoredPosition = c.pos;
+        rt.sizeDelta = c.size;
+        ExpectRect(rt.ScreenRect(), c.want);
+    }
+}
+
+TEST_F(UiTest, ChildrenLayOutInsideTheirParentAndFollowItsScale) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& panel =
+        Widget("Panel", canvas, {100, 0}, {400, 200});  // x 540..940, y 260..460 on the screen
+    GameObject& child = tw.Spawn("Child", &panel.transform());
+    auto& rt = child.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 1};  // the panel's top-left corner
+    rt.pivot = {0, 1};
+    rt.sizeDelta = {50, 20};
+    rt.anchoredPosition = {10, -10};
+    ExpectRect(rt.ScreenRect(), {550, 270, 50, 20});
+
+    // A page scaled to zero has no area, and neither has anything on it.
+    panel.transform().SetLocalScale({0, 0, 1});
+    EXPECT_EQ(rt.ScreenRect().width, 0);
+    EXPECT_EQ(rt.ScreenRect().height, 0);
+
+    // Scale works around the pivot: half size, still centred where the panel's pivot is.
+    panel.transform().SetLocalScale({0.5f, 0.5f, 1});
+    ExpectRect(RectTransform::ScreenRectOf(panel), {640, 310, 200, 100});
+    ExpectRect(rt.ScreenRect(), {645, 315, 25, 10});
+}
+
+TEST_F(UiTest, ObjectWithoutRectTransformFillsItsParent) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& panel = Widget("Panel", canvas, {0, 0}, {400, 200});
+    GameObject& group = tw.Spawn("Group", &panel.transform());
+    ExpectRect(RectTransform::ScreenRectOf(group), RectTransform::ScreenRectOf(panel));
+}
+
+TEST_F(UiTest, CanvasScalerKeepsTheReferenceLayoutOnOtherScreens) {
+    struct Case {
+        const char* what;
+        int screenW, screenH;
+        float match;
+        float factor;
+    };
+    const Case cases[] = {
+        {"same as reference", 800, 600, 0, 1},
+        {"twice as wide, match width", 1600, 600, 0, 2},
+        {"twice as wide, match height", 1600, 600, 1, 1},
+        {"twice as wide, halfway in log space", 1600, 600, 0.5f, 1.41421356f},
+        {"half size", 400, 300, 0.3f, 0.5f},
+    };
+    GameObject& canvas = MakeCanvas();
+    auto& scaler = canvas.AddComponent<CanvasScaler>();
+    scaler.referenceResolution = {800, 600};
+    GameObject& box = Widget("Box", canvas, {0, 0}, {100, 50});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen::width = c.screenW;
+        Screen::height = c.screenH;
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(RectTransform::ScaleFactor(*canvas.GetComponent<Canvas>()), c.factor, 1e-4f);
+        Rect r = RectTransform::ScreenRectOf(box);
+        EXPECT_NEAR(r.width, 100 * c.factor, 1e-3f);
+        EXPECT_NEAR(r.center().x, c.screenW / 2.0f, 1e-3f);
+        EXPECT_NEAR(r.center().y, c.screenH / 2.0f, 1e-3f);
+    }
+    // A half-written scaler (reference 0) must not divide by zero.
+    scaler.referenceResolution = {0, 600};
+    EXPECT_EQ(RectTransform::ScaleFactor(*canvas.GetComponent<Canvas>()), 1.0f);
+}
+
+TEST_F(UiTest, CornerAnchorStaysInTheCornerOnAWiderScreen) {
+    GameObject& canvas = MakeCanvas();
+    auto& scaler = canvas.AddComponent<CanvasScaler>();
+    scaler.referenceResolution = {1280, 720};
+    scaler.matchWidthOrHeight = 1;  // follow height: a wider screen gets more canvas width
+    GameObject& go = tw.Spawn("Coins", &canvas.transform());
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {1, 1};
+    rt.sizeDelta = {200, 50};
+    Screen::width = 2560;
+    Screen::height = 1080;  // factor 1.5
+    Rect r = rt.ScreenRect();
+    EXPECT_NEAR(r.xMax(), 2560, 1e-3f);
+    EXPECT_NEAR(r.y, 0, 1e-3f);
+    EXPECT_NEAR(r.width, 300, 1e-3f);
+}

@@ -1,0 +1,179 @@
+// The real hr_content_server program, started on a free loopback port, as the run script uses it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <ctime>
+#include <filesystem>
+#include <regex>
+
+#include "engine/media/TextureRequest.h"
+#include "engine/web/FileDownload.h"
+#include "engine/web/WebRequest.h"
+#include "engine/web/WebSystem.h"
+#include "tests/support/ContentServerProcess.h"
+#include "tests/support/WebPump.h"
+#include "tools/content_server/ContentServer.h"
+
+using engine::WebRequest;
+using engine::WebResult;
+using hr_test::ContentServerProcess;
+using hr_test::PumpUntil;
+
+namespace {
+
+class ContentServerTest : public ::testing::Test {
+protected:
+    ContentServerProcess* Launch(std::vector<std::string> args = {}) {
+        std::string error;
+        server_ = ContentServerProcess::Start(std::move(args), ContentServerProcess::DefaultFolder(), &error);
+        EXPECT_TRUE(server_) << error;
+        return server_.get();
+    }
+    std::shared_ptr<WebRequest> Get(const std::string& url) {
+        auto request = WebRequest::Get(web_, url);
+        EXPECT_TRUE(PumpUntil(web_, [&] { return request->IsDone(); })) << url;
+        return request;
+    }
+    // Declared first so that it stops last: the web system's closed connections let it stop at once.
+    std::unique_ptr<ContentServerProcess> server_;
+    engine::WebSystem web_;
+};
+
+// The start-up code splits the answer at '#', '-' and ':' into decimal integers.
+TEST_F(ContentServerTest, TimeEndpointAnswersTheCurrentTimeInTheServerForm) {
+    auto server = Launch();
+    ASSERT_TRUE(server);
+
+    auto request = Get(server->Url("/time.php"));
+
+    ASSERT_EQ(request->Result(), WebResult::Success) << request->Error();
+    std::smatch m;
+    const std::string text = request->Text();
+    ASSERT_TRUE(
+        std::regex_match(text, m, std::regex(R"((\d{1,2})-(\d{1,2})-(\d{4})#(\d{2}):(\d{2}):(\d{2}))")))
+        << text;
+    std::tm t{};
+    t.tm_mday = std::stoi(m[1]);
+    t.tm_mon = std::stoi(m[2]) - 1;
+    t.tm_year = std::stoi(m[3]) - 1900;
+    t.tm_hour = std::stoi(m[4]);
+    t.tm_min = std::stoi(m[5]);
+    t.tm_sec = std::stoi(m[6]);
+    t.tm_isdst = -1;
+    EXPECT_LT(std::abs(std::difftime(std::mktime(&t), std::time(nullptr))), 120.0) << text;
+}
+
+TEST(ServerTimeForm, DayAndMonthUnpaddedTimePadded) {
+    std::tm t{};
+    t.tm_mday = 5;
+    t.tm_mon = 10;
+    t.tm_year = 2023 - 1900;
+    t.tm_hour = 14;
+    t.tm_min = 7;
+    t.tm_sec = 9;
+    t.tm_isdst = -1;
+    EXPECT_EQ(tools::FormatServerTime(std::mktime(&t)), "5-11-2023#14:07:09");
+}
+
+TEST_F(ContentServerTest, FixedTimeAndOtherEndpointPathsAreOptions) {
+    auto server = Launch(
+        {"--fixed-time", "1-1-2024#00:00:05", "--time-path", "/api/now", "--install-count-path", "/count"});
+    ASSERT_TRUE(server);
+
+    EXPECT_EQ(Get(server->Url("/api/now"))->Text(), "1-1-2024#00:00:05");
+    EXPECT_EQ(Get(server->Url("/count?gamesid=com.example.rider"))->Text(), "1");
+}
+
+TEST_F(ContentServerTest, InstallCountCountsPerGameAndNeedsAnId) {
+    auto server = Launch();
+    ASSERT_TRUE(server);
+    const std::string path = "/gamedownload/installcount.php?gamesid=";
+
+    EXPECT_EQ(Get(server->Url(path + "com.example.rider"))->Text(), "1");
+    EXPECT_EQ(Get(server->Url(path + "com.example.rider"))->Text(), "2");
+    EXPECT_EQ(Get(server->Url(path + "com.example.other"))->Text(), "1");
+    auto missing = Get(server->Url("/gamedownload/installcount.php"));
+    EXPECT_EQ(missing->Status(), 400);
+}
+
+TEST_F(ContentServerTest, ServesThePromotionPictureForDownloadAndDecoding) {
+    auto server = Launch();
+    ASSERT_TRUE(server);
+    const auto dir = std::filesystem::temp_directory_path() / ("hr_cs_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string error = "not called";
+    auto download =
+        engine::FileDownload::Start(web_, server->Url("/promo/ad_portrait.jpg"), dir / "velmora_ad.jpg",
+                                    [&](engine::FileDownload&, const std::string& e) { error = e; });
+    ASSERT_TRUE(PumpUntil(web_, [&] { return download->IsDone(); }));
+    ASSERT_EQ(error, "");
+
+    auto texture = engine::TextureRequest::LoadFile(web_, dir / "velmora_ad.jpg");
+    ASSERT_TRUE(PumpUntil(web_, [&] { return texture->IsDone(); }));
+    ASSERT_EQ(texture->Result(), WebResult::Success) << texture->Error();
+    EXPECT_EQ(texture->Picture()->width, 338);
+    EXPECT_EQ(texture->Picture()->height, 600);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ContentServerTest, PathsOutsideTheFolderAreNotServed) {
+    auto server = Launch();
+    ASSERT_TRUE(server);
+    for (const char* path : {"/../CMakeLists.txt", "/%2e%2e/%2e%2e/CMakeLists.txt",
+                             "/promo/..%2f..%2f..%2fCMakeLists.txt", "/promo", "/nothing.jpg"}) {
+        auto request = Get(server->Url(path));
+        EXPECT_EQ(request->Result(), WebResult::ProtocolError) << path;
+        EXPECT_EQ(request->Text().find("cmake_minimum_required"), std::string::npos) << path;
+    }
+}
+
+TEST_F(ContentServerTest, FaultOptionsApplyPerPath) {
+    auto server = Launch({"--fault", "/promo/ad_portrait.jpg=truncate", "--fault", "/time.php=refuse",
+                          "--fault", "/BaseData.txt=500"});
+    ASSERT_TRUE(server);
+
+    EXPECT_EQ(Get(server->Url("/promo/ad_portrait.jpg"))->Result(), WebResult::ConnectionError);
+    EXPECT_EQ(Get(server->Url("/time.php"))->Result(), WebResult::ConnectionError);
+    auto config = Get(server->Url("/BaseData.txt"));
+    EXPECT_EQ(config->Status(), 500);
+    EXPECT_FALSE(config->Text().empty());
+    EXPECT_EQ(Get(server->Url("/promo/ad_landscape.jpg"))->Result(), WebResult::Success);
+}
+
+// Latency is added before every answer: longer than the engine's ceiling it times the request out,
+// and with the normal ceiling the answer still arrives.
+TEST_F(ContentServerTest, LatencyDelaysEveryAnswer) {
+    auto server = Launch({"--latency-ms", "400"});
+    ASSERT_TRUE(server);
+    engine::WebSettings impatient;
+    impatient.ceilingSeconds = 0.1;
+    web_.Configure(impatient);
+    EXPECT_EQ(Get(server->Url("/time.php"))->Result(), WebResult::ConnectionError);
+
+    web_.Configure(engine::WebSettings{});
+    EXPECT_EQ(Get(server->Url("/time.php"))->Result(), WebResult::Success);
+}
+
+TEST_F(ContentServerTest, HangingPathDoesNotStopTheServerFromShuttingDown) {
+    auto server = Launch({"--fault", "/time.php=hang"});
+    ASSERT_TRUE(server);
+    auto request = WebRequest::Get(web_, server->Url("/time.php"));
+    hr_test::PumpFor(web_, 0.2);
+    EXPECT_FALSE(request->IsDone());
+
+    const int status = server->Stop();
+
+    ASSERT_NE(status, -1) << "did not stop on SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(PumpUntil(web_, [&] { return request->IsDone(); }));
+    EXPECT_EQ(request->Result(), WebResult::ConnectionError);
+}
+
+TEST_F(ContentServerTest, BadFaultOptionIsRefusedAtStart) {
+    std::string error;
+    auto server =
+        ContentServerProcess::Start({"--fault", "/x=explode"}, ContentServerProcess::DefaultFolder(), &error);
+    EXPECT_FALSE(server);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "ui/RegisterUi.h"
+
+#include "engine/Registry.h"
+
+void RegisterUi(engine::Registry& registry) { (void)registry; }
