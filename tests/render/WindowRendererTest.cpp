@@ -198,9 +198,10 @@ TEST(WindowInput, MouseTouchAndDriverTapHitTheSameButton) {
 TEST(Program, WritesAScreenshotWhenItHasADisplay) {
     const TestDisplay& display = AcquireTestDisplay();
     const fs::path file = TempDir() / "program.png";
-    const std::string cmd = std::string(HR_BINARY_DIR) +
-                            "/app/herorider --window 640x360 --no-vsync --frames 3 --screenshot " +
-                            file.string() + " > " + (TempDir() / "program.log").string() + " 2>&1";
+    const std::string cmd = std::string(HR_BINARY_DIR) + "/app/herorider --assets " + HR_SOURCE_DIR +
+                            "/assets --data-dir " + (TempDir() / "data").string() +
+                            " --window 640x360 --no-vsync --frames 3 --screenshot " + file.string() + " > " +
+                            (TempDir() / "program.log").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0);
