@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/WindowedRun.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Time.h"
@@ -31,6 +32,7 @@ int RunHeadless(Game& game, bool showProgress) {
 int RunDriver(Game& game) {
     Driver driver(game.world(), game.scenes(), static_cast<float>(game.options().dt));
     driver.stepFrame = [&game](float dt) { game.Step(dt); };
+    herorider::AddScreenshotCommand(driver, game.world(), nullptr);
     std::cout << driver.ReadyLine() << std::endl;
     std::string line;
     while (!driver.quitRequested() && std::getline(std::cin, line)) {

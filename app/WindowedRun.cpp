@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "engine/Application.h"
+#include "engine/Driver.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/SdlAudio.h"
@@ -58,6 +60,34 @@ int RunWindowed(engine::World& world, const WindowOptions& options) {
         }
     }
     return 0;
+}
+
+void AddScreenshotCommand(engine::Driver& driver, engine::World& world, engine::Renderer* window,
+                          engine::render::WindowConfig offscreen) {
+    using Json = engine::Driver::Json;
+    auto lazy = std::make_shared<std::unique_ptr<engine::Renderer>>();
+    offscreen.videoDriver = "offscreen";
+    offscreen.vsync = false;
+    driver.AddCommand(
+        "screenshot", "{path}: draws the scene now and writes it as PNG",
+        [&world, window, lazy, offscreen](const Json& r) -> engine::Result<Json> {
+            if (!r.contains("path") || !r["path"].is_string() || r["path"].get<std::string>().empty())
+                return engine::Fail("\"path\" must be a file name");
+            engine::Renderer* target = window;
+            if (!target) {
+                if (!*lazy) {
+                    auto created = engine::render::WindowRenderer::Create(offscreen);
+                    if (!created) return engine::Fail("screenshot: " + created.error());
+                    *lazy = std::move(*created);
+                }
+                target = lazy->get();
+            }
+            const std::string path = r["path"].get<std::string>();
+            if (auto shot = target->Screenshot(world, path); !shot) return engine::Fail(shot.error());
+            const engine::Vector2 size = target->ScreenSize();
+            return Json{
+                {"path", path}, {"width", static_cast<int>(size.x)}, {"height", static_cast<int>(size.y)}};
+        });
 }
 
 }  // namespace herorider

@@ -8,8 +8,9 @@
 #include "engine/render/SdlWindow.h"
 
 namespace engine {
+class Driver;
 class World;
-}
+}  // namespace engine
 
 namespace herorider {
 
@@ -32,5 +33,12 @@ bool ParseWindowSize(const std::string& text, int& width, int& height);
 // Returns the process exit code: 0, or 1 when the window or the screenshot failed. The World's engine
 // systems (input, audio) are installed by the caller, once.
 int RunWindowed(engine::World& world, const WindowOptions& options);
+
+// The driver's {"cmd":"screenshot","path":P}: draws the World now and writes P as PNG, answering
+// {"ok":true,"path":P,"width":W,"height":H}. With a window it draws through `window`; without one
+// (window null) it opens SDL's offscreen video driver on first use, so a headless run can still show
+// a frame (about 100 ms per picture).
+void AddScreenshotCommand(engine::Driver& driver, engine::World& world, engine::Renderer* window,
+                          engine::render::WindowConfig offscreen = {});
 
 }  // namespace herorider

@@ -26,11 +26,16 @@ ScreenRect ToScreen(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 
-std::uint32_t TextureFor(GlBackend& gl, const std::string& name) {
-    if (name.empty()) return 0;
-    auto img = TextureLibrary::Find(name);
-    if (!img) return 0;
-    return gl.Texture(name, img->width, img->height, img->rgba.data(), img->version);
+// A library picture as a GL texture, keyed by its name without the scheme; 0 when there is none.
+std::uint32_t TextureFor(GlBackend& gl, std::string_view nameOrUri, const Texture** picture = nullptr) {
+    if (nameOrUri.empty()) return 0;
+    NamedTexture named = TextureLibrary::Find(nameOrUri);
+    const Texture* t = named.texture.get();
+    if (!t || t->width <= 0 || t->height <= 0) return 0;
+    if (picture) *picture = t;
+    const auto colon = nameOrUri.find(':');
+    const std::string key(colon == std::string_view::npos ? nameOrUri : nameOrUri.substr(colon + 1));
+    return gl.Texture(key, t->width, t->height, t->pixels.data(), named.version);
 }
 
 // The graphic on a selectable's object shows that selectable's state.
@@ -44,22 +49,16 @@ Color Tint(const GameObject& go) {
 }
 
 void DrawImage(engine::Image& img, ScreenRect r, Color c, UiBatcher& ui, GlBackend& gl) {
-    std::uint32_t tex = 0;
-    if (!img.sprite.empty()) {
-        auto pic = TextureLibrary::Find(img.sprite.uri);
-        if (pic) {
-            tex = gl.Texture(img.sprite.uri.substr(img.sprite.uri.find(':') + 1), pic->width, pic->height,
-                             pic->rgba.data(), pic->version);
-            if (img.preserveAspect && pic->width > 0 && pic->height > 0) {
-                const float aspect = static_cast<float>(pic->width) / static_cast<float>(pic->height);
-                if (r.w / r.h > aspect) {
-                    float w = r.h * aspect;
-                    r.x += (r.w - w) / 2, r.w = w;
-                } else {
-                    float h = r.w / aspect;
-                    r.y += (r.h - h) / 2, r.h = h;
-                }
-            }
+    const Texture* pic = nullptr;
+    const std::uint32_t tex = TextureFor(gl, img.sprite.uri, &pic);
+    if (pic && img.preserveAspect) {
+        const float aspect = static_cast<float>(pic->width) / static_cast<float>(pic->height);
+        if (r.w / r.h > aspect) {
+            float w = r.h * aspect;
+            r.x += (r.w - w) / 2, r.w = w;
+        } else {
+            float h = r.w / aspect;
+            r.y += (r.h - h) / 2, r.h = h;
         }
     }
     const float amount = img.fillAmount();

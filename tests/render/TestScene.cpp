@@ -1,6 +1,7 @@
 #include "TestScene.h"
 
 #include "engine/RegisterEngine.h"
+#include "engine/TextureLibrary.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
@@ -71,6 +72,18 @@ TestScene::TestScene() {
     GameObject& corner = world.Spawn("Corner", root);
     Place(corner, kCorner);
     corner.AddComponent<Image>().color = {0, 1, 0, 1};
+
+    auto tile = std::make_shared<Texture>();
+    tile->name = "tile";
+    tile->width = 4, tile->height = 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            tile->pixels.insert(tile->pixels.end(),
+                                {std::uint8_t(x < 2 ? 255 : 0), 0, std::uint8_t(x < 2 ? 0 : 255), 255});
+    TextureLibrary::Set("tile", tile);
+    GameObject& sprite = world.Spawn("Sprite", root);
+    Place(sprite, kSprite);
+    sprite.AddComponent<Image>().sprite = AssetRef{"sprite:tile"};
 
     GameObject& label = world.Spawn("Label", root);
     Place(label, kText);

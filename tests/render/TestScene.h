@@ -2,7 +2,8 @@
 // The picture the window tests look for, built in code: a red box at the centre of the main camera's
 // view, a minimap camera drawing a blue slab into the render target "Minimap", and a canvas scaled
 // from 1280×720 with a green image in the top-left corner, a text at the bottom right, a quarter
-// radial fill, two buttons and the minimap's RawImage. Rects are screen pixels at 1280×720.
+// radial fill, a sprite from the texture library, two buttons and the minimap's RawImage. Rects are screen
+// pixels at 1280×720.
 #include "engine/ui/Button.h"
 #include "engine/ui/Rect.h"
 #include "tests/support/TestWorld.h"
@@ -21,6 +22,7 @@ struct TestScene {
     static constexpr Rect kOtherButton{840, 520, 200, 60};
     static constexpr Rect kMinimap{1060, 20, 200, 200};
     static constexpr Rect kTimer{20, 600, 100, 100};
+    static constexpr Rect kSprite{220, 20, 80, 40};  // "sprite:tile": left half red, right half blue
 
     TestScene();
 };

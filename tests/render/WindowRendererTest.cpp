@@ -14,6 +14,8 @@
 #include "TestDisplay.h"
 #include "TestScene.h"
 #include "app/WindowedRun.h"
+#include "engine/Driver.h"
+#include "engine/SceneManager.h"
 #include "engine/render/UiCollector.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/EventSystem.h"
@@ -89,6 +91,14 @@ TEST(WindowScreenshot, ShowsTheBoxTheCornerImageTheTextTheFillAndTheMinimap) {
     EXPECT_EQ(green[1], 255);
     EXPECT_EQ(green[0], 0);
     EXPECT_NE(png.At(corner.xMax() + 2, corner.y + 5)[1], 255) << "the image ends at its rect";
+
+    const Rect& sprite = TestScene::kSprite;
+    const auto* left = png.At(sprite.x + 5, sprite.y + 20);
+    const auto* right = png.At(sprite.xMax() - 5, sprite.y + 20);
+    EXPECT_GT(left[0], 240) << "the sprite's left half";
+    EXPECT_LT(left[2], 15);
+    EXPECT_GT(right[2], 240) << "the sprite's right half";
+    EXPECT_LT(right[0], 15);
 
     // The text's pixels lie inside its rect, and there are plenty of them.
     const Rect& t = TestScene::kText;
@@ -213,6 +223,35 @@ TEST(Program, WritesAScreenshotWhenItHasADisplay) {
     ASSERT_TRUE(png.Load(file.string()));
     EXPECT_EQ(png.width, 640);
     EXPECT_EQ(png.height, 360);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Headless: the driver's screenshot opens SDL's offscreen driver on first use and draws the scene.
+TEST(DriverScreenshot, DrawsTheSceneWithoutAWindowAndRejectsAMissingPath) {
+    TestScene scene;
+    SceneManager scenes(scene.world.world(), std::string(HR_SOURCE_DIR) + "/assets", {});
+    Driver driver(scene.world.world(), scenes, 1.0f / 60.0f);
+    herorider::AddScreenshotCommand(driver, scene.world.world(), nullptr);
+    const fs::path file = TempDir() / "driver.png";
+    auto answer =
+        nlohmann::json::parse(driver.HandleLine(R"({"cmd":"screenshot","path":")" + file.string() + "\"}"));
+    ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+    EXPECT_EQ(answer["width"], 1280);
+    Png png;
+    ASSERT_TRUE(png.Load(file.string()));
+    EXPECT_GT(png.At(640, 360)[0], 120);
+    EXPECT_LT(png.At(640, 360)[1], 60);
+
+    for (const char* bad : {R"({"cmd":"screenshot"})", R"({"cmd":"screenshot","path":3})",
+                            R"({"cmd":"screenshot","path":""})"}) {
+        auto a = nlohmann::json::parse(driver.HandleLine(bad));
+        EXPECT_FALSE(a["ok"].get<bool>()) << bad;
+    }
 }
 
 }  // namespace
