@@ -16,14 +16,11 @@ using namespace engine;
 
 Game::Game(const Options& options) : options_(options) {}
 
-Game::~Game() {
-    Shutdown();
-}
+Game::~Game() { Shutdown(); }
 
 Result<void> Game::Start(char** environment) {
     std::string assets = options_.assetsDir.empty() ? "assets" : options_.assetsDir;
-    std::string settingsFile =
-        options_.settingsFile.empty() ? assets + "/settings.json" : options_.settingsFile;
+    std::string settingsFile = options_.settingsFile.empty() ? assets + "/settings.json" : options_.settingsFile;
     if (!std::filesystem::exists(settingsFile)) settingsFile.clear();
     auto settings = Settings::Load(settingsFile, environment, options_.overrides);
     if (!settings) return Error{settings.error()};
