@@ -6,6 +6,14 @@
 
 #include "engine/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's first window asks D-Bus for the screensaver and input-method services; libdbus keeps those
+// buffers for the life of the process. Not ours to free, so the leak check is told to expect them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace engine::render {
 
 bool DisplayAvailable() {
@@ -17,7 +25,8 @@ bool DisplayAvailable() {
 SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem (and the GL driver it loaded) stays up until the process ends: opening a
+    // window again is then cheap, and leak checkers can still name the driver's own allocations.
 }
 
 Result<void> SdlWindow::Open(const WindowConfig& config) {
@@ -28,6 +37,10 @@ Result<void> SdlWindow::Open(const WindowConfig& config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Fail(std::string("window: SDL video: ") + SDL_GetError());
     driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    // One reference to the GL library held for the process, so that closing the last window does not
+    // unload the driver (see the destructor).
+    static const bool glPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glPinned;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
