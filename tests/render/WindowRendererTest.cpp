@@ -18,7 +18,14 @@
 #include "engine/SceneManager.h"
 #include "engine/render/UiCollector.h"
 #include "engine/render/WindowRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/MaterialLibrary.h"
+#include "engine/scene/RenderSettings.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::testing {
 namespace {
@@ -129,6 +136,33 @@ TEST(WindowScreenshot, ShowsTheBoxTheCornerImageTheTextTheFillAndTheMinimap) {
     EXPECT_TRUE(png.IsWhite(TestScene::kButton.center().x, TestScene::kButton.center().y));
 }
 
+// A camera clearing to the sky paints the sky material RenderSettings names: its bottom colour at the
+// horizon (straight ahead), turning towards its top colour higher up.
+TEST(WindowScreenshot, SkyboxCameraPaintsTheChosenSkyMaterial) {
+    ASSERT_TRUE(MaterialLibrary::Load(std::string(HR_SOURCE_DIR) + "/assets/materials.json"));
+    TestScene scene;
+    World& world = scene.world.world();
+    world.Find("/Main Camera")->GetComponent<Camera>()->clearFlags = CameraClearFlags::Skybox;
+    auto created = render::WindowRenderer::Create(Config());
+    ASSERT_TRUE(created) << created.error();
+    const fs::path file = TempDir() / "sky.png";
+    for (const char* sky : {"material:SkyDay", "material:SkyNight"}) {
+        SCOPED_TRACE(sky);
+        RenderSettings::skybox = AssetRef{sky};
+        const Material* m = MaterialLibrary::Find(sky);
+        ASSERT_NE(m, nullptr);
+        ASSERT_TRUE((*created)->Screenshot(world, file.string()));
+        Png png;
+        ASSERT_TRUE(png.Load(file.string()));
+        const auto* horizon = png.At(300, 360);
+        EXPECT_NEAR(horizon[0], m->skyBottom.r * 255, 6);
+        EXPECT_NEAR(horizon[2], m->skyBottom.b * 255, 6);
+        const auto* high = png.At(300, 130);  // between horizon and zenith
+        EXPECT_LT(std::abs(high[0] - m->skyTop.r * 255), std::abs(high[0] - m->skyBottom.r * 255) + 1);
+    }
+    RenderSettings::Reset();
+}
+
 void PushMouse(Uint32 type, float x, float y) {
     SDL_Event e{};
     e.type = type;
@@ -201,6 +235,65 @@ TEST(WindowInput, MouseTouchAndDriverTapHitTheSameButton) {
     ASSERT_TRUE(png.Load(file.string()));
     const auto* p = png.At(c.x, c.y);  // 0.78 white at half alpha over the dark background
     EXPECT_NEAR(p[0], 0.5 * 0.78 * 255 + 0.5 * 26, 4);
+}
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+// The on-screen stick follows a mouse drag, and keys reach the game's input; F3 shows the overlay.
+TEST(WindowInput, MouseDragsTheStickAndKeysReachTheGame) {
+    TestScene scene;
+    World& world = scene.world.world();
+    GameObject& stickObject = scene.world.Spawn("Stick", &world.Find("/Canvas")->transform());
+    auto& rt = stickObject.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {300, 100};  // screen x 300..500, y 420..620: centre (400, 520)
+    rt.sizeDelta = {200, 200};
+    stickObject.AddComponent<engine::Image>().color = {1, 1, 1, 0.3f};
+    auto& stick = stickObject.AddComponent<Joystick>();
+
+    auto created = render::WindowRenderer::Create(Config());
+    ASSERT_TRUE(created) << created.error();
+    render::WindowRenderer& renderer = **created;
+    auto frame = [&] {
+        ASSERT_TRUE(renderer.PollEvents(world));
+        world.Step(1.0f / 60.0f);
+        renderer.Render(world);
+        renderer.Present();
+    };
+    frame();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 400, 520);
+    PushMouse(SDL_MOUSEMOTION, 450, 520);
+    frame();
+    EXPECT_NEAR(stick.value.x, 0.5f, 0.02f);
+    PushMouse(SDL_MOUSEMOTION, 400, 320);  // far above: limited to the unit circle
+    frame();
+    EXPECT_NEAR(stick.value.y, 1.0f, 0.02f);
+    EXPECT_NEAR(stick.value.x, 0.0f, 0.02f);
+    PushMouse(SDL_MOUSEBUTTONUP, 400, 320);
+    frame();
+    EXPECT_EQ(stick.value, Vector2(0, 0));
+
+    PushKey(SDL_KEYDOWN, SDLK_LEFT);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    frame();
+    EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_LT(Input::GetAxis("Horizontal"), 0);
+    PushKey(SDL_KEYUP, SDLK_LEFT);
+    frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::LeftArrow));
+
+    EXPECT_FALSE(renderer.overlay());
+    PushKey(SDL_KEYDOWN, SDLK_F3);
+    frame();
+    EXPECT_TRUE(renderer.overlay());
+    EXPECT_GT(renderer.stats().drawCalls, 0);
 }
 
 // The program itself: with a display it writes the screenshot; without one it runs headless and says
