@@ -15,6 +15,7 @@ public:
         bool quit = false;
         bool toggleOverlay = false;     // F3
         bool toggleFullscreen = false;  // F11 or Alt+Enter
+        int minimized = -1;             // 1: the window was minimised, 0: restored, -1: neither
     };
 
     void SetWindow(SDL_Window* window) { window_ = window; }

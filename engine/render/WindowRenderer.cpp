@@ -7,6 +7,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/TextureLibrary.h"
@@ -29,6 +30,7 @@ struct WindowRenderer::Impl {
     SdlInput input;
     RenderStats stats;
     bool overlay = false;
+    bool minimized = false;
     double smoothedMs = 0;
     std::chrono::steady_clock::time_point lastPresent{};
     int width = 0, height = 0;
@@ -48,6 +50,8 @@ struct WindowRenderer::Impl {
         // The UI lays out against the drawable size, so a resize takes effect this frame.
         Screen::width = width;
         Screen::height = height;
+        if (Application::ScreenWidth() != width || Application::ScreenHeight() != height)
+            Application::SetScreenSize(width, height);
         RenderStats frame;
         frame.frameMs = stats.frameMs;
         gl.stats() = frame;
@@ -92,6 +96,11 @@ bool WindowRenderer::PollEvents(World&) {
     SdlInput::Actions actions = impl_->input.Poll();
     if (actions.toggleOverlay) impl_->overlay = !impl_->overlay;
     if (actions.toggleFullscreen) impl_->window.ToggleFullscreen();
+    // A minimised window is the desktop's version of a phone app sent to the background.
+    if (actions.minimized >= 0) {
+        impl_->minimized = actions.minimized == 1;
+        Application::SetPaused(impl_->minimized);
+    }
     return !actions.quit;
 }
 
