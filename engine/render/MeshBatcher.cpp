@@ -23,6 +23,7 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     opaque_.Clear();
     transparent_.Clear();
     sorted_.clear();
+    opaqueSorted_.clear();
     drawn_ = culled_ = 0;
     Frustum frustum(viewProjection);
     Vector3 toward = -lighting.lightDirection.Normalized();
@@ -38,8 +39,13 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
         if (item.color.a < 0.999f)
             sorted_.push_back({(centre - eye).SqrLength(), &item});
         else
-            Append(opaque_, item, lighting, toward);
+            opaqueSorted_.push_back({(centre - eye).SqrLength(), &item});
     }
+    // Opaque near to far, so the depth test rejects hidden pixels before they are shaded (llvmpipe
+    // tests depth early); transparent far to near, so each blends over what lies behind it.
+    std::sort(opaqueSorted_.begin(), opaqueSorted_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, item] : opaqueSorted_) Append(opaque_, *item, lighting, toward);
     std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, item] : sorted_) Append(transparent_, *item, lighting, toward);
 }

@@ -62,7 +62,7 @@ private:
     void Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting, Vector3 lightToward);
 
     Bucket opaque_, transparent_;
-    std::vector<std::pair<float, const MeshItem*>> sorted_;
+    std::vector<std::pair<float, const MeshItem*>> sorted_, opaqueSorted_;
     int drawn_ = 0, culled_ = 0;
 };
 
