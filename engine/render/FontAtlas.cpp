@@ -66,6 +66,16 @@ float FontAtlas::Kerning(std::uint32_t a, std::uint32_t b, int pixelSize) const 
            Scale(pixelSize);
 }
 
+float FontAtlas::Advance(std::uint32_t codepoint, int pixelSize) const {
+    if (!info_) return 0;
+    pixelSize = std::clamp(pixelSize, 1, 256);
+    int index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
+    if (index == 0) index = stbtt_FindGlyphIndex(&info_->font, 0xFFFD);
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info_->font, index, &adv, &lsb);
+    return adv * Scale(pixelSize);
+}
+
 const Glyph* FontAtlas::Get(std::uint32_t codepoint, int pixelSize) {
     if (!info_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 256);

@@ -34,6 +34,8 @@ public:
     float Ascent(int pixelSize) const;
     float LineHeight(int pixelSize) const;
     float Kerning(std::uint32_t a, std::uint32_t b, int pixelSize) const;
+    // The pen's advance for a code point, from the font's metrics alone (nothing is rasterised).
+    float Advance(std::uint32_t codepoint, int pixelSize) const;
 
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // kSize² RGBA
     // Rows changed since the last MarkClean; [dirtyTop, dirtyBottom).

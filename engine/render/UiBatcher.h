@@ -61,6 +61,10 @@ public:
     void Text(ScreenRect r, const std::string& utf8, int pixelSize, Color c, TextAlign align, FontAtlas& font,
               std::uint32_t atlasTexture, float lineSpacing = 1.0f);
     void SetClip(const ScreenRect* clip);
+    // The largest pixel size up to maxSize (at least 1) at which the wrapped text fits in `r`: what a
+    // text with best fit is drawn at. A single word wider than the rect does not shrink it below 1.
+    static int FitSize(ScreenRect r, const std::string& utf8, int maxSize, const FontAtlas& font,
+                       float lineSpacing = 1.0f);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }

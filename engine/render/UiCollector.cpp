@@ -129,7 +129,10 @@ void UiCollector::Collect(World& world, UiBatcher& ui, FontAtlas& font, GlBacken
             DrawImage(*img, r, c, ui, gl);
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
             const float scale = item.canvas ? RectTransform::ScaleFactor(*item.canvas) : 1.0f;
-            ui.Text(r, text->text, static_cast<int>(std::lround(text->fontSize * scale)), c,
+            int size = static_cast<int>(std::lround(text->fontSize * scale));
+            // Best fit: fontSize is the largest size; shrink until the text fits its rect.
+            if (text->bestFit) size = UiBatcher::FitSize(r, text->text, size, font);
+            ui.Text(r, text->text, size, c,
                     static_cast<TextAlign>(std::clamp(static_cast<int>(text->alignment), 0, 8)), font,
                     gl.FontTexture(font));
         } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {

@@ -158,6 +158,42 @@ TEST(UiBatcher, WrapsTextAtWordsInsideTheRectWidth) {
     EXPECT_EQ(ui.draws()[0].texture, 7u);
 }
 
+TEST(UiBatcher, BestFitShrinksTextUntilItFitsItsRect) {
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    struct Case {
+        const char* what;
+        ScreenRect rect;
+        std::string text;
+        int maxSize;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"fits as it is", {0, 0, 400, 60}, "Play", 30, false},
+        {"too wide for one line and too low for two",
+         {0, 0, 200, 30},
+         "Watch a video for 100 coins",
+         30,
+         true},
+        {"too many lines", {0, 0, 300, 100}, "one\ntwo\nthree\nfour\nfive", 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int size = UiBatcher::FitSize(c.rect, c.text, c.maxSize, font);
+        EXPECT_EQ(size < c.maxSize, c.shrinks);
+        ASSERT_GE(size, 1);
+        UiBatcher ui;
+        ui.Text(c.rect, c.text, size, {1, 1, 1, 1}, TextAlign::UpperLeft, font, 1);
+        float maxX = 0, maxY = 0;
+        for (const UiVertex& v : ui.vertices()) maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+        EXPECT_LE(maxX, c.rect.w + 1);
+        EXPECT_LE(maxY, c.rect.h + 1);
+        if (c.shrinks) {  // and one size larger would not have fitted
+            EXPECT_LT(UiBatcher::FitSize(c.rect, c.text, size + 1, font), size + 1);
+        }
+    }
+}
+
 TEST(UiBatcher, MergesRunsOfOneTextureAndSplitsOnAnother) {
     UiBatcher ui;
     ui.Quad({0, 0, 10, 10}, {1, 1, 1, 1});
