@@ -138,6 +138,7 @@ void BM_BareGl_Level(benchmark::State& state) {
     (void)font.Load(FontAtlas::kDefaultFont);
     UiBatcher ui;
     UiCollector collector;
+    ui.SetSolid(gl.FontTexture(font), FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
     collector.Collect(scene.world, ui, font, gl);
     gl.FontTexture(font);
 

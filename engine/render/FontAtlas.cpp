@@ -42,7 +42,12 @@ void FontAtlas::Reset() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     // White everywhere: the shader multiplies by the vertex colour and uses alpha as coverage.
     for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
-    penX_ = penY_ = 1;
+    // An opaque block for plain rectangles, so they batch with the text in one draw.
+    for (int y = 0; y < kWhiteBlock; ++y)
+        for (int x = 0; x < kWhiteBlock; ++x)
+            pixels_[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3] = 255;
+    penX_ = kWhiteBlock + 1;
+    penY_ = 1;
     rowHeight_ = 0;
     dirtyTop_ = 0, dirtyBottom_ = kSize;
     ++generation_;

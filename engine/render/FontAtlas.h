@@ -19,6 +19,9 @@ struct Glyph {
 class FontAtlas {
 public:
     static constexpr int kSize = 1024;
+    // The atlas's top-left kWhiteBlock² pixels are opaque white; kWhiteUv is a texel inside them.
+    static constexpr int kWhiteBlock = 4;
+    static constexpr float kWhiteUv = 2.0f / kSize;
     // The font the game draws its texts with; installed by scripts/setup.sh (fonts-dejavu-core).
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 

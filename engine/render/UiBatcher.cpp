@@ -110,6 +110,7 @@ std::uint32_t UiBatcher::Vertex(float x, float y, float u, float v, Color c) {
 
 void UiBatcher::Quad(ScreenRect r, Color c, std::uint32_t texture, UvRect uv) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    if (texture == 0 && solid_) texture = solid_, uv = {solidU_, solidV_, solidU_, solidV_};
     Begin(texture);
     std::uint32_t a = Vertex(r.x, r.y, uv.u0, uv.v0, c), b = Vertex(r.x + r.w, r.y, uv.u1, uv.v0, c),
                   d = Vertex(r.x + r.w, r.y + r.h, uv.u1, uv.v1, c),
@@ -141,6 +142,7 @@ void UiBatcher::FillRadial(ScreenRect r, Color c, std::uint32_t texture, float a
                            UvRect uv, float startTurn) {
     amount = Clamp01(amount);
     if (amount <= 0 || c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    if (texture == 0 && solid_) texture = solid_, uv = {solidU_, solidV_, solidU_, solidV_};
     const float cx = r.x + r.w / 2, cy = r.y + r.h / 2, hw = r.w / 2, hh = r.h / 2;
     // Angles in turns from the start. The fan's outer points lie on the rect's
     // edge, with the corners added so that a full fill is the whole rect.

@@ -61,6 +61,9 @@ public:
     void Text(ScreenRect r, const std::string& utf8, int pixelSize, Color c, TextAlign align, FontAtlas& font,
               std::uint32_t atlasTexture, float lineSpacing = 1.0f);
     void SetClip(const ScreenRect* clip);
+    // Plain rectangles (texture 0) are drawn from this texture's opaque texel at (u, v) instead of
+    // a texture of their own, so that they and the text share draws. 0: a plain white texture.
+    void SetSolid(std::uint32_t texture, float u, float v) { solid_ = texture, solidU_ = u, solidV_ = v; }
     // The largest pixel size up to maxSize (at least 1) at which the wrapped text fits in `r`: what a
     // text with best fit is drawn at. A single word wider than the rect does not shrink it below 1.
     static int FitSize(ScreenRect r, const std::string& utf8, int maxSize, const FontAtlas& font,
@@ -79,6 +82,8 @@ private:
     std::vector<UiDraw> draws_;
     bool hasClip_ = false;
     ScreenRect clip_;
+    std::uint32_t solid_ = 0;
+    float solidU_ = 0, solidV_ = 0;
 };
 
 }  // namespace engine::render

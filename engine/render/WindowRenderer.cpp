@@ -59,6 +59,7 @@ struct WindowRenderer::Impl {
         scene.Collect(world);
         scene.DrawCameras(gl, batcher, width, height);
         ui.Clear();
+        ui.SetSolid(gl.FontTexture(font), FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
         uiCollector.Collect(world, ui, font, gl);
         gl.stats().objectsDrawn = scene.objectsDrawn();
         gl.stats().objectsCulled = scene.objectsCulled();

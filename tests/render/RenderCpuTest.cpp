@@ -207,5 +207,21 @@ TEST(UiBatcher, MergesRunsOfOneTextureAndSplitsOnAnother) {
     EXPECT_EQ(ui.draws()[2].firstIndex, 18u);
 }
 
+TEST(UiBatcher, PlainRectsShareTheAtlasDrawWithText) {
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    UiBatcher ui;
+    ui.SetSolid(9, FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
+    ui.Quad({0, 0, 100, 30}, {0, 0, 1, 1});
+    ui.Text({0, 0, 100, 30}, "OK", 20, {1, 1, 1, 1}, TextAlign::MiddleCenter, font, 9);
+    ui.FillRadial({0, 40, 30, 30}, {1, 0, 0, 1}, 0, 0.5f, true);
+    ASSERT_EQ(ui.draws().size(), 1u);
+    EXPECT_EQ(ui.draws()[0].texture, 9u);
+    EXPECT_FLOAT_EQ(ui.vertices().front().u, FontAtlas::kWhiteUv);
+    // The texel the plain rects sample is opaque white.
+    const int texel = static_cast<int>(FontAtlas::kWhiteUv * FontAtlas::kSize);
+    EXPECT_EQ(font.pixels()[(static_cast<std::size_t>(texel) * FontAtlas::kSize + texel) * 4 + 3], 255);
+}
+
 }  // namespace
 }  // namespace engine::render
