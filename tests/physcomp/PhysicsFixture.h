@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RegisterPhysics.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/engine/TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace engine::testing {
 
