@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Time.h"
+#include "engine/physics/PhysicsSystem.h"
 
 using namespace engine;
 
@@ -31,6 +32,7 @@ int RunHeadless(Game& game, bool showProgress) {
 int RunDriver(Game& game) {
     Driver driver(game.world(), game.scenes(), static_cast<float>(game.options().dt));
     driver.stepFrame = [&game](float dt) { game.Step(dt); };
+    driver.teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     std::cout << driver.ReadyLine() << std::endl;
     std::string line;
     while (!driver.quitRequested() && std::getline(std::cin, line)) {

@@ -3,11 +3,13 @@
 #include "engine/RegisterEngine.h"
 #include "gameplay/RegisterGameplay.h"
 #include "menu/RegisterMenu.h"
+#include "services/RegisterServices.h"
 #include "ui/RegisterUi.h"
 
 // Each module's one list of components; a module joins here when it lands.
 void RegisterAllComponents(engine::Registry& registry) {
     engine::RegisterEngineComponents(registry);
+    services::RegisterServices(registry);
     RegisterUi(registry);
     RegisterGameplay(registry);
     RegisterMenu(registry);

@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Refs.h"
 #include "engine/Result.h"
+#include "engine/json/Record.h"
 
 namespace engine {
 
@@ -212,6 +213,21 @@ struct FieldCodec<std::vector<T>> {
             if (auto r = FieldCodec<T>::Read(j[i], v[i], ctx); !r)
                 return Fail("[" + std::to_string(i) + "]: " + r.error());
         }
+        return Ok();
+    }
+};
+
+// Plain records (a static Fields() list) as JSON objects, with the record rules: absent keys keep
+// their defaults, a wrong type fails the whole value and names the key.
+template <typename T>
+struct FieldCodec<T, std::enable_if_t<Record<T>>> {
+    static std::string TypeName() { return "record"; }
+    static nlohmann::json Write(const T& v) { return nlohmann::json::parse(RecordToText(v)); }
+    static Result<void> Read(const nlohmann::json& j, T& v, FieldContext&) {
+        if (!j.is_object()) return TypeError("an object", j);
+        T copy = v;
+        if (auto r = ValueFromJson(j, copy, std::string()); !r) return r;
+        v = std::move(copy);
         return Ok();
     }
 };

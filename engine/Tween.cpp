@@ -14,7 +14,7 @@ namespace {
 enum FnKind { kFloatFn = 0, kVec2Fn, kVec3Fn, kColorFn, kCompleteFn };
 
 template <typename F>
-std::int32_t Store(std::vector<F>& fns, std::vector<std::int32_t>& free, F fn) {
+std::int32_t Store(std::deque<F>& fns, std::vector<std::int32_t>& free, F fn) {
     if (!free.empty()) {
         std::int32_t i = free.back();
         free.pop_back();
@@ -45,15 +45,15 @@ void SetFromVector(float* dst, Vector3 v) {
 }  // namespace
 
 TweenBuilder& TweenBuilder::SetEase(Ease e) {
-    if (auto* d = sys_->Find(id_)) d->ease = e;
+    if (auto* h = sys_->FindHot(id_)) h->ease = static_cast<std::uint8_t>(e);
     return *this;
 }
 TweenBuilder& TweenBuilder::SetDelay(float s) {
-    if (auto* d = sys_->Find(id_)) d->delay = std::max(0.0f, s);
+    if (auto* h = sys_->FindHot(id_)) h->delay = std::max(0.0f, s);
     return *this;
 }
 TweenBuilder& TweenBuilder::SetDuration(float s) {
-    if (auto* d = sys_->Find(id_)) d->duration = std::max(0.0f, s);
+    if (auto* h = sys_->FindHot(id_)) h->duration = std::max(0.0f, s);
     return *this;
 }
 TweenBuilder& TweenBuilder::SetLoop(LoopType type, int count) {
@@ -64,7 +64,12 @@ TweenBuilder& TweenBuilder::SetLoop(LoopType type, int count) {
     return *this;
 }
 TweenBuilder& TweenBuilder::SetIgnoreTimeScale(bool on) {
-    if (auto* d = sys_->Find(id_)) d->ignoreTimeScale = on;
+    if (auto* h = sys_->FindHot(id_)) {
+        if (on)
+            h->flags |= TweenSystem::kIgnoreTimeScale;
+        else
+            h->flags &= static_cast<std::uint8_t>(~TweenSystem::kIgnoreTimeScale);
+    }
     return *this;
 }
 TweenBuilder& TweenBuilder::SetSpeed(float unitsPerSecond) {
@@ -90,19 +95,19 @@ TweenBuilder& TweenBuilder::OnUpdate(std::string_view operation) {
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(float)> fn) {
-    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->floatFns_, sys_->freeFns_[kFloatFn], std::move(fn));
+    if (auto* h = sys_->FindHot(id_)) h->updateFn = Store(sys_->floatFns_, sys_->freeFns_[kFloatFn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Vector2)> fn) {
-    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->vec2Fns_, sys_->freeFns_[kVec2Fn], std::move(fn));
+    if (auto* h = sys_->FindHot(id_)) h->updateFn = Store(sys_->vec2Fns_, sys_->freeFns_[kVec2Fn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Vector3)> fn) {
-    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->vec3Fns_, sys_->freeFns_[kVec3Fn], std::move(fn));
+    if (auto* h = sys_->FindHot(id_)) h->updateFn = Store(sys_->vec3Fns_, sys_->freeFns_[kVec3Fn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Color)> fn) {
-    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->colorFns_, sys_->freeFns_[kColorFn], std::move(fn));
+    if (auto* h = sys_->FindHot(id_)) h->updateFn = Store(sys_->colorFns_, sys_->freeFns_[kColorFn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnComplete(std::string_view operation) {
@@ -123,7 +128,7 @@ TweenBuilder& TweenBuilder::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
-TweenBuilder TweenSystem::Add(Data d) {
+TweenBuilder TweenSystem::Add(Hot h, Data d) {
     std::uint32_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -132,151 +137,168 @@ TweenBuilder TweenSystem::Add(Data d) {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
     }
-    Slot& s = slots_[slot];
-    if (++s.generation == 0) s.generation = 1;
-    s.dense = static_cast<std::uint32_t>(tweens_.size());
-    d.id = (std::uint64_t(s.generation) << 32) | slot;
+    Slot& sl = slots_[slot];
+    if (++sl.generation == 0) sl.generation = 1;
+    sl.dense = static_cast<std::uint32_t>(tweens_.size());
+    d.id = (std::uint64_t(sl.generation) << 32) | slot;
+    h.from0 = d.from[0];
+    h.to0 = d.to[0];
+    if (h.flags & kDead) holes_ = true;
     tweens_.push_back(d);
+    hot_.push_back(h);
     return TweenBuilder(*this, d.id);
 }
 
-TweenSystem::Data* TweenSystem::Find(TweenId id) {
+std::size_t TweenSystem::IndexOf(TweenId id) const {
     std::uint32_t slot = static_cast<std::uint32_t>(id & 0xffffffffu);
     std::uint32_t gen = static_cast<std::uint32_t>(id >> 32);
-    if (slot >= slots_.size() || slots_[slot].generation != gen) return nullptr;
+    if (slot >= slots_.size() || slots_[slot].generation != gen) return std::size_t(-1);
     std::uint32_t dense = slots_[slot].dense;
-    if (dense >= tweens_.size() || tweens_[dense].id != id || tweens_[dense].dead) return nullptr;
-    return &tweens_[dense];
+    if (dense >= tweens_.size() || tweens_[dense].id != id || (hot_[dense].flags & kDead)) return std::size_t(-1);
+    return dense;
 }
 
-const TweenSystem::Data* TweenSystem::Find(TweenId id) const { return const_cast<TweenSystem*>(this)->Find(id); }
+TweenSystem::Hot* TweenSystem::FindHot(TweenId id) {
+    std::size_t i = IndexOf(id);
+    return i == std::size_t(-1) ? nullptr : &hot_[i];
+}
+
+TweenSystem::Data* TweenSystem::Find(TweenId id) {
+    std::size_t i = IndexOf(id);
+    return i == std::size_t(-1) ? nullptr : &tweens_[i];
+}
+
+const TweenSystem::Data* TweenSystem::Find(TweenId id) const {
+    std::size_t i = IndexOf(id);
+    return i == std::size_t(-1) ? nullptr : &tweens_[i];
+}
+
+namespace {
+std::uint8_t K(TweenSystem::Kind k) { return static_cast<std::uint8_t>(k); }
+}  // namespace
 
 TweenBuilder TweenSystem::Value(Component& owner, float from, float to, float duration) {
+    Hot h;
+    h.kind = K(Kind::Value);
+    h.duration = std::max(0.0f, duration);
     Data d;
     d.object = owner.gameObject().handle();
     d.owner = owner.handle();
-    d.dims = 1;
     d.from[0] = from;
     d.to[0] = to;
-    d.duration = std::max(0.0f, duration);
-    return Add(d);
+    return Add(h, d);
 }
 
 TweenBuilder TweenSystem::Value(Component& owner, Vector2 from, Vector2 to, float duration) {
     TweenBuilder b = Value(owner, from.x, to.x, duration);
-    Data* d = Find(b.id());
-    d->dims = 2;
-    d->from[1] = from.y;
-    d->to[1] = to.y;
+    std::size_t i = IndexOf(b.id());
+    hot_[i].dims = 2;
+    tweens_[i].from[1] = from.y;
+    tweens_[i].to[1] = to.y;
     return b;
 }
 
 TweenBuilder TweenSystem::Value(Component& owner, Vector3 from, Vector3 to, float duration) {
     TweenBuilder b = Value(owner, from.x, to.x, duration);
-    Data* d = Find(b.id());
-    d->dims = 3;
-    d->from[1] = from.y;
-    d->to[1] = to.y;
-    d->from[2] = from.z;
-    d->to[2] = to.z;
+    std::size_t i = IndexOf(b.id());
+    hot_[i].dims = 3;
+    Data& d = tweens_[i];
+    d.from[1] = from.y, d.to[1] = to.y;
+    d.from[2] = from.z, d.to[2] = to.z;
     return b;
 }
 
 TweenBuilder TweenSystem::Value(Component& owner, Color from, Color to, float duration) {
     TweenBuilder b = Value(owner, from.r, to.r, duration);
-    Data* d = Find(b.id());
-    d->dims = 4;
-    d->from[1] = from.g, d->to[1] = to.g;
-    d->from[2] = from.b, d->to[2] = to.b;
-    d->from[3] = from.a, d->to[3] = to.a;
+    std::size_t i = IndexOf(b.id());
+    hot_[i].dims = 4;
+    Data& d = tweens_[i];
+    d.from[1] = from.g, d.to[1] = to.g;
+    d.from[2] = from.b, d.to[2] = to.b;
+    d.from[3] = from.a, d.to[3] = to.a;
     return b;
 }
 
 namespace {
-TweenSystem::Kind MoveKind(bool local) { return local ? TweenSystem::Kind::MoveLocal : TweenSystem::Kind::Move; }
+// A tween of the object's own transform, towards `to`.
+template <typename D, typename H>
+void Transformish(D& d, H& h, GameObject& go, std::uint8_t kind, std::uint8_t dims, const float* to, float duration) {
+    d.object = go.handle();
+    h.kind = kind;
+    h.dims = dims;
+    for (int k = 0; k < dims; ++k) d.to[k] = to[k];
+    h.duration = std::max(0.0f, duration);
+}
 }  // namespace
 
 TweenBuilder TweenSystem::Move(GameObject& go, Vector3 to, float duration) {
+    Hot h;
     Data d;
-    d.object = go.handle();
-    d.kind = MoveKind(false);
-    d.dims = 3;
-    SetFromVector(d.to, to);
-    d.duration = std::max(0.0f, duration);
-    return Add(d);
+    Transformish(d, h, go, K(Kind::Move), 3, &to.x, duration);
+    return Add(h, d);
 }
 
 TweenBuilder TweenSystem::MoveLocal(GameObject& go, Vector3 to, float duration) {
-    TweenBuilder b = Move(go, to, duration);
-    Find(b.id())->kind = Kind::MoveLocal;
-    return b;
+    Hot h;
+    Data d;
+    Transformish(d, h, go, K(Kind::MoveLocal), 3, &to.x, duration);
+    return Add(h, d);
 }
 
 TweenBuilder TweenSystem::MovePath(GameObject& go, std::string_view path, float duration) {
+    Hot h;
     Data d;
-    d.object = go.handle();
-    d.kind = Kind::MovePath;
-    d.dims = 1;
-    d.duration = std::max(0.0f, duration);
+    float none = 0;
+    Transformish(d, h, go, K(Kind::MovePath), 1, &none, duration);
     for (std::size_t i = 0; i < paths_.size(); ++i)
         if (paths_[i].name == path) d.pathIndex = static_cast<std::int32_t>(i);
     if (d.pathIndex < 0) {
         Log::Error("tween") << "no path named " << path << " for " << go.name();
-        d.dead = true;
+        h.flags |= kDead;
     }
-    return Add(d);
+    return Add(h, d);
 }
 
 TweenBuilder TweenSystem::Rotate(GameObject& go, Vector3 toEuler, float duration, Space space) {
+    Hot h;
     Data d;
-    d.object = go.handle();
-    d.kind = space == Space::World ? Kind::Rotate : Kind::RotateLocal;
+    Transformish(d, h, go, K(space == Space::World ? Kind::Rotate : Kind::RotateLocal), 3, &toEuler.x, duration);
     d.space = space;
-    d.dims = 3;
-    SetFromVector(d.to, toEuler);
-    d.duration = std::max(0.0f, duration);
-    return Add(d);
+    return Add(h, d);
 }
 
 TweenBuilder TweenSystem::RotateAxis(GameObject& go, int axis, float toDegrees, float duration, Space space) {
+    Hot h;
     Data d;
-    d.object = go.handle();
-    d.kind = Kind::RotateAxis;
+    Transformish(d, h, go, K(Kind::RotateAxis), 1, &toDegrees, duration);
     d.space = space;
     d.axis = static_cast<std::int8_t>(std::clamp(axis, 0, 2));
-    d.dims = 1;
-    d.to[0] = toDegrees;
-    d.duration = std::max(0.0f, duration);
-    return Add(d);
+    return Add(h, d);
 }
 
 TweenBuilder TweenSystem::Scale(GameObject& go, Vector3 to, float duration) {
+    Hot h;
     Data d;
-    d.object = go.handle();
-    d.kind = Kind::Scale;
-    d.dims = 3;
-    SetFromVector(d.to, to);
-    d.duration = std::max(0.0f, duration);
-    return Add(d);
+    Transformish(d, h, go, K(Kind::Scale), 3, &to.x, duration);
+    return Add(h, d);
 }
 
 TweenBuilder TweenSystem::Property(GameObject& go, float from, float to, float duration,
                                    std::function<void(float)> apply) {
+    Hot h;
+    h.kind = K(Kind::Property);
+    h.duration = std::max(0.0f, duration);
+    h.updateFn = Store(floatFns_, freeFns_[kFloatFn], std::move(apply));
     Data d;
     d.object = go.handle();
-    d.kind = Kind::Property;
-    d.dims = 1;
     d.from[0] = from;
     d.to[0] = to;
-    d.duration = std::max(0.0f, duration);
-    TweenBuilder b = Add(d);
-    Find(b.id())->updateFn = Store(floatFns_, freeFns_[kFloatFn], std::move(apply));
-    return b;
+    return Add(h, d);
 }
 
 void TweenSystem::Cancel(TweenId id) {
-    if (Data* d = Find(id)) {
-        d->dead = true;
+    if (Hot* h = FindHot(id)) {
+        h->flags |= kDead;
         holes_ = true;
     }
 }
@@ -284,29 +306,29 @@ void TweenSystem::Cancel(TweenId id) {
 void TweenSystem::CancelAll(const GameObject& go) { OnObjectGone(go.handle()); }
 
 void TweenSystem::CancelAll() {
-    for (Data& d : tweens_) d.dead = true;
+    for (Hot& h : hot_) h.flags |= kDead;
     holes_ = true;
 }
 
-bool TweenSystem::IsRunning(TweenId id) const { return Find(id) != nullptr; }
+bool TweenSystem::IsRunning(TweenId id) const { return IndexOf(id) != std::size_t(-1); }
 
 bool TweenSystem::IsTweening(const GameObject& go) const {
-    for (const Data& d : tweens_)
-        if (!d.dead && d.object == go.handle()) return true;
+    for (std::size_t i = 0; i < tweens_.size(); ++i)
+        if (!(hot_[i].flags & kDead) && tweens_[i].object == go.handle()) return true;
     return false;
 }
 
 std::size_t TweenSystem::Count() const {
     std::size_t n = 0;
-    for (const Data& d : tweens_)
-        if (!d.dead) ++n;
+    for (const Hot& h : hot_)
+        if (!(h.flags & kDead)) ++n;
     return n;
 }
 
 void TweenSystem::OnObjectGone(Handle object) {
-    for (Data& d : tweens_)
-        if (d.object == object && !d.dead) {
-            d.dead = true;
+    for (std::size_t i = 0; i < tweens_.size(); ++i)
+        if (tweens_[i].object == object && !(hot_[i].flags & kDead)) {
+            hot_[i].flags |= kDead;
             holes_ = true;
         }
 }
@@ -343,76 +365,89 @@ Vector3 TweenSystem::PointOnPath(const Path& p, float distance, Vector3* directi
     return Lerp(p.points[i - 1], p.points[i], t);
 }
 
-std::uint64_t TweenSystem::Signature(const Data& d) const {
-    std::uint64_t h = Mix(HandleHash{}(d.object), static_cast<std::uint64_t>(d.kind));
-    for (int i = 0; i < d.dims; ++i) h = Mix(h, Bits(d.to[i]));
-    h = Mix(h, Bits(d.duration));
-    h = Mix(h, Bits(d.delay));
-    h = Mix(h, static_cast<std::uint64_t>(d.ease));
-    h = Mix(h, static_cast<std::uint64_t>(d.loop) * 131 + static_cast<std::uint64_t>(d.loopsLeft));
-    h = Mix(h, static_cast<std::uint64_t>(d.axis) * 7 + static_cast<std::uint64_t>(d.space));
-    return Mix(h, static_cast<std::uint64_t>(d.pathIndex + 1));
+std::uint64_t TweenSystem::Signature(std::size_t i) const {
+    const Hot& h = hot_[i];
+    const Data& d = tweens_[i];
+    std::uint64_t sig = Mix(HandleHash{}(d.object), h.kind);
+    sig = Mix(sig, Bits(h.to0));
+    for (int k = 1; k < h.dims; ++k) sig = Mix(sig, Bits(d.to[k]));
+    sig = Mix(sig, Bits(h.duration));
+    sig = Mix(sig, Bits(h.delay));
+    sig = Mix(sig, h.ease);
+    sig = Mix(sig, static_cast<std::uint64_t>(d.loop) * 131 + static_cast<std::uint64_t>(d.loopsLeft));
+    sig = Mix(sig, static_cast<std::uint64_t>(d.axis) * 7 + static_cast<std::uint64_t>(d.space));
+    return Mix(sig, static_cast<std::uint64_t>(d.pathIndex + 1));
 }
 
 // The first step after the delay: transform tweens start from where the object is now.
-void TweenSystem::Begin(Data& d) {
-    d.started = true;
+void TweenSystem::Begin(std::size_t i) {
+    Hot& h = hot_[i];
+    Data& d = tweens_[i];
+    h.flags |= kStarted;
+    if (!IsTransform(h.kind)) {
+        if (h.dims == 1 && !d.updateOp) h.flags |= kSimple;
+        return;
+    }
     GameObject* go = ResolveObject(d.object);
     if (!go) return;
     Transform& t = go->transform();
-    switch (d.kind) {
-        case Kind::Move: SetFromVector(d.from, t.position()); break;
-        case Kind::MoveLocal: SetFromVector(d.from, t.localPosition()); break;
-        case Kind::Scale: SetFromVector(d.from, t.localScale()); break;
+    float from[4] = {};
+    switch (static_cast<Kind>(h.kind)) {
+        case Kind::Move: SetFromVector(from, t.position()); break;
+        case Kind::MoveLocal: SetFromVector(from, t.localPosition()); break;
+        case Kind::Scale: SetFromVector(from, t.localScale()); break;
         case Kind::Rotate:
         case Kind::RotateLocal: {
-            Vector3 e = d.kind == Kind::Rotate ? t.eulerAngles() : t.localEulerAngles();
-            SetFromVector(d.from, e);
+            Vector3 e = h.kind == K(Kind::Rotate) ? t.eulerAngles() : t.localEulerAngles();
+            SetFromVector(from, e);
             // Turn the short way round: 350 -> 10 is 20 degrees, not 340.
-            for (int i = 0; i < 3; ++i) d.from[i] = d.to[i] - DeltaAngle(d.from[i], d.to[i]);
+            float to[3] = {h.to0, d.to[1], d.to[2]};
+            for (int k = 0; k < 3; ++k) from[k] = to[k] - DeltaAngle(from[k], to[k]);
             break;
         }
         case Kind::RotateAxis: {
             Vector3 e = d.space == Space::World ? t.eulerAngles() : t.localEulerAngles();
             float cur = d.axis == 0 ? e.x : d.axis == 1 ? e.y : e.z;
-            d.from[0] = d.to[0] - DeltaAngle(cur, d.to[0]);
+            from[0] = h.to0 - DeltaAngle(cur, h.to0);
             break;
         }
         case Kind::MovePath: {
             const Path& p = paths_[static_cast<std::size_t>(d.pathIndex)];
-            d.from[0] = 0;
-            d.to[0] = p.lengths.empty() ? 0 : p.lengths.back();
-            if (d.speed > 0) d.duration = d.to[0] / d.speed;
+            from[0] = 0;
+            h.to0 = p.lengths.empty() ? 0 : p.lengths.back();
+            if (d.speed > 0) h.duration = h.to0 / d.speed;
             break;
         }
         case Kind::Value:
         case Kind::Property: break;
     }
-    bool transformTween = d.kind != Kind::Value && d.kind != Kind::Property;
-    if (transformTween) {
-        d.signature = Signature(d);
-        ++runningSignatures_[d.signature];
-    }
+    h.from0 = from[0];
+    for (int k = 1; k < 4; ++k) d.from[k] = from[k];
+    d.signature = Signature(i);
+    ++runningSignatures_[d.signature];
 }
 
 void TweenSystem::Apply(std::size_t i, float e) {
-    Data& d = tweens_[i];
+    const Hot& h = hot_[i];
+    const Data& d = tweens_[i];
     float v[4];
-    for (int k = 0; k < d.dims; ++k) v[k] = d.from[k] + (d.to[k] - d.from[k]) * e;
-    if (d.kind == Kind::Value || d.kind == Kind::Property) {
+    v[0] = h.from0 + (h.to0 - h.from0) * e;
+    for (int k = 1; k < h.dims; ++k) v[k] = d.from[k] + (d.to[k] - d.from[k]) * e;
+    if (!IsTransform(h.kind)) {
         // Copy what the callback needs: it may start tweens and move this record.
         const OperationInfo* op = d.updateOp;
         Handle owner = d.owner;
-        std::int32_t fn = d.updateFn;
-        std::uint8_t dims = d.dims;
+        std::int32_t fn = h.updateFn;
+        std::uint8_t dims = h.dims;
         if (op) {
             if (Component* c = ResolveComponent(owner)) op->call(*c, Arg{v[0]});
         } else if (fn >= 0) {
+            auto f = static_cast<std::size_t>(fn);
             switch (dims) {
-                case 1: floatFns_[static_cast<std::size_t>(fn)](v[0]); break;
-                case 2: vec2Fns_[static_cast<std::size_t>(fn)](Vector2{v[0], v[1]}); break;
-                case 3: vec3Fns_[static_cast<std::size_t>(fn)](Vector3{v[0], v[1], v[2]}); break;
-                default: colorFns_[static_cast<std::size_t>(fn)](Color{v[0], v[1], v[2], v[3]}); break;
+                case 1: floatFns_[f](v[0]); break;
+                case 2: vec2Fns_[f](Vector2{v[0], v[1]}); break;
+                case 3: vec3Fns_[f](Vector3{v[0], v[1], v[2]}); break;
+                default: colorFns_[f](Color{v[0], v[1], v[2], v[3]}); break;
             }
         }
         return;
@@ -420,7 +455,7 @@ void TweenSystem::Apply(std::size_t i, float e) {
     GameObject* go = ResolveObject(d.object);
     if (!go) return;
     Transform& t = go->transform();
-    switch (d.kind) {
+    switch (static_cast<Kind>(h.kind)) {
         case Kind::Move: t.SetPosition({v[0], v[1], v[2]}); break;
         case Kind::MoveLocal: t.SetLocalPosition({v[0], v[1], v[2]}); break;
         case Kind::Scale: t.SetLocalScale({v[0], v[1], v[2]}); break;
@@ -438,7 +473,8 @@ void TweenSystem::Apply(std::size_t i, float e) {
         case Kind::MovePath: {
             Vector3 dir;
             t.SetPosition(PointOnPath(paths_[static_cast<std::size_t>(d.pathIndex)], v[0], &dir));
-            if (d.orient && dir.SqrLength() > 0) t.SetRotation(Quaternion::LookRotation(d.forward ? dir : -dir));
+            bool forward = h.flags & kForward;
+            if (d.orient && dir.SqrLength() > 0) t.SetRotation(Quaternion::LookRotation(forward ? dir : -dir));
             break;
         }
         default: break;
@@ -446,64 +482,83 @@ void TweenSystem::Apply(std::size_t i, float e) {
 }
 
 void TweenSystem::Finish(std::size_t i) {
-    Data& d = tweens_[i];
-    d.dead = true;
+    hot_[i].flags |= kDead;
     holes_ = true;
-    const OperationInfo* op = d.completeOp;
-    Handle owner = d.owner;
-    std::int32_t fn = d.completeFn;
+    const OperationInfo* op = tweens_[i].completeOp;
+    Handle owner = tweens_[i].owner;
+    std::int32_t fn = tweens_[i].completeFn;
     if (op) {
         if (Component* c = ResolveComponent(owner)) op->call(*c, Arg{});
     } else if (fn >= 0) {
-        auto call = completeFns_[static_cast<std::size_t>(fn)];  // the callback may add callbacks
-        call();
+        completeFns_[static_cast<std::size_t>(fn)]();
     }
 }
 
-void TweenSystem::Step(float scaledDt, float unscaledDt) {
-    const std::size_t n = tweens_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Data& d = tweens_[i];
-        if (d.dead) continue;
-        float dt = d.ignoreTimeScale ? unscaledDt : scaledDt;
-        if (d.delay > 0) {
-            d.delay -= dt;
-            if (d.delay > 0) continue;
-            dt = -d.delay;  // the part of this frame after the delay ran out
-            d.delay = 0;
+void TweenSystem::SlowStep(std::size_t i, float dt) {
+    {
+        Hot& h = hot_[i];
+        if (h.delay > 0) {
+            h.delay -= dt;
+            if (h.delay > 0) return;
+            dt = -h.delay;  // the part of this frame after the delay ran out
+            h.delay = 0;
         }
-        if (!d.started) {
-            bool transformTween = d.kind != Kind::Value && d.kind != Kind::Property;
-            if (transformTween) {
-                if (!ResolveObject(d.object)) {
-                    d.dead = holes_ = true;
-                    continue;
+        if (!(h.flags & kStarted)) {
+            if (IsTransform(h.kind)) {
+                if (!ResolveObject(tweens_[i].object)) {
+                    h.flags |= kDead;
+                    holes_ = true;
+                    return;
                 }
-                std::uint64_t sig = Signature(d);
-                auto it = runningSignatures_.find(sig);
+                auto it = runningSignatures_.find(Signature(i));
                 if (it != runningSignatures_.end() && it->second > 0) {  // the same request is already running
-                    d.dead = holes_ = true;
-                    continue;
+                    h.flags |= kDead;
+                    holes_ = true;
+                    return;
                 }
             }
-            Begin(tweens_[i]);
+            Begin(i);
         }
-        Data& t = tweens_[i];
-        t.elapsed += dt;
-        bool reachedEnd = t.duration <= 0 || t.elapsed >= t.duration;
-        float ratio = t.duration > 0 ? std::min(t.elapsed / t.duration, 1.0f) : 1.0f;
-        float p = t.forward ? ratio : 1 - ratio;
-        Apply(i, Evaluate(t.ease, p));
-        Data& after = tweens_[i];
-        if (after.dead || !reachedEnd) continue;
-        if (after.loop == LoopType::None || after.duration <= 0) {
-            Finish(i);
-            continue;
+    }
+    Hot& h = hot_[i];
+    h.elapsed += dt;
+    bool reachedEnd = h.duration <= 0 || h.elapsed >= h.duration;
+    float ratio = h.duration > 0 ? std::min(h.elapsed / h.duration, 1.0f) : 1.0f;
+    float p = (h.flags & kForward) ? ratio : 1 - ratio;
+    Apply(i, Evaluate(static_cast<Ease>(h.ease), p));
+    Hot& after = hot_[i];  // the callback may have grown the arrays
+    Data& d = tweens_[i];
+    if ((after.flags & kDead) || !reachedEnd) return;
+    if (d.loop == LoopType::None || after.duration <= 0) {
+        Finish(i);
+        return;
+    }
+    after.elapsed = std::fmod(after.elapsed - after.duration, after.duration);
+    bool forward = after.flags & kForward;
+    bool cycleDone = d.loop == LoopType::Loop || !forward;
+    if (d.loop == LoopType::PingPong) after.flags ^= kForward;
+    if (cycleDone && d.loopsLeft > 0 && --d.loopsLeft == 0) Finish(i);
+}
+
+void TweenSystem::Step(float scaledDt, float unscaledDt) {
+    const std::size_t n = hot_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Hot& h = hot_[i];
+        if (h.flags & kDead) continue;
+        float dt = (h.flags & kIgnoreTimeScale) ? unscaledDt : scaledDt;
+        // The common case: a running one-value tween in the middle of its run.
+        if ((h.flags & (kStarted | kSimple)) == (kStarted | kSimple) && h.delay <= 0) {
+            float e = h.elapsed + dt;
+            if (e < h.duration) {
+                h.elapsed = e;
+                float p = e / h.duration;
+                if (!(h.flags & kForward)) p = 1 - p;
+                float v = h.from0 + (h.to0 - h.from0) * Evaluate(static_cast<Ease>(h.ease), p);
+                if (h.updateFn >= 0) floatFns_[static_cast<std::size_t>(h.updateFn)](v);
+                continue;
+            }
         }
-        after.elapsed = std::fmod(after.elapsed - after.duration, after.duration);
-        bool cycleDone = after.loop == LoopType::Loop || !after.forward;
-        if (after.loop == LoopType::PingPong) after.forward = !after.forward;
-        if (cycleDone && after.loopsLeft > 0 && --after.loopsLeft == 0) Finish(i);
+        SlowStep(i, dt);
     }
     Compact();
 }
@@ -512,34 +567,38 @@ void TweenSystem::Compact() {
     if (!holes_) return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        Hot& h = hot_[i];
         Data& d = tweens_[i];
-        if (d.dead) {
+        if (h.flags & kDead) {
             if (d.signature) {
                 auto it = runningSignatures_.find(d.signature);
                 if (it != runningSignatures_.end() && --it->second <= 0) runningSignatures_.erase(it);
             }
-            if (d.updateFn >= 0) {
-                auto f = static_cast<std::size_t>(d.updateFn);
-                int kind = d.dims == 1 ? kFloatFn : d.dims == 2 ? kVec2Fn : d.dims == 3 ? kVec3Fn : kColorFn;
+            if (h.updateFn >= 0) {
+                auto f = static_cast<std::size_t>(h.updateFn);
+                int kind = h.dims == 1 ? kFloatFn : h.dims == 2 ? kVec2Fn : h.dims == 3 ? kVec3Fn : kColorFn;
                 if (kind == kFloatFn) floatFns_[f] = nullptr;
                 if (kind == kVec2Fn) vec2Fns_[f] = nullptr;
                 if (kind == kVec3Fn) vec3Fns_[f] = nullptr;
                 if (kind == kColorFn) colorFns_[f] = nullptr;
-                freeFns_[kind].push_back(d.updateFn);
+                freeFns_[kind].push_back(h.updateFn);
             }
             if (d.completeFn >= 0) {
                 completeFns_[static_cast<std::size_t>(d.completeFn)] = nullptr;
                 freeFns_[kCompleteFn].push_back(d.completeFn);
             }
-            std::uint32_t slot = static_cast<std::uint32_t>(d.id & 0xffffffffu);
-            freeSlots_.push_back(slot);
+            freeSlots_.push_back(static_cast<std::uint32_t>(d.id & 0xffffffffu));
             continue;
         }
-        if (out != i) tweens_[out] = d;
+        if (out != i) {
+            tweens_[out] = d;
+            hot_[out] = h;
+        }
         slots_[static_cast<std::uint32_t>(tweens_[out].id & 0xffffffffu)].dense = static_cast<std::uint32_t>(out);
         ++out;
     }
     tweens_.resize(out);
+    hot_.resize(out);
     holes_ = false;
 }
 

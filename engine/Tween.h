@@ -11,6 +11,7 @@
 // apply in the order they were started, so the later one wins while both run and the one that ends
 // last leaves its final value.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -97,27 +98,32 @@ public:
 
 private:
     friend class TweenBuilder;
+    // The fields every step reads live packed together; the rest of a tween sits beside them at the
+    // same index, so a step over thousands of running value tweens streams through little memory.
+    enum Flags : std::uint8_t { kDead = 1, kStarted = 2, kForward = 4, kIgnoreTimeScale = 8, kSimple = 16 };
+    struct Hot {
+        float elapsed = 0, duration = 1, delay = 0;
+        float from0 = 0, to0 = 0;
+        std::int32_t updateFn = -1;
+        std::uint8_t ease = static_cast<std::uint8_t>(Ease::OutExpo);
+        std::uint8_t kind = 0;
+        std::uint8_t dims = 1;
+        std::uint8_t flags = kForward;
+    };
     struct Data {
         TweenId id = 0;
         Handle object;
         Handle owner;
-        Kind kind = Kind::Value;
-        std::uint8_t dims = 1;
-        Ease ease = Ease::OutExpo;
         LoopType loop = LoopType::None;
-        bool forward = true;
-        bool started = false;
-        bool dead = false;
-        bool ignoreTimeScale = false;
         bool orient = false;
         std::int8_t axis = 0;
         Space space = Space::World;
         int loopsLeft = 0;  // 0: for ever
-        float duration = 1, delay = 0, elapsed = 0, speed = 0;
-        float from[4] = {}, to[4] = {};
+        float speed = 0;
+        float from[4] = {}, to[4] = {};  // [0] lives in Hot
         const OperationInfo* updateOp = nullptr;
         const OperationInfo* completeOp = nullptr;
-        std::int32_t updateFn = -1, completeFn = -1, pathIndex = -1;
+        std::int32_t completeFn = -1, pathIndex = -1;
         std::uint64_t signature = 0;
     };
     struct Path {
@@ -126,16 +132,23 @@ private:
         std::vector<float> lengths;  // running length at each point
     };
 
-    TweenBuilder Add(Data d);
+    TweenBuilder Add(Hot h, Data d);
+    std::size_t IndexOf(TweenId id) const;  // npos when gone
+    Hot* FindHot(TweenId id);
     Data* Find(TweenId id);
     const Data* Find(TweenId id) const;
-    void Begin(Data& d);
+    void Begin(std::size_t i);
     void Apply(std::size_t i, float eased);
     void Finish(std::size_t i);
+    void SlowStep(std::size_t i, float dt);
     void Compact();
-    std::uint64_t Signature(const Data& d) const;
+    std::uint64_t Signature(std::size_t i) const;
+    static bool IsTransform(std::uint8_t kind) {
+        return kind != static_cast<std::uint8_t>(Kind::Value) && kind != static_cast<std::uint8_t>(Kind::Property);
+    }
     Vector3 PointOnPath(const Path& p, float distance, Vector3* direction) const;
 
+    std::vector<Hot> hot_;
     std::vector<Data> tweens_;
     struct Slot {
         std::uint32_t dense = 0;
@@ -145,12 +158,13 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     bool holes_ = false;
 
-    // Callables live beside the packed records; an index in the record names them.
-    std::vector<std::function<void(float)>> floatFns_;
-    std::vector<std::function<void(Vector2)>> vec2Fns_;
-    std::vector<std::function<void(Vector3)>> vec3Fns_;
-    std::vector<std::function<void(Color)>> colorFns_;
-    std::vector<std::function<void()>> completeFns_;
+    // Callables live beside the packed records; an index in the record names them. Deques keep them
+    // in place while one runs and starts another tween.
+    std::deque<std::function<void(float)>> floatFns_;
+    std::deque<std::function<void(Vector2)>> vec2Fns_;
+    std::deque<std::function<void(Vector3)>> vec3Fns_;
+    std::deque<std::function<void(Color)>> colorFns_;
+    std::deque<std::function<void()>> completeFns_;
     std::vector<std::int32_t> freeFns_[5];
 
     std::unordered_map<std::uint64_t, int> runningSignatures_;

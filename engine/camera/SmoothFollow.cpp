@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void SmoothFollow::Awake() { Instance = this; }
+void SmoothFollow::Awake() {
+    Instance = this;
+}
 
 void SmoothFollow::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -22,7 +24,8 @@ void SmoothFollow::LateUpdate() {
     GameObject* t = target.Get();
     if (!t) return;
     Transform& cam = transform();
-    Pose next = ChaseCameraStep({cam.position(), cam.rotation()}, {t->transform().position(), t->transform().rotation()},
+    Pose next = ChaseCameraStep({cam.position(), cam.rotation()},
+                                {t->transform().position(), t->transform().rotation()},
                                 {distance, height, heightDamping, rotationDamping}, Time::deltaTime);
     cam.SetPosition(next.position);
     cam.SetRotation(next.rotation);

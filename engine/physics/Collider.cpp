@@ -14,9 +14,13 @@ namespace engine {
 
 namespace {
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
-float Axis(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 2 ? v.z : v.y; }
+float Axis(Vector3 v, int axis) {
+    return axis == 0 ? v.x : axis == 2 ? v.z : v.y;
+}
 
 }  // namespace
 
@@ -140,7 +144,9 @@ void BoxCollider::Describe(ColliderDesc& d, Vector3 scale) const {
 }
 
 void BoxCollider::Register(Registry& r) {
-    r.Class<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size, &BoxCollider::ShapeChanged);
+    r.Class<BoxCollider>("BoxCollider")
+        .Base<Collider>()
+        .Field("size", &BoxCollider::size, &BoxCollider::ShapeChanged);
 }
 
 void SphereCollider::Describe(ColliderDesc& d, Vector3 scale) const {

@@ -5,8 +5,8 @@
 //
 // A collider is a behaviour, so "enabled" in scene documents and SetEnabled switch it: disabled (or
 // on an inactive object) it touches nothing, and the zones it was in hear it leave at once.
-// Shape fields changed at run time (the setters, or the registered fields) rebuild the shape; the transform's scale is read when the shape is
-// built (re-enable or change a shape field after scaling).
+// Shape fields changed at run time (the setters, or the registered fields) rebuild the shape; the transform's
+// scale is read when the shape is built (re-enable or change a shape field after scaling).
 #include <cstdint>
 
 #include "engine/Component.h"
@@ -41,8 +41,8 @@ public:
     static void Register(Registry& r);
 
     // Internal (PhysicsSystem, Rigidbody).
-    void Build();    // adds the shape to the PhysicsWorld (again), to its body or to the world
-    void Release();  // takes it out
+    void Build();                // adds the shape to the PhysicsWorld (again), to its body or to the world
+    void Release();              // takes it out
     void Detach() { id_ = {}; }  // its body was removed, and the shape with it
     void SyncPose(std::uint64_t sinceStamp);  // when its transform moved since then
     Handle bodyHandle() const { return body_; }

@@ -17,11 +17,15 @@ namespace {
 constexpr int kMaxDeliveryDepth = 8;
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(World& world) : world_(world) { layers::ApplyMatrix(physics_); }
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
+    layers::ApplyMatrix(physics_);
+}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem* PhysicsSystem::Of(const World& world) { return world.FindSystem<PhysicsSystem>(); }
+PhysicsSystem* PhysicsSystem::Of(const World& world) {
+    return world.FindSystem<PhysicsSystem>();
+}
 
 PhysicsSystem* PhysicsSystem::Current() {
     World* w = World::Current();
@@ -155,7 +159,8 @@ void PhysicsSystem::DeliverEvents() {
 void PhysicsSystem::Send(Collider& self, Collider& other, Handle otherHandle, bool enter) {
     GameObject& own = self.gameObject();
     GameObject* bodyObject = nullptr;
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own) bodyObject = &rb->gameObject();
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &own)
+        bodyObject = &rb->gameObject();
     SendTo(own, other, otherHandle, enter);
     if (bodyObject && world_.ComponentAt(otherHandle)) SendTo(*bodyObject, other, otherHandle, enter);
 }

@@ -13,7 +13,8 @@ BodyId Rigidbody::EnsureBody() {
     if (!body_.IsNull() || IsBeingDestroyed()) return body_;
     if (!system_) system_ = PhysicsSystem::Of(gameObject().world());
     if (!system_) {
-        Log::Warn("physics") << gameObject().Path() << ": Rigidbody in a world without physics; it never moves";
+        Log::Warn("physics") << gameObject().Path()
+                             << ": Rigidbody in a world without physics; it never moves";
         return {};
     }
     const Transform& t = transform();
@@ -28,6 +29,11 @@ BodyId Rigidbody::EnsureBody() {
     d.friction = friction_;
     d.userData = PhysicsSystem::UserData(handle());
     body_ = system_->physics().AddBody(d);
+    if (!kinematic_) {  // velocities given before the body existed (a scene document's)
+        system_->physics().SetVelocity(body_, heldVelocity_);
+        system_->physics().SetAngularVelocity(body_, heldAngularVelocity_);
+    }
+    heldVelocity_ = heldAngularVelocity_ = {};
     syncedStamp = Transform::LastChangeStamp();
     system_->Register(*this);
     return body_;
@@ -37,7 +43,8 @@ void Rigidbody::Awake() {
     if (EnsureBody().IsNull()) return;
     // Colliders that woke before this body existed are static; they join it now.
     for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
-        if (!c->id().IsNull() && c->attachedRigidbody() != this && c->gameObject().GetComponentInParent<Rigidbody>() == this)
+        if (!c->id().IsNull() && c->attachedRigidbody() != this &&
+            c->gameObject().GetComponentInParent<Rigidbody>() == this)
             c->Build();
 }
 
@@ -120,24 +127,24 @@ void Rigidbody::SetFriction(float f) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    if (heldInactive_) return heldVelocity_;
-    return body_.IsNull() ? Vector3{} : system_->physics().Velocity(body_);
+    if (heldInactive_ || body_.IsNull()) return heldVelocity_;
+    return system_->physics().Velocity(body_);
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
-    if (heldInactive_)
+    if (heldInactive_ || body_.IsNull())
         heldVelocity_ = v;
     else if (!body_.IsNull())
         system_->physics().SetVelocity(body_, v);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    if (heldInactive_) return heldAngularVelocity_;
-    return body_.IsNull() ? Vector3{} : system_->physics().AngularVelocity(body_);
+    if (heldInactive_ || body_.IsNull()) return heldAngularVelocity_;
+    return system_->physics().AngularVelocity(body_);
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
-    if (heldInactive_)
+    if (heldInactive_ || body_.IsNull())
         heldAngularVelocity_ = w;
     else if (!body_.IsNull())
         system_->physics().SetAngularVelocity(body_, w);

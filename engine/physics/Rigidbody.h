@@ -86,6 +86,7 @@ private:
     float angularDrag_ = 0.05f;
     float friction_ = 0.6f;
     bool heldInactive_ = false;
+    // While switched off, and before the body exists: the velocities it will have.
     Vector3 heldVelocity_, heldAngularVelocity_;
 };
 

@@ -50,7 +50,9 @@ void CharacterController::FixedUpdate() {
     jump = false;
 }
 
-void CharacterController::OnDestroy() { mover_.reset(); }
+void CharacterController::OnDestroy() {
+    mover_.reset();
+}
 
 void CharacterController::Register(Registry& r) {
     r.Class<CharacterController>("CharacterController")

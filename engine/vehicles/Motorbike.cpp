@@ -1,5 +1,6 @@
 #include "engine/vehicles/Motorbike.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -10,12 +11,15 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Input.h"
 
 namespace engine {
 
 namespace {
 
-float Harder(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float Harder(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 }  // namespace
 
@@ -71,11 +75,22 @@ void Motorbike::FixedUpdate() {
     controller_->FixedStep(Time::fixedDeltaTime, in);
 }
 
+MotorbikeInput Motorbike::ReadKeyboard() {
+    auto held = [](KeyCode a, KeyCode b) { return Input::GetKey(a) || Input::GetKey(b) ? 1.0f : 0.0f; };
+    MotorbikeInput in;
+    in.throttle = held(KeyCode::UpArrow, KeyCode::W);
+    in.brake = std::max(held(KeyCode::DownArrow, KeyCode::S), Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f);
+    in.steer = held(KeyCode::RightArrow, KeyCode::D) - held(KeyCode::LeftArrow, KeyCode::A);
+    return in;
+}
+
 void Motorbike::Crash() {
     if (controller_) controller_->Crash();
 }
 
-void Motorbike::OnDestroy() { controller_.reset(); }
+void Motorbike::OnDestroy() {
+    controller_.reset();
+}
 
 void Motorbike::Register(Registry& r) {
     r.Class<Motorbike>("Motorbike")

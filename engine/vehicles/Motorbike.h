@@ -33,6 +33,9 @@ public:
     // The keyboard (arrows/WASD, space to brake), set by the windowed program's input; each control
     // takes whichever of the fields and the keyboard is pressed harder.
     static inline std::function<MotorbikeInput()> keyboardSource;
+    // What a window's program puts there: Up/W throttle, Down/S and Space brake, Left/A and
+    // Right/D steer, read from Input.
+    static MotorbikeInput ReadKeyboard();
 
     void SetThrottle(float v) { throttle = v; }
     void SetBrake(float v) { brake = v; }

@@ -251,3 +251,39 @@ TEST_F(SceneFixture, InstantiateCopiesFieldsAndPointsInternalReferencesAtTheCopy
     EXPECT_EQ(cw->awakes, 1);
     EXPECT_FLOAT_EQ(copy->transform().position().y, 2);
 }
+
+namespace {
+struct Reward {
+    int coins = 100;
+    std::string title = "Good";
+    std::vector<int> stars;
+    static constexpr auto Fields() {
+        return std::tuple{Field("coins", &Reward::coins), Field("title", &Reward::title), Field("stars", &Reward::stars)};
+    }
+};
+class Rewarder : public Behaviour {
+public:
+    Reward reward;
+    std::vector<Reward> table;
+    static void Register(Registry& r) {
+        r.Class<Rewarder>("Rewarder").Field("reward", &Rewarder::reward).Field("table", &Rewarder::table);
+    }
+};
+}  // namespace
+
+TEST_F(SceneFixture, PlainRecordFieldsReadAsObjectsKeepingDefaultsAndNamingBadKeys) {
+    Rewarder::Register(tw.registry());
+    Write("scenes/MenuScene.json", R"({"objects":[{"name":"R","components":[{"type":"Rewarder",
+        "reward":{"coins":500},"table":[{"title":"Best","stars":[1,2,3]},{}]}]}]})");
+    ASSERT_TRUE(scenes->LoadSceneNow("MenuScene"));
+    auto* r = tw.world().Find("R")->GetComponent<Rewarder>();
+    EXPECT_EQ(r->reward.coins, 500);
+    EXPECT_EQ(r->reward.title, "Good");
+    ASSERT_EQ(r->table.size(), 2u);
+    EXPECT_EQ(r->table[0].stars, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(r->table[1].coins, 100);
+    Write("scenes/GameSceneLevels.json", R"({"objects":[{"name":"R","components":[{"type":"Rewarder","reward":{"coins":"lots"}}]}]})");
+    auto bad = scenes->LoadSceneNow("GameSceneLevels");
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("/R: Rewarder.reward: coins: expected int"), std::string::npos) << bad.error();
+}

@@ -41,7 +41,7 @@ TEST(Bodies, KinematicHoldsThenReleaseWithALocalPushMovesAlongTheBodysOwnAxis) {
     f.tw.Step(10);
     Vector3 p = f.go->transform().position();
     EXPECT_GT(p.z, 0.3f);
-    EXPECT_LT(p.y, 5.0f);  // and falls now
+    EXPECT_LT(p.y, 5.0f);                         // and falls now
     EXPECT_NEAR(p.z, f.rb->position().z, 1e-5f);  // the transform follows the body
 }
 
@@ -121,13 +121,14 @@ TEST(Bodies, ASceneDocumentBuildsABodyWithItsColliders) {
     f.Ground();
     auto doc = ParseDocument(R"([
       {"name": "Crate", "layer": 8, "transform": {"position": [0, 3, 0], "rotation": [0, 90, 0]},
-       "components": [{"type": "Rigidbody", "mass": 5, "drag": 0.1, "constraints": 48},
+       "components": [{"type": "Rigidbody", "mass": 5, "drag": 0.1, "constraints": 48, "velocity": [0, 0, 3]},
                       {"type": "BoxCollider", "size": [1, 1, 1]}],
        "children": [
          {"name": "Sensor", "transform": {"position": [0, 0, 1]},
           "components": [{"type": "SphereCollider", "radius": 0.25, "isTrigger": true}]},
          {"name": "Spare", "components": [{"type": "CapsuleCollider", "enabled": false, "height": 3, "direction": 2}]}]}
-    ])", "crate.json");
+    ])",
+                             "crate.json");
     ASSERT_TRUE(doc) << doc.error();
     auto built = BuildObjects(f.world(), *doc, {"crate.json", "", ""});
     ASSERT_TRUE(built) << built.error();
@@ -138,6 +139,7 @@ TEST(Bodies, ASceneDocumentBuildsABodyWithItsColliders) {
     EXPECT_EQ(rb->constraints(), 48);
     PhysicsWorld& w = f.physics.physics();
     EXPECT_EQ(w.BodyColliders(rb->body()).size(), 3u);
+    EXPECT_EQ(rb->velocity(), (Vector3{0, 0, 3}));
     auto* sensor = crate.transform().Find("Sensor")->gameObject().GetComponent<SphereCollider>();
     EXPECT_TRUE(w.IsColliderTrigger(sensor->id()));
     EXPECT_EQ(sensor->attachedRigidbody(), rb);
@@ -149,7 +151,8 @@ TEST(Bodies, ASceneDocumentBuildsABodyWithItsColliders) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
     EXPECT_NEAR(crate.transform().eulerAngles().y, 90.0f, 0.5f);
     // And a bad field names the place.
-    auto bad = ParseDocument(R"([{"name": "B", "components": [{"type": "BoxCollider", "size": "big"}]}])", "bad.json");
+    auto bad = ParseDocument(R"([{"name": "B", "components": [{"type": "BoxCollider", "size": "big"}]}])",
+                             "bad.json");
     auto failed = BuildObjects(f.world(), *bad, {"bad.json", "", ""});
     ASSERT_FALSE(failed);
     EXPECT_NE(failed.error().find("size"), std::string::npos) << failed.error();

@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/camera/SmoothFollow.h"
+#include "engine/ui/Input.h"
 #include "engine/vehicles/CharacterController.h"
 #include "engine/vehicles/Motorbike.h"
 
@@ -63,10 +64,18 @@ TEST(MotorbikeComponent, AcceleratesAlongItsHeadingWithTheThrottleField) {
 
 TEST(MotorbikeComponent, TheKeyboardTakesOverWhenPressedHarder) {
     BikeOnFlatGround f;
-    Motorbike::keyboardSource = [] { return MotorbikeInput{1, 0, 0, 0}; };
+    Motorbike::keyboardSource = Motorbike::ReadKeyboard;
+    Input::QueueKey(KeyCode::W, true);
+    Input::QueueKey(KeyCode::LeftArrow, true);
+    f.tw.Step();
+    MotorbikeInput k = Motorbike::ReadKeyboard();
+    EXPECT_EQ(k.throttle, 1.0f);
+    EXPECT_EQ(k.steer, -1.0f);
+    Input::QueueKey(KeyCode::LeftArrow, false);
     f.tw.Advance(2.0);
+    EXPECT_GT(f.bike->ForwardSpeed(), 8.0f);  // the throttle field stayed at 0
+    Input::Reset();
     Motorbike::keyboardSource = nullptr;
-    EXPECT_GT(f.bike->ForwardSpeed(), 8.0f);
 }
 
 TEST(MotorbikeComponent, CrashesAndRevivesOnTheFlagWithTheLogLine) {

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset (clang, libFuzzer + AddressSanitizer) and runs each fuzz target for a short time
+# over its checked-in seed corpus. Exits non-zero if any target finds a crash, a leak or a timeout.
+# Usage: scripts/fuzz-smoke.sh [seconds per target, default 20]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+bash scripts/build.sh fuzz
+status=0
+for source in tests/fuzz/*_fuzz.cpp; do
+  target=$(basename "$source" .cpp)
+  name=${target%_fuzz}
+  work=build/fuzz/corpus/$name   # new inputs go here, never into the checked-in corpus
+  mkdir -p "$work" build/fuzz/artifacts
+  echo "== fuzz: $target for ${seconds}s"
+  if ! "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64 \
+      -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 "$work" "tests/fuzz/corpus/$name"; then
+    echo "== fuzz: $target FAILED (see build/fuzz/artifacts/)"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/Record.h"
+
+using namespace engine;
+
+namespace {
+
+enum class Placement { Top = 0, Bottom = 3 };
+
+struct AdUnit {
+    std::string id = "unit";
+    int weight = 1;
+    static constexpr auto Fields() {
+        return std::tuple{Field("id", &AdUnit::id), Field("weight", &AdUnit::weight)};
+    }
+    bool operator==(const AdUnit&) const = default;
+};
+
+struct AdData {
+    bool enabled = true;
+    std::vector<AdUnit> interstitial;
+    static constexpr auto Fields() {
+        return std::tuple{Field("enabled", &AdData::enabled), Field("interstitial", &AdData::interstitial)};
+    }
+    bool operator==(const AdData&) const = default;
+};
+
+// Declared out of alphabetical order so that a sorted writer shows up.
+struct Config {
+    int zeta = 7;
+    std::string alpha = "a";
+    std::int64_t big = 0;
+    float ratio = 0.5f;
+    Placement placement = Placement::Top;
+    std::vector<int> counts = {1, 2};
+    AdData mAdData;
+    std::optional<std::string> note;
+    std::optional<std::vector<std::string>> names;
+    static constexpr auto Fields() {
+        return std::tuple{Field("zeta", &Config::zeta),
+                          Field("alpha", &Config::alpha),
+                          Field("big", &Config::big),
+                          Field("ratio", &Config::ratio),
+                          Field("placement", &Config::placement),
+                          Field("counts", &Config::counts),
+                          Field("mAdData", &Config::mAdData),
+                          Field("note", &Config::note),
+                          Field("names", &Config::names)};
+    }
+    bool operator==(const Config&) const = default;
+};
+
+}  // namespace
+
+TEST(Record, WritesCompactTextInDeclarationOrder) {
+    Config c;
+    c.mAdData.interstitial = {{"x", 2}};
+    EXPECT_EQ(RecordToText(c),
+              R"({"zeta":7,"alpha":"a","big":0,"ratio":0.5,"placement":0,"counts":[1,2],)"
+              R"("mAdData":{"enabled":true,"interstitial":[{"id":"x","weight":2}]},"note":"","names":[]})");
+}
+
+TEST(Record, RoundTripsEveryKindOfField) {
+    Config c;
+    c.zeta = -3;
+    c.alpha = "h\xC3\xA9llo \"quoted\"";
+    c.big = 9007199254740993LL;
+    c.ratio = 0.1f;
+    c.placement = Placement::Bottom;
+    c.counts = {};
+    c.mAdData = {false, {{"a", 1}, {"b", 2}, {"c", 3}}};
+    c.note = "n";
+    c.names = std::vector<std::string>{"p", "q"};
+    auto back = RecordFromText<Config>(RecordToText(c));
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, c);
+}
+
+TEST(Record, AbsentOptionalsReadBackAsEmptyValues) {
+    auto back = RecordFromText<Config>(RecordToText(Config{}));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->note, std::optional<std::string>(""));
+    EXPECT_EQ(back->names, std::optional<std::vector<std::string>>(std::vector<std::string>{}));
+    auto nulls = RecordFromText<Config>(R"({"note":null,"names":null})");
+    ASSERT_TRUE(nulls.ok());
+    EXPECT_FALSE(nulls->note.has_value());
+    EXPECT_FALSE(nulls->names.has_value());
+}
+
+TEST(Record, AbsentKeysKeepDefaultsAndUnknownKeysAreIgnored) {
+    auto r = RecordFromText<Config>(R"({"alpha":"b","Zeta":99,"extra":{"deep":[1]},"mAdData":{}})");
+    ASSERT_TRUE(r.ok()) << r.error();
+    Config expected;
+    expected.alpha = "b";
+    EXPECT_EQ(*r, expected);  // "Zeta" is not "zeta": keys are case-sensitive
+}
+
+TEST(Record, WrongTypesNameTheKeyPathAndLeaveTheTargetUntouched) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"mAdData":{"interstitial":[{"id":"a"},{},{"id":5}]}})",
+         "mAdData.interstitial[2].id: expected string, got int"},
+        {R"({"zeta":"7"})", "zeta: expected int, got string"},
+        {R"({"zeta":1.5})", "zeta: expected int, got float"},
+        {R"({"zeta":4294967296})", "zeta: 4294967296 is out of range"},
+        {R"({"zeta":-2147483649})", "zeta: -2147483649 is out of range"},
+        {R"({"ratio":true})", "ratio: expected float, got bool"},
+        {R"({"mAdData":{"enabled":1}})", "mAdData.enabled: expected bool, got int"},
+        {R"({"counts":{}})", "counts: expected array, got object"},
+        {R"({"counts":[1,null]})", "counts[1]: expected int, got null"},
+        {R"({"mAdData":[]})", "mAdData: expected object, got array"},
+        {R"({"placement":"Top"})", "placement: expected int, got string"},
+        {R"({"alpha":null})", "alpha: expected string, got null"},
+        {R"([1,2])", "document: expected object, got array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Config target;
+        target.zeta = 42;
+        Config before = target;
+        auto r = RecordFromText(c.text, target);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), c.error);
+        EXPECT_EQ(target, before);
+    }
+}
+
+TEST(Record, AnErrorAfterGoodKeysAppliesNothing) {
+    Config target;
+    auto r =
+        RecordFromText(R"({"zeta":1,"alpha":"changed","mAdData":{"interstitial":[{"weight":"x"}]}})", target);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "mAdData.interstitial[0].weight: expected int, got string");
+    EXPECT_EQ(target, Config{});
+}
+
+TEST(Record, MalformedTextIsAnErrorNotAThrow) {
+    const char* cases[] = {"", "{", R"({"zeta":})", "{\"alpha\":\"\xFF\"}", "nul", R"({"a":1}trailing)"};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        auto r = RecordFromText<Config>(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.error().find("malformed JSON"), std::string::npos) << r.error();
+    }
+}
+
+TEST(Record, InvalidUtf8InAFieldIsReplacedWhenWritten) {
+    Config c;
+    c.alpha = "ok\xFF";
+    std::string text;
+    ASSERT_NO_THROW(text = RecordToText(c));
+    EXPECT_TRUE(RecordFromText<Config>(text).ok());
+}
