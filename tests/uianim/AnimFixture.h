@@ -1,5 +1,5 @@
 #pragma once
-// A test world with the engine, physics, UI and gameplay classes registered, a 1280 x 720 screen, a
+// A test world with the engine (physics included), UI and gameplay classes registered, a 1280 x 720 screen, a
 // clean input state and the stand-ins for the mission controller's names that these components read.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 #include "engine/SceneDocument.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/RegisterPhysics.h"
 #include "engine/ui/Input.h"
 #include "gameplay/RegisterGameplay.h"
 #include "tests/support/TestWorld.h"
@@ -40,7 +38,8 @@ struct StaticVariablesStandIn {
 
 class AnimTest : public ::testing::Test {
 protected:
-    explicit AnimTest(float dt = 1.0f / 60.0f) : tw(dt), physics(Install(tw)) {
+    explicit AnimTest(float dt = 1.0f / 60.0f) : tw(dt) {
+        Install(tw);
         engine::Screen::Reset();
         engine::Input::Reset();
         engine::Log::SetConsole(nullptr, nullptr);
@@ -48,15 +47,14 @@ protected:
         GameManager::PresentLevel = 1;
         StaticVariablesStandIn::my_charactedSelected = 0;
     }
-    static engine::PhysicsSystem& Install(engine::testing::TestWorld& tw) {
+    // The engine's list brings the physics components; the test world already runs physics.
+    static void Install(engine::testing::TestWorld& tw) {
         engine::RegisterEngineComponents(tw.registry());
-        engine::RegisterPhysicsComponents(tw.registry());
         RegisterUi(tw.registry());
         RegisterGameplay(tw.registry());
         GameManager::Register(tw.registry());
         StaticVariablesStandIn::Register(tw.registry());
         tw.world().MakeCurrent();
-        return engine::InstallPhysics(tw.world());
     }
     engine::World& world() { return tw.world(); }
 
@@ -80,7 +78,6 @@ protected:
     }
 
     engine::testing::TestWorld tw;
-    engine::PhysicsSystem& physics;
 };
 
 }  // namespace uianim
