@@ -2,7 +2,8 @@
 // The minimap: a top-down camera over the map plane following the player, a player icon with its
 // heading, static icons on fixed places, one mission icon on the current target, and a radar arrow
 // above the player that shows while the target is more than 50 units away. The minimap camera draws
-// into a render target (its Camera.targetTexture) that the map view's RawImage shows.
+// into a render target (its Camera.targetTexture) that the map view's RawImage shows. The radar's
+// arrow (RadarIcon's first child's first child) is shown and hidden by its object's active flag.
 #include <vector>
 
 #include "engine/Component.h"

@@ -11,7 +11,7 @@
 using namespace engine;
 
 ProgressBar* ProgressBar::Instance() {
-    if (ProgressBar* p = _instance.Get()) return p;
+    if (_instance) return _instance;
     World* world = World::Current();
     if (!world) return nullptr;
     ProgressBar* found = nullptr;
@@ -31,7 +31,7 @@ void ProgressBar::Awake() {
 }
 
 void ProgressBar::OnDestroy() {
-    if (_instance.Get() == this) _instance = Ref<ProgressBar>{};
+    if (_instance == this) _instance = nullptr;
 }
 
 void ProgressBar::Update() {

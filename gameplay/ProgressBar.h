@@ -33,6 +33,5 @@ public:
 
     static void Register(engine::Registry& r);
 
-private:
-    static inline engine::Ref<ProgressBar> _instance;
+    static inline ProgressBar* _instance = nullptr;  // cleared when it is destroyed
 };

@@ -12,8 +12,13 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/Input.h"
+#include "gameplay/AssigningTargets.h"
+#include "gameplay/MapControllDummy.h"
+#include "gameplay/ProgressBar.h"
 #include "gameplay/RegisterGameplay.h"
+#include "gameplay/Train_Trig.h"
 #include "tests/support/TestWorld.h"
+#include "ui/AlphaFadeScript.h"
 #include "ui/RegisterUi.h"
 
 namespace uianim {
@@ -46,6 +51,13 @@ protected:
         engine::Log::Clear();
         GameManager::PresentLevel = 1;
         StaticVariablesStandIn::my_charactedSelected = 0;
+        // A test world is torn down without OnDestroy, so the singletons of the last test are stale.
+        MapControllDummy::Instance = nullptr;
+        MapControllDummy::instPlayerIcon = {};
+        AssigningTargets::Instance = nullptr;
+        ProgressBar::_instance = nullptr;
+        Train_Trig::Instance = nullptr;
+        AlphaFadeScript::Instance = nullptr;
     }
     // The engine's list brings the physics components; the test world already runs physics.
     static void Install(engine::testing::TestWorld& tw) {
