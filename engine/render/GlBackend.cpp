@@ -285,13 +285,17 @@ void GlBackend::DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight) {
     glBindVertexArray(0);
 }
 
-std::uint32_t GlBackend::Texture(const std::string& name, int width, int height, const std::uint8_t* rgba,
-                                 std::uint64_t version) {
-    NamedTexture& t = textures_[name];
-    if (t.version != version || !t.id) {
+std::uint32_t GlBackend::Texture(const std::string& key,
+                                 const std::shared_ptr<const engine::Texture>& picture) {
+    Uploaded& t = textures_[key];
+    if (t.picture != picture || !t.id) {
         glDeleteTextures(1, &t.id);
-        t.id = width > 0 && height > 0 ? MakeTexture(width, height, rgba, true) : 0;
-        t.version = version;
+        t.id = 0;
+        const bool ok =
+            picture && picture->width > 0 && picture->height > 0 &&
+            picture->pixels.size() >= static_cast<std::size_t>(picture->width) * picture->height * 4;
+        if (ok) t.id = MakeTexture(picture->width, picture->height, picture->pixels.data(), true);
+        t.picture = picture;
     }
     return t.id;
 }

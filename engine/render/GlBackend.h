@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Renderer.h"
+#include "engine/media/Texture.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/Matrix4.h"
@@ -48,10 +49,9 @@ public:
     void DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection);
     void DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight);
 
-    // A texture made from a picture (RGBA rows top to bottom); replaced when the same name comes again
-    // with another version.
-    std::uint32_t Texture(const std::string& name, int width, int height, const std::uint8_t* rgba,
-                          std::uint64_t version);
+    // A picture as a texture, uploaded again when `key` comes with another picture. The cache holds
+    // the picture, so a replaced one is never mistaken for a new one at the same address.
+    std::uint32_t Texture(const std::string& key, const std::shared_ptr<const engine::Texture>& picture);
     // The colour texture of a render target, 0 when no camera has drawn into it yet.
     std::uint32_t TargetTexture(const std::string& name) const;
     // The atlas texture, with what changed since the last call uploaded: call again after laying out text.
@@ -67,9 +67,9 @@ private:
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
-    struct NamedTexture {
+    struct Uploaded {
         GLuint id = 0;
-        std::uint64_t version = 0;
+        std::shared_ptr<const engine::Texture> picture;
     };
     struct Stream {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -85,7 +85,7 @@ private:
     GLuint white_ = 0, font_ = 0;
     int fontGeneration_ = -1;
     std::map<std::string, Target> targets_;
-    std::map<std::string, NamedTexture> textures_;
+    std::map<std::string, Uploaded> textures_;
     RenderStats stats_;
 };
 

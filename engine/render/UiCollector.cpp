@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/TextureLibrary.h"
 #include "engine/World.h"
+#include "engine/media/TextureLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -26,16 +26,16 @@ ScreenRect ToScreen(const Rect& r) {
     return {r.x, r.y, r.width, r.height};
 }
 
-// A library picture as a GL texture, keyed by its name without the scheme; 0 when there is none.
+// A library picture as a GL texture; 0 when there is none. Sprites name their picture in the
+// texture library: "sprite:coin" and "texture:coin" show the same one.
 std::uint32_t TextureFor(GlBackend& gl, std::string_view nameOrUri, const Texture** picture = nullptr) {
+    if (nameOrUri.substr(0, 7) == "sprite:") nameOrUri.remove_prefix(7);
+    if (nameOrUri.substr(0, 8) == "texture:") nameOrUri.remove_prefix(8);
     if (nameOrUri.empty()) return 0;
-    NamedTexture named = TextureLibrary::Find(nameOrUri);
-    const Texture* t = named.texture.get();
-    if (!t || t->width <= 0 || t->height <= 0) return 0;
-    if (picture) *picture = t;
-    const auto colon = nameOrUri.find(':');
-    const std::string key(colon == std::string_view::npos ? nameOrUri : nameOrUri.substr(colon + 1));
-    return gl.Texture(key, t->width, t->height, t->pixels.data(), named.version);
+    std::shared_ptr<const Texture> t = TextureLibrary::Find(nameOrUri);
+    const std::uint32_t id = gl.Texture(std::string(nameOrUri), t);
+    if (id && picture) *picture = t.get();
+    return id;
 }
 
 // The graphic on a selectable's object shows that selectable's state.

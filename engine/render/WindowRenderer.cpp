@@ -10,12 +10,12 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
-#include "engine/TextureLibrary.h"
 #include "engine/World.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/UiCollector.h"
+#include "engine/ui/GUI.h"
 
 namespace engine::render {
 
@@ -45,7 +45,20 @@ struct WindowRenderer::Impl {
         ui.Text({8, 3, 690, 22}, line, 15, {1, 1, 0.4f, 1}, TextAlign::UpperLeft, font, gl.FontTexture(font));
     }
 
-    void Draw(World& world) {
+    // The immediate-mode pass's controls, drawn over the canvases as their textures.
+    void DrawGui() {
+        for (const GuiDraw& d : GUI::Draws()) {
+            if (!d.texture) continue;
+            char key[48];
+            std::snprintf(key, sizeof key, "gui:%p", static_cast<const void*>(d.texture.get()));
+            const std::uint32_t tex =
+                gl.Texture(d.texture->name.empty() ? key : "gui:" + d.texture->name, d.texture);
+            if (tex) ui.Quad({d.rect.x, d.rect.y, d.rect.width, d.rect.height}, {1, 1, 1, 1}, tex);
+        }
+    }
+
+    // runGui: run the OnGUI pass first; a screenshot redraws the frame without acting again.
+    void Draw(World& world, bool runGui) {
         window.DrawableSize(width, height);
         // The UI lays out against the drawable size, so a resize takes effect this frame.
         Screen::width = width;
@@ -61,6 +74,8 @@ struct WindowRenderer::Impl {
         ui.Clear();
         ui.SetSolid(gl.FontTexture(font), FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
         uiCollector.Collect(world, ui, font, gl);
+        if (runGui) world.RunOnGUI();
+        DrawGui();
         gl.stats().objectsDrawn = scene.objectsDrawn();
         gl.stats().objectsCulled = scene.objectsCulled();
         if (overlay) {
@@ -106,11 +121,14 @@ bool WindowRenderer::PollEvents(World&) {
 }
 
 void WindowRenderer::Render(World& world) {
-    impl_->Draw(world);
+    if (!impl_->minimized) impl_->Draw(world, true);  // nothing to show: skip the frame's drawing
 }
 
 void WindowRenderer::Present() {
-    impl_->window.Swap();
+    if (impl_->minimized)
+        SDL_Delay(15);  // no vsync to wait for while hidden; do not spin
+    else
+        impl_->window.Swap();
     auto now = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(now - impl_->lastPresent).count();
     impl_->lastPresent = now;
@@ -119,7 +137,7 @@ void WindowRenderer::Present() {
 }
 
 Result<void> WindowRenderer::Screenshot(World& world, const std::string& path) {
-    impl_->Draw(world);
+    impl_->Draw(world, false);
     PixelImage img = impl_->gl.ReadPixels(impl_->width, impl_->height);
     for (std::size_t i = 3; i < img.rgba.size(); i += 4)
         img.rgba[i] = 255;  // the window has no alpha to show

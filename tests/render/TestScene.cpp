@@ -1,7 +1,7 @@
 #include "TestScene.h"
 
 #include "engine/RegisterEngine.h"
-#include "engine/TextureLibrary.h"
+#include "engine/media/TextureLibrary.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
@@ -80,7 +80,7 @@ TestScene::TestScene() {
         for (int x = 0; x < 4; ++x)
             tile->pixels.insert(tile->pixels.end(),
                                 {std::uint8_t(x < 2 ? 255 : 0), 0, std::uint8_t(x < 2 ? 0 : 255), 255});
-    TextureLibrary::Set("tile", tile);
+    TextureLibrary::Add("tile", tile);
     GameObject& sprite = world.Spawn("Sprite", root);
     Place(sprite, kSprite);
     sprite.AddComponent<Image>().sprite = AssetRef{"sprite:tile"};

@@ -22,6 +22,7 @@
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/scene/RenderSettings.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
@@ -161,6 +162,41 @@ TEST(WindowScreenshot, SkyboxCameraPaintsTheChosenSkyMaterial) {
         EXPECT_LT(std::abs(high[0] - m->skyTop.r * 255), std::abs(high[0] - m->skyBottom.r * 255) + 1);
     }
     RenderSettings::Reset();
+}
+
+struct GuiProbe : Behaviour {
+    std::shared_ptr<const Texture> picture;
+    int passes = 0;
+    void OnGUI() override {
+        ++passes;
+        GUI::RepeatButton({600, 20, 64, 32}, picture);
+    }
+};
+
+// The immediate-mode pass runs once per rendered frame (not again for a screenshot) and its controls
+// show over the canvases.
+TEST(WindowScreenshot, ImmediateModeControlsShowOncePerFrame) {
+    TestScene scene;
+    auto magenta = std::make_shared<Texture>();
+    magenta->width = magenta->height = 2;
+    magenta->pixels = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+    auto& probe = scene.world.Spawn("Gui").AddComponent<GuiProbe>();
+    probe.picture = magenta;
+    auto created = render::WindowRenderer::Create(Config());
+    ASSERT_TRUE(created) << created.error();
+    World& world = scene.world.world();
+    world.Step(1.0f / 60.0f);
+    (*created)->Render(world);
+    EXPECT_EQ(probe.passes, 1);
+    const fs::path file = TempDir() / "gui.png";
+    ASSERT_TRUE((*created)->Screenshot(world, file.string()));
+    EXPECT_EQ(probe.passes, 1);
+    Png png;
+    ASSERT_TRUE(png.Load(file.string()));
+    const auto* p = png.At(632, 36);
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 0);
+    EXPECT_EQ(p[2], 255);
 }
 
 void PushMouse(Uint32 type, float x, float y) {
