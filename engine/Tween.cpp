@@ -525,7 +525,8 @@ void TweenSystem::SlowStep(std::size_t i, float dt) {
     bool reachedEnd = h.duration <= 0 || h.elapsed >= h.duration;
     float ratio = h.duration > 0 ? std::min(h.elapsed / h.duration, 1.0f) : 1.0f;
     float p = (h.flags & kForward) ? ratio : 1 - ratio;
-    Apply(i, Evaluate(static_cast<Ease>(h.ease), p));
+    Ease ease = static_cast<Ease>(h.ease);
+    Apply(i, IsTabled(ease) ? EvaluateTabled(EaseTable(ease), p) : Evaluate(ease, p));
     Hot& after = hot_[i];  // the callback may have grown the arrays
     Data& d = tweens_[i];
     if ((after.flags & kDead) || !reachedEnd) return;
@@ -542,6 +543,7 @@ void TweenSystem::SlowStep(std::size_t i, float dt) {
 
 void TweenSystem::Step(float scaledDt, float unscaledDt) {
     const std::size_t n = hot_.size();
+    const float* tables = EaseTables();
     for (std::size_t i = 0; i < n; ++i) {
         Hot& h = hot_[i];
         if (h.flags & kDead) continue;
@@ -553,7 +555,11 @@ void TweenSystem::Step(float scaledDt, float unscaledDt) {
                 h.elapsed = e;
                 float p = e / h.duration;
                 if (!(h.flags & kForward)) p = 1 - p;
-                float v = h.from0 + (h.to0 - h.from0) * Evaluate(static_cast<Ease>(h.ease), p);
+                Ease ease = static_cast<Ease>(h.ease);
+                float eased = IsTabled(ease) && h.ease < static_cast<std::uint8_t>(Ease::Count)
+                                  ? EvaluateTabled(tables + std::size_t(h.ease) * (kEaseTableSteps + 1), p)
+                                  : Evaluate(ease, p);
+                float v = h.from0 + (h.to0 - h.from0) * eased;
                 if (h.updateFn >= 0) floatFns_[static_cast<std::size_t>(h.updateFn)](v);
                 continue;
             }
