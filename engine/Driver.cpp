@@ -69,13 +69,15 @@ std::string Driver::ReadyLine() const {
 }
 
 std::string Driver::HandleLine(std::string_view line) {
+    // Texts in answers may quote the request's own bytes, which need not be UTF-8.
+    auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
     Json request;
     try {
         request = Json::parse(line);
-    } catch (const Json::parse_error& e) {
-        return Json{{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}}.dump();
+    } catch (const Json::exception& e) {  // parse_error, and out_of_range for numbers too large
+        return dump(Json{{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}});
     }
-    return Handle(request).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return dump(Handle(request));
 }
 
 Json Driver::Handle(const Json& request) {

@@ -47,7 +47,8 @@ Component* FindComponentOfType(GameObject* go, const std::type_info& type) {
     if (!go) return nullptr;
     for (const auto& c : go->components()) {
         if (c->IsBeingDestroyed()) continue;
-        if (typeid(*c) == type) return c.get();
+        const Component& component = *c;
+        if (typeid(component) == type) return c.get();
         for (const ClassInfo* info = c->classInfo(); info; info = info->base)
             if (info->type == type) return c.get();
     }

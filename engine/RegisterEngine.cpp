@@ -4,6 +4,7 @@
 #include "engine/TweenPath.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/RegisterPhysics.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
@@ -48,6 +49,7 @@ void RegisterEngineComponents(Registry& r) {
     AudioSource::Register(r);
     AudioListener::Register(r);
     TweenPath::Register(r);
+    RegisterPhysicsComponents(r);
 }
 
 }  // namespace engine

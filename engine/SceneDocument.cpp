@@ -229,7 +229,7 @@ Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* paren
 Result<json> ParseDocument(const std::string& text, const std::string& document) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse_error, and out_of_range for numbers too large
         return Fail(document + ": malformed JSON: " + e.what());
     }
 }

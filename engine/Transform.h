@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject relative to its parent. World values are derived on
 // request by walking up the parents (hierarchies here are shallow).
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,11 +24,23 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        Touch();
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -65,8 +78,24 @@ public:
     std::size_t GetSiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
 
+    // Change stamps, so that physics finds the transforms that code moved since its last step. Every
+    // setter of the local pose (and re-parenting) stamps this transform with the next value of one
+    // counter shared by all transforms; a world pose is unchanged since stamp s exactly when
+    // ChangedSince(s) is false for the transform and its parents.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    // The highest stamp of this transform and its parents, up to (not including) `stopAt`.
+    std::uint64_t HierarchyStamp(const Transform* stopAt = nullptr) const {
+        std::uint64_t s = 0;
+        for (const Transform* t = this; t && t != stopAt; t = t->parent_) s = s > t->changeStamp_ ? s : t->changeStamp_;
+        return s;
+    }
+    static std::uint64_t LastChangeStamp() { return changeCounter_; }
+
 private:
     friend class World;
+    void Touch() { changeStamp_ = ++changeCounter_; }
+    static inline std::uint64_t changeCounter_ = 0;
+    std::uint64_t changeStamp_ = 0;
     GameObject& owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;

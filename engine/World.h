@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/Coroutine.h"
@@ -101,6 +102,21 @@ public:
     Handle Register(GameObject& go);
     Handle Register(Component& c);
 
+    // Systems other modules install into this world (physics), one per type, found by type. They are
+    // destroyed after every object, so a component's destructor may still call its system.
+    template <typename T>
+    T* FindSystem() const {
+        for (const auto& [type, system] : systems_)
+            if (type == typeid(T)) return static_cast<T*>(system.get());
+        return nullptr;
+    }
+    template <typename T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.emplace_back(typeid(T), std::shared_ptr<void>(std::move(system)));
+        return ref;
+    }
+
     std::function<void(GameObject&)> onLayerChanged;                // physics listens
     std::function<void(GameObject&)> onObjectDestroying;            // physics, tweens listen
     std::function<void(GameObject&, bool active)> onActiveChanged;  // physics listens
@@ -167,6 +183,8 @@ private:
     TweenSystem tweens_;
     double fixedAccumulator_ = 0;
     std::vector<std::function<void()>> hooks_[static_cast<int>(FramePhase::Count)];
+    // Last member: destroyed first of the members, but after the destructor has freed every object.
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> systems_;
 };
 
 }  // namespace engine

@@ -86,4 +86,4 @@ BENCHMARK(BM_Frame10kPendingInvocations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -20,7 +20,8 @@ namespace {
 
 std::string ProgramPath() {
     // bench/hr_bench_startup sits beside app/herorider in the build folder.
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app/herorider").string();
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app/herorider")
+        .string();
 }
 
 class Game {
@@ -30,8 +31,8 @@ public:
         dataDir_ = ::mkdtemp(tmpl);
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) std::abort();
-        std::vector<std::string> args = {ProgramPath(), "--drive", "--data-dir", dataDir_, "--assets",
-                                         std::string(HR_SOURCE_DIR) + "/assets"};
+        std::vector<std::string> args = {ProgramPath(), "--drive",  "--data-dir",
+                                         dataDir_,      "--assets", std::string(HR_SOURCE_DIR) + "/assets"};
         args.insert(args.end(), extra.begin(), extra.end());
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -112,7 +113,8 @@ BENCHMARK(BM_StartToMenuOffline)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 void BM_StartToMenuOnline(benchmark::State& state) {
     std::string error;
-    auto server = hr_test::ContentServerProcess::Start({}, hr_test::ContentServerProcess::DefaultFolder(), &error);
+    auto server =
+        hr_test::ContentServerProcess::Start({}, hr_test::ContentServerProcess::DefaultFolder(), &error);
     if (!server) {
         state.SkipWithError(error.c_str());
         return;

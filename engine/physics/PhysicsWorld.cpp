@@ -739,6 +739,16 @@ void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
     b->rb->setDamping(linear, angular);
 }
 
+void PhysicsWorld::SetFriction(BodyId id, float friction) {
+    Impl& w = *impl_;
+    BodyRec* b = w.Get(id);
+    if (!b) return;
+    b->desc.friction = friction;
+    b->rb->setFriction(friction);
+    for (int ci : b->colliders)
+        if (auto& o = w.colliders[std::size_t(ci)].object) o->setFriction(friction);
+}
+
 Vector3 PhysicsWorld::Velocity(BodyId id) const {
     const BodyRec* b = impl_->Get(id);
     return b ? FromBt(b->rb->getLinearVelocity()) : Vector3{};

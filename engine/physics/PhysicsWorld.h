@@ -63,6 +63,7 @@ public:
     void SetFreeze(BodyId id, std::uint32_t freezeFlags);
     std::uint32_t FreezeFlags(BodyId id) const;
     void SetDamping(BodyId id, float linear, float angular);
+    void SetFriction(BodyId id, float friction);  // the body and its trigger colliders
 
     Vector3 Velocity(BodyId id) const;
     void SetVelocity(BodyId id, Vector3 v);

@@ -26,6 +26,8 @@ TEST(Driver, BadInputGetsAClearErrorAndTheGameGoesOn) {
     };
     const Case cases[] = {
         {"not json", "malformed JSON"},
+        {R"({"cmd":"step","frames":1e999})", "malformed JSON"},
+        {"{\"cmd\":\"s\xff\xfe", "malformed JSON"},  // the answer quotes bytes that are not UTF-8
         {"[1,2]", "a request is a JSON object"},
         {"{}", "missing \"cmd\""},
         {R"({"cmd":42})", "missing \"cmd\""},

@@ -24,14 +24,14 @@ bool StepToMenu(GameProcess& game) {
 }
 
 json Get(GameProcess& game, const char* component, const char* field) {
-    return game.Send({{"cmd", "get"}, {"path", "/PluginManager"}, {"component", component}, {"field", field}})["value"];
+    return game.Send(
+        {{"cmd", "get"}, {"path", "/PluginManager"}, {"component", component}, {"field", field}})["value"];
 }
-
 
 TEST(GameStartUp, OnlineAgainstTheContentServerDownloadsTheDocumentAndReachesTheMenu) {
     std::string error;
-    auto server = hr_test::ContentServerProcess::Start({"--fixed-time", "5-11-2023#14:07:09"},
-                                                       hr_test::ContentServerProcess::DefaultFolder(), &error);
+    auto server = hr_test::ContentServerProcess::Start(
+        {"--fixed-time", "5-11-2023#14:07:09"}, hr_test::ContentServerProcess::DefaultFolder(), &error);
     ASSERT_TRUE(server) << error;
     GameProcess game({"--set", "server_url=" + server->Url("")});
     ASSERT_TRUE(StepToMenu(game));
@@ -43,7 +43,8 @@ TEST(GameStartUp, OnlineAgainstTheContentServerDownloadsTheDocumentAndReachesThe
     EXPECT_EQ(base["InterstitialAds"], json({2, 2, 2, 2}));
     EXPECT_EQ(Get(game, "ServerDataHandler", "isInitilized"), true);
     // The store stand-in records the app page link.
-    game.Send({{"cmd", "call"}, {"path", "/PluginManager"}, {"component", "PluginManager"}, {"method", "RateUS"}});
+    game.Send(
+        {{"cmd", "call"}, {"path", "/PluginManager"}, {"component", "PluginManager"}, {"method", "RateUS"}});
     EXPECT_EQ(game.Send({{"cmd", "store"}})["links"], json({"market://details?id=com.herorider.game"}));
 }
 
@@ -51,7 +52,8 @@ TEST(GameStartUp, ARefusedDownloadUsesTheBuiltInCopy) {
     hr_test::LoopbackServer server;
     server.Route("/probe.txt", 200, "ok");
     const std::string refused = "http://127.0.0.1:" + std::to_string(hr_test::UnusedLoopbackPort());
-    GameProcess game({"--set", "server_url=" + server.Url(""), "--set", "base_data_url=" + refused + "/BaseData.txt"});
+    GameProcess game(
+        {"--set", "server_url=" + server.Url(""), "--set", "base_data_url=" + refused + "/BaseData.txt"});
     ASSERT_TRUE(StepToMenu(game));
     game.Send({{"cmd", "step"}, {"frames", 2}});
     EXPECT_EQ(Get(game, "PluginManager", "isInternetAvailable"), true);

@@ -126,6 +126,7 @@ TEST_F(SceneFixture, BrokenDocumentsFailWithOneLineNamingDocumentPathAndFieldAnd
     };
     const Case cases[] = {
         {"malformed", R"({"objects":[)", "scenes/MenuScene.json: malformed JSON"},
+        {"number too large", R"({"objects":[{"name":"A","layer":1e999}]})", "scenes/MenuScene.json: malformed JSON"},
         {"no objects", R"({"name":"x"})", "scenes/MenuScene.json: expected"},
         {"unknown component", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
          "scenes/MenuScene.json: /A/B: Nope: unknown component"},

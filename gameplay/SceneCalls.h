@@ -1,0 +1,38 @@
+#pragma once
+// Reaching components of other modules by their registered class and operation names, so that this
+// module compiles without their headers and picks them up as soon as they are registered. Every call
+// is an existence check: when the object, the component, the operation or the field is not there, it
+// does nothing and answers false (or null).
+#include <optional>
+#include <string_view>
+
+#include "engine/Registry.h"
+
+class SceneCalls {
+public:
+    // The component of that registered class (or a subclass) on the object; null when either is missing.
+    static engine::Component* Find(engine::GameObject* go, std::string_view className);
+    // The live singleton of a class: the object named by its registered static "<Class>.<field>"
+    // (field "Instance" unless given) when that exists, otherwise the first component of the class on
+    // an active object of the current world.
+    static engine::Component* FindLive(std::string_view className,
+                                       std::string_view instanceField = "Instance");
+
+    // Calls the named operation with no argument or one of the kind it declares. An argument of the
+    // wrong kind is an error line and no call.
+    static bool Call(engine::Component* c, std::string_view operation, const engine::Arg& arg = {});
+    static bool Call(engine::GameObject* go, std::string_view className, std::string_view operation,
+                     const engine::Arg& arg = {});
+    static bool CallLive(std::string_view className, std::string_view operation, const engine::Arg& arg = {});
+
+    // Writes a registered field as its document value; an error line when the value does not fit.
+    static bool SetField(engine::Component* c, std::string_view field, const engine::Json& value);
+    static std::optional<engine::Json> GetField(const engine::Component* c, std::string_view field);
+    // Enables or disables a behaviour of that class on the object.
+    static bool SetEnabled(engine::GameObject* go, std::string_view className, bool on);
+
+    // Registered statics ("Bike_Trig.count") of the current world's registry.
+    static std::optional<engine::Json> ReadStatic(std::string_view name);
+    static bool WriteStatic(std::string_view name, const engine::Json& value);
+    static int ReadStaticInt(std::string_view name, int whenAbsent = 0);
+};
