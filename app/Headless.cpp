@@ -10,6 +10,7 @@
 #include "engine/Driver.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "platform/StoreApp.h"
 
 using namespace engine;
 
@@ -34,6 +35,7 @@ int RunDriver(Game& game) {
     Driver driver(game.world(), game.scenes(), static_cast<float>(game.options().dt));
     driver.stepFrame = [&game](float dt) { game.Step(dt); };
     driver.teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
+    platform::AddStoreCommands(driver);
     herorider::AddScreenshotCommand(driver, game.world(), nullptr);
     std::cout << driver.ReadyLine() << std::endl;
     std::string line;
