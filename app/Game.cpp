@@ -13,7 +13,9 @@
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/web/WebSystem.h"
 #include "gameplay/FacadeCalls.h"
+#include "menu/ExitGamePage.h"
 #include "sdk/PluginManager.h"
+#include "sdk/StoreLink.h"
 
 using namespace engine;
 
@@ -61,6 +63,13 @@ Result<void> Game::Start(char** environment) {
         if (sdk::PluginManager* facade = sdk::PluginManager::Instance)
             facade->PushScoreToLeaderboard(id, score);
     };
+    // A rewarded video's callback cannot travel through a call by name either.
+    FacadeCalls::rewardVideoHook = [](FacadeCalls::RewardCallback callback) {
+        if (sdk::PluginManager* facade = sdk::PluginManager::Instance)
+            facade->ShowRewardVideoWithCallback(std::move(callback));
+    };
+    // The exit page opens the promoted game's store page only through the checked link builder.
+    ExitGamePage::appPageLink = [](std::string_view package) { return sdk::AppPageLink(package); };
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);

@@ -161,10 +161,10 @@ void BtnAct_AdsRelated::RunAction(int videotype, bool rewarded) {
     }
 }
 
-const RewardVideoCallback& BtnAct_AdsRelated::ActionOf(int videotype) {
-    static const RewardVideoCallback none;
+const FacadeCalls::RewardCallback& BtnAct_AdsRelated::ActionOf(int videotype) {
+    static const FacadeCalls::RewardCallback none;
     if (videotype < 0 || videotype >= kKinds) return none;
-    RewardVideoCallback& action = actions_[static_cast<std::size_t>(videotype)];
+    FacadeCalls::RewardCallback& action = actions_[static_cast<std::size_t>(videotype)];
     if (!action) action = [videotype](bool rewarded) { RunAction(videotype, rewarded); };
     return action;
 }
@@ -172,8 +172,8 @@ const RewardVideoCallback& BtnAct_AdsRelated::ActionOf(int videotype) {
 void BtnAct_AdsRelated::Call_RewardVideo(int videotype) {
     if (videotype == 0) Log::Error() << "_videotype:" << videotype;
     if (videotype < 0 || videotype >= kKinds) return;
-    Facade("ShowRewardedVideoAd");
-    RewardedVideoHandshake::ShowRewardVideoWithCallback(ActionOf(videotype));
+    FacadeCalls::ShowRewardedVideoAd();
+    FacadeCalls::ShowRewardVideoWithCallback(ActionOf(videotype));
 }
 
 void BtnAct_AdsRelated::Register(engine::Registry& r) {

@@ -10,7 +10,7 @@
 
 #include "engine/Component.h"
 #include "engine/Refs.h"
-#include "gameplay/RewardedVideoHandshake.h"
+#include "gameplay/FacadeCalls.h"
 
 namespace engine {
 class Registry;
@@ -43,11 +43,11 @@ public:
     // The action of a kind, made on first use and reused afterwards. Each holds only its kind: it
     // looks its target up when the outcome arrives, which may be after this component and its scene
     // are gone, and only logs a line when the target is not there. Empty for kinds outside 0..4.
-    static const RewardVideoCallback& ActionOf(int videotype);
+    static const FacadeCalls::RewardCallback& ActionOf(int videotype);
     static void RunAction(int videotype, bool rewarded);
 
     static void Register(engine::Registry& r);
 
 private:
-    static inline std::array<RewardVideoCallback, kKinds> actions_;
+    static inline std::array<FacadeCalls::RewardCallback, kKinds> actions_;
 };

@@ -7,6 +7,14 @@ namespace {
 constexpr const char* kFacade = "PluginManager";
 }
 
+void FacadeCalls::ShowRewardedVideoAd() {
+    SceneCalls::CallLive(kFacade, "ShowRewardedVideoAd");
+}
+
+void FacadeCalls::ShowRewardVideoWithCallback(RewardCallback callback) {
+    if (rewardVideoHook) rewardVideoHook(std::move(callback));
+}
+
 void FacadeCalls::RequestInterstitial() {
     SceneCalls::CallLive(kFacade, "RequestInterstitial");
 }

@@ -22,6 +22,14 @@ struct FacadeCalls {
     // Empty: no facade, the post does nothing.
     static inline std::function<void(const std::string& id, std::int64_t score)> pushScoreHook;
 
+    // A rewarded video's outcome goes to a callback held by the facade, which a call by name cannot
+    // hand over; the program sets this hook to the facade's ShowRewardVideoWithCallback. Empty: no
+    // facade, the callback is dropped and never called.
+    using RewardCallback = std::function<void(bool rewarded)>;
+    static inline std::function<void(RewardCallback)> rewardVideoHook;
+    static void ShowRewardedVideoAd();
+    static void ShowRewardVideoWithCallback(RewardCallback callback);
+
     // Ids of the games service (18 characters each), from the settings "games_leaderboard_coins" and
     // "games_achievement_1" .. "games_achievement_9", with built-in defaults.
     static std::string LeaderboardId();

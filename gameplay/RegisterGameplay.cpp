@@ -15,7 +15,6 @@
 #include "gameplay/MyCharToPlay.h"
 #include "gameplay/PlaneMoveAround.h"
 #include "gameplay/ProgressBar.h"
-#include "gameplay/RewardedVideoHandshake.h"
 #include "gameplay/RotCam.h"
 #include "gameplay/RotateObject.h"
 #include "gameplay/ScaleEffect.h"
@@ -34,7 +33,6 @@ void RegisterGameplay(engine::Registry& registry) {
     ballDestroy::Register(registry);
     CarUpgradeManager::Register(registry);
     BtnAct_AdsRelated::Register(registry);
-    RewardedVideoHandshake::Register(registry);
     CameraFollow::Register(registry);
     RotCam::Register(registry);
     MapControllDummy::Register(registry);

@@ -118,6 +118,9 @@ void PluginManager::Register(engine::Registry& r) {
         .Operation("RateUS", &PluginManager::RateUS)
         .Operation("MoreGames", &PluginManager::MoreGames)
         .Operation("ExitPage", &PluginManager::ExitPage)
+        .Operation("VideoWatchedSuccessfully", &PluginManager::VideoWatchedSuccessfully)
+        .Operation("OnRewardedVideoFinished", &PluginManager::OnRewardedVideoFinished)
+        .Operation("OnRewardVideoMiddleClosed", &PluginManager::OnRewardVideoMiddleClosed)
         .Operation("ShowAcheivments", &PluginManager::ShowAcheivments)
         .Operation("ShowLeaderboard", &PluginManager::ShowLeaderboard)
         .Operation("UnlockAchievment", &PluginManager::UnlockAchievment)
@@ -365,6 +368,21 @@ void PluginManager::MoreGames() {
     // An empty target reads as none configured: a search for nobody helps no player.
     engine::Log::Error(kLog) << "MoreGames: \"" << target.substr(0, 100) << "\" is "
                              << (isPackage ? "not a package name" : "empty") << "; no store page opened";
+}
+
+void PluginManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
+    if (RewardSuccessEvent)
+        engine::Log::Info(kLog) << "a pending reward callback was replaced by a newer request";
+    RewardSuccessEvent = std::move(SuccessCallback);
+    // The ad orchestration shows the loaded video here once it lands; until then the outcome comes
+    // from whoever reports it (the driver, through VideoWatchedSuccessfully).
+}
+
+void PluginManager::VideoWatchedSuccessfully(bool isRewarded) {
+    if (!RewardSuccessEvent) return;
+    RewardVideoCallback callback = std::move(RewardSuccessEvent);
+    RewardSuccessEvent = nullptr;
+    callback(isRewarded);
 }
 
 void PluginManager::ExitPage() {

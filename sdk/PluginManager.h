@@ -77,6 +77,15 @@ public:
     void OnGifAdLoaded();
     engine::Coroutine loadExitGameTexture();
 
+    // The rewarded hand-shake: one pending callback for the run. A newer request replaces it; the next
+    // outcome calls it once and clears it first. Callers store callbacks that hold nothing of their
+    // scene, because the outcome may come after that scene is gone.
+    void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+    void VideoWatchedSuccessfully(bool isRewarded);
+    void OnRewardedVideoFinished() { VideoWatchedSuccessfully(true); }
+    void OnRewardVideoMiddleClosed() { VideoWatchedSuccessfully(false); }
+    bool HasPendingReward() const { return static_cast<bool>(RewardSuccessEvent); }
+
     void ShowToast(std::string msg);
     engine::Coroutine ShowDelayToast(float Delaytime, std::string msg);
     void ShowLoading();

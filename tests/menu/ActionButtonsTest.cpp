@@ -104,14 +104,14 @@ TEST(BtnAct_AdsRelated, EachKindShowsOneVideoAndGrantsItsRewardOnlyWhenPaid) {
         w.tw.Step();
         w.actions->Call_RewardVideo(c.kind);
         EXPECT_EQ(CountCalls("PluginManager.ShowRewardedVideoAd"), c.videoShown ? 1 : 0);
-        EXPECT_EQ(RewardedVideoHandshake::HasPending(), c.videoShown);
-        RewardedVideoHandshake::VideoWatchedSuccessfully(c.rewarded);
+        EXPECT_EQ(Reward::HasPending(), c.videoShown);
+        Reward::Deliver(c.rewarded);
         EXPECT_EQ(PlayerPrefs::GetInt("TotalCoins"), c.coins);
         EXPECT_EQ(CountPrefix("PluginManager.ShowToast"), c.toast ? 1 : 0);
         if (c.toast) {
             EXPECT_EQ(CountCalls(std::string("PluginManager.ShowToast(") + c.toast + ")"), 1);
         }
-        EXPECT_FALSE(RewardedVideoHandshake::HasPending());
+        EXPECT_FALSE(Reward::HasPending());
         EXPECT_EQ(Log::Contains("_videotype:0"), c.kind == 0);
     }
 }
@@ -121,17 +121,17 @@ TEST_F(MenuTest, HeroVideoOutcomesReachTheHeroPageOnceEach) {
     tw.Step();
     heroes->NextChar_Pressed();  // hero 2: three videos
     actions->Call_RewardVideo(4);
-    RewardedVideoHandshake::VideoWatchedSuccessfully(true);
+    Reward::Deliver(true);
     EXPECT_EQ(heroes->Text_VideoCount->text, "2");
-    RewardedVideoHandshake::VideoWatchedSuccessfully(true);  // repeated: nobody is waiting
+    Reward::Deliver(true);  // repeated: nobody is waiting
     EXPECT_EQ(heroes->Text_VideoCount->text, "2");
     actions->Call_RewardVideo(4);
-    RewardedVideoHandshake::VideoWatchedSuccessfully(false);  // closed early: nothing
+    Reward::Deliver(false);  // closed early: nothing
     EXPECT_EQ(heroes->Text_VideoCount->text, "2");
     actions->Call_RewardVideo(4);
     actions->Call_RewardVideo(4);  // pressed twice: one pending action, one step
-    RewardedVideoHandshake::VideoWatchedSuccessfully(true);
-    RewardedVideoHandshake::VideoWatchedSuccessfully(true);
+    Reward::Deliver(true);
+    Reward::Deliver(true);
     EXPECT_EQ(heroes->Text_VideoCount->text, "1");
     EXPECT_EQ(PlayerPrefs::GetString("TotalUnlocked_Heroes"), "100000");
 }
@@ -143,7 +143,7 @@ TEST_F(MenuTest, ALateOutcomeAfterTheSceneIsGoneOnlyLogs) {
     actions->Call_RewardVideo(4);
     tw.world().UnloadSceneObjects();  // the player left the menu before the video ended
     Log::Clear();
-    RewardedVideoHandshake::VideoWatchedSuccessfully(true);
+    Reward::Deliver(true);
     EXPECT_TRUE(Log::Contains("hero unlock reward: no hero page in this scene"));
     EXPECT_EQ(PlayerPrefs::GetString("HeroVideoCountPrefA"), "0_3_1_3_4_5");
     // The next scene's video is its own: the old callback was used up.
@@ -154,7 +154,7 @@ TEST_F(MenuTest, ALateOutcomeAfterTheSceneIsGoneOnlyLogs) {
     tw.Step();
     PlayerPrefs::SetInt("TotalCoins", 0);
     actions->Call_RewardVideo(0);
-    RewardedVideoHandshake::VideoWatchedSuccessfully(true);
+    Reward::Deliver(true);
     EXPECT_EQ(Coins(), 500);
     EXPECT_EQ(PlayerPrefs::GetString("HeroVideoCountPrefA"), "0_3_1_3_4_5");
 }
@@ -176,7 +176,7 @@ TEST_F(MenuTest, ServiceButtonsGoThroughTheFacade) {
 }
 
 TEST(BtnAct_AdsRelated, ActionsAreMadeOnceAndHoldOnlyTheirKind) {
-    const RewardVideoCallback* first = &BtnAct_AdsRelated::ActionOf(4);
+    const FacadeCalls::RewardCallback* first = &BtnAct_AdsRelated::ActionOf(4);
     EXPECT_TRUE(*first);
     EXPECT_EQ(first, &BtnAct_AdsRelated::ActionOf(4));
     EXPECT_FALSE(BtnAct_AdsRelated::ActionOf(5));

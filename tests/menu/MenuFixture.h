@@ -24,9 +24,9 @@
 #include "engine/ui/Text.h"
 #include "gameplay/BtnAct_AdsRelated.h"
 #include "gameplay/CarUpgradeManager.h"
+#include "gameplay/FacadeCalls.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/RegisterGameplay.h"
-#include "gameplay/RewardedVideoHandshake.h"
 #include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/VideoCountList.h"
@@ -155,6 +155,20 @@ inline engine::DateTime At(int y, int mo, int d, int h = 9, int mi = 0, int s = 
     return *engine::DateTime::FromParts(y, mo, d, h, mi, s, ms, engine::DateTimeKind::Local, 60);
 }
 
+// The facade's half of a rewarded video as the program wires it (the facade itself is tested with the
+// services facade): one pending callback, replaced by a newer request, called once and cleared.
+struct Reward {
+    static inline FacadeCalls::RewardCallback pending;
+    static void Hold(FacadeCalls::RewardCallback cb) { pending = std::move(cb); }
+    static bool HasPending() { return static_cast<bool>(pending); }
+    static void Deliver(bool rewarded) {
+        if (!pending) return;
+        auto cb = std::move(pending);
+        pending = nullptr;
+        cb(rewarded);
+    }
+};
+
 struct MenuWorld {
     engine::testing::TestWorld tw;
 
@@ -177,6 +191,7 @@ struct MenuWorld {
         FakeServerData::Register(tw.registry());
         services::GameDataHandler::Register(tw.registry());
         tw.world().MakeCurrent();
+        FacadeCalls::rewardVideoHook = &Reward::Hold;
     }
     virtual ~MenuWorld() {
         engine::PlayerPrefs::Close();
@@ -201,7 +216,8 @@ struct MenuWorld {
         BtnAct_AdsRelated::myScript = {};
         GameManager::Instance = {};
         CarUpgradeManager::myScript = {};
-        RewardedVideoHandshake::Reset();
+        Reward::pending = nullptr;
+        FacadeCalls::rewardVideoHook = nullptr;
         services::GameDataHandler::Instance = nullptr;  // a world's end destroys without OnDestroy
     }
 

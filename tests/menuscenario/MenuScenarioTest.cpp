@@ -3,7 +3,9 @@
 // controllers' reference fields, which the driver reads as object paths.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/app/GameProcess.h"
 
@@ -20,6 +22,18 @@ struct Menu {
         return a;
     }
     void Step(int frames) { Ok({{"cmd", "step"}, {"frames", frames}}); }
+    // Offline start-up in "BaseScene" until its hand-off shows the menu (the first menu start).
+    void Boot() {
+        Ok({{"cmd", "network"}, {"reachable", "none"}});
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Ok({{"cmd", "scene"}})["scene"] != "MenuScene") {
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "start-up never reached the menu";
+            Step(2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Step(2);
+        EXPECT_EQ(Get("/PluginManager", "PluginManager", "isInternetAvailable"), false);
+    }
     void LoadMenu() {
         Ok({{"cmd", "load"}, {"scene", "MenuScene"}});
         Step(2);
@@ -38,8 +52,8 @@ struct Menu {
     int ShownPage() { return Get("/MenuControl", "UI_Handler", "shownPage").get<int>(); }
     void Deliver(bool rewarded) {
         Ok({{"cmd", "call"},
-            {"path", "/RewardedVideo"},
-            {"component", "RewardedVideoHandshake"},
+            {"path", "/PluginManager"},
+            {"component", "PluginManager"},
             {"method", "VideoWatchedSuccessfully"},
             {"arg", rewarded}});
     }
@@ -50,11 +64,12 @@ struct Menu {
 TEST(MenuScenario, SevenMenuStartsADayApartPayTheCardsInTurn) {
     Menu m;
     m.Ok({{"cmd", "clock"}, {"set", "2024-03-07T20:00:00"}});
+    m.Boot();
     const int pays[] = {100, 200, 300, 400, 500, 600, 600};
     int total = 0;
     for (int day = 0; day < 7; ++day) {
         SCOPED_TRACE(day);
-        m.LoadMenu();
+        if (day > 0) m.LoadMenu();
         ASSERT_EQ(m.Get("/Canvas/DailyBonus_UI", "DailyBonusPage", "openThis"), true);
         const std::vector<json> claims = m.Get("/Canvas/DailyBonus_UI", "DailyBonusPage", "ClaimButtons");
         const int card = std::min(day, 5);
@@ -76,7 +91,7 @@ TEST(MenuScenario, SevenMenuStartsADayApartPayTheCardsInTurn) {
 TEST(MenuScenario, AHeroBoughtAndAnotherUnlockedByVideoOutcomes) {
     Menu m;
     m.Ok({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 1500}});
-    m.LoadMenu();
+    m.Boot();
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Step(2);
     EXPECT_EQ(m.ShownPage(), 5);
@@ -104,12 +119,11 @@ TEST(MenuScenario, AHeroBoughtAndAnotherUnlockedByVideoOutcomes) {
     }
     EXPECT_EQ(m.Prefs()["TotalUnlocked_Heroes"], "111000");
     EXPECT_EQ(m.Prefs()["HeroVideoCountPrefA"], "0_3_0_5_6_8");
-    EXPECT_EQ(m.Static("RewardedVideoHandshake.pending"), false);
 }
 
 TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
     Menu m;
-    m.LoadMenu();
+    m.Boot();
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     EXPECT_EQ(m.ShownPage(), 6);
@@ -141,7 +155,7 @@ TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
 TEST(MenuScenario, SoundToggleAndMasterVolumeAreReadable) {
     Menu m;
     m.Ok({{"cmd", "prefs_set"}, {"key", "Sound"}, {"value", "Off"}});
-    m.LoadMenu();
+    m.Boot();
     EXPECT_EQ(m.Prefs()["Sound"], "On");
     EXPECT_EQ(m.Static("AudioListener.volume"), 1.0);
     m.Click("/Canvas/Menu_UI/Btn_Settings");
