@@ -41,6 +41,7 @@
 #include "menu/UI_Handler.h"
 #include "services/GameDataHandler.h"
 #include "tests/support/TestWorld.h"
+#include "ui/RegisterUi.h"
 
 namespace menu_test {
 
@@ -172,7 +173,8 @@ struct Reward {
 struct MenuWorld {
     engine::testing::TestWorld tw;
 
-    MenuWorld() {
+    // With stand-ins, the other modules' components are recording fakes; without, the real ones.
+    explicit MenuWorld(bool standIns = true) {
         engine::Log::SetConsole(nullptr, nullptr);
         engine::Log::Clear();
         engine::PlayerPrefs::Close();
@@ -184,12 +186,16 @@ struct MenuWorld {
         engine::RegisterEngineComponents(tw.registry());
         RegisterGameplay(tw.registry());
         RegisterMenu(tw.registry());
-        FakeFacade::Register(tw.registry());
-        FakePageAnim::Register(tw.registry());
-        FakeMover::Register(tw.registry());
-        FakeProgressBar::Register(tw.registry());
-        FakeServerData::Register(tw.registry());
         services::GameDataHandler::Register(tw.registry());
+        if (standIns) {
+            FakeFacade::Register(tw.registry());
+            FakePageAnim::Register(tw.registry());
+            FakeMover::Register(tw.registry());
+            FakeProgressBar::Register(tw.registry());
+            FakeServerData::Register(tw.registry());
+        } else {
+            RegisterUi(tw.registry());
+        }
         tw.world().MakeCurrent();
         FacadeCalls::rewardVideoHook = &Reward::Hold;
     }

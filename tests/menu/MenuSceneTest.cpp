@@ -3,6 +3,7 @@
 
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBinding.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 struct SceneWorld : MenuWorld {
     std::unique_ptr<engine::SceneManager> scenes;
-    SceneWorld() {
+    explicit SceneWorld(bool showLevels = false) : MenuWorld(false) {
+        StaticVariables::Is_ShowLevels = showLevels;  // as the playing scene's Next leaves it
         scenes = std::make_unique<engine::SceneManager>(
             tw.world(), std::string(HR_SOURCE_DIR) + "/assets",
             std::vector<std::string>{"BaseScene", "MenuScene", "GameSceneLevels"});
@@ -34,6 +36,12 @@ TEST_F(MenuScene, EveryPageIndexIsFilledAndOnePageIsShown) {
     ASSERT_GE(ui->mg_UIObjs.size(), 11u);
     for (std::size_t i = 0; i <= 10; ++i) EXPECT_TRUE(ui->mg_UIObjs[i]) << "page " << i;
     EXPECT_EQ(ui->Shown(), 1);
+    // Every page animates, and a switch still leaves exactly one page shown.
+    for (std::size_t i = 0; i <= 10; ++i)
+        EXPECT_NE(ui->mg_UIObjs[i]->GetComponent("PageAnimHandler"), nullptr) << i;
+    ui->Enable_UIObj(5);
+    tw.Advance(1.0);
+    EXPECT_EQ(ui->Shown(), 5);
     EXPECT_NE(MenuHandler::Instance.Get(), nullptr);
     EXPECT_NE(CharSelection::Instance.Get(), nullptr);
     EXPECT_NE(LevelSelectionManager::Instance.Get(), nullptr);
@@ -111,4 +119,23 @@ TEST_F(MenuScene, HeroPricesFitTheEconomy) {
     const std::vector<int> videos = VideoCountList::Parse(heroes->HeroVideoCount, 6, "");
     for (std::size_t i = 1; i < p.size(); ++i)
         EXPECT_LE(videos[i] * 500, p[i]) << i;  // videos never beat coins
+}
+
+TEST(MenuSceneStart, TheFirstPageEndsOnScreenWithTheRealAnimators) {
+    struct Case {
+        bool showLevels;
+        const char* page;
+    };
+    for (const Case& c : {Case{false, "/Canvas/Menu_UI"}, Case{true, "/Canvas/CharSel_UI"}}) {
+        SCOPED_TRACE(c.page);
+        SceneWorld w(c.showLevels);
+        w.tw.Advance(1.5);
+        GameObject* page = w.At(c.page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->transform().localScale().x, 1);
+        auto* rect = page->GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        EXPECT_NEAR(rect->anchoredPosition.x, 0, 1e-3);
+        EXPECT_NEAR(rect->anchoredPosition.y, 0, 1e-3);
+    }
 }
