@@ -1,0 +1,124 @@
+// The menu scene in a real window: screenshots of the main page and the hero page, and a pointer
+// press through SDL's queue on "Btn_Play" switching the page.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <stb/stb_image.h>
+
+#include "engine/EngineSystems.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/RegisterEngine.h"
+#include "engine/Registry.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/scene/MaterialLibrary.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/RegisterGameplay.h"
+#include "menu/RegisterMenu.h"
+#include "menu/UI_Handler.h"
+#include "services/RegisterServices.h"
+#include "tests/render/TestDisplay.h"
+#include "ui/RegisterUi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+void PushMouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<Sint32>(x), e.motion.y = static_cast<Sint32>(y);
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Sint32>(x), e.button.y = static_cast<Sint32>(y);
+    }
+    SDL_PushEvent(&e);
+}
+
+// Distinct colours in a screenshot: a rendered page shows far more than a blank frame.
+int DistinctColours(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!data) return -1;
+    std::set<int> seen;
+    for (int i = 0; i < w * h; i += 7)
+        seen.insert(data[i * 3] << 16 | data[i * 3 + 1] << 8 | data[i * 3 + 2]);
+    stbi_image_free(data);
+    return static_cast<int>(seen.size());
+}
+
+TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
+    Log::SetConsole(nullptr, nullptr);
+    PlayerPrefs::Close();
+    Time::Reset();
+    const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
+    ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
+    Registry registry;
+    RegisterEngineComponents(registry);
+    services::RegisterServices(registry);
+    RegisterUi(registry);
+    RegisterGameplay(registry);
+    RegisterMenu(registry);
+    World world(registry);
+    InstallEngineSystems(world);
+    world.MakeCurrent();
+    SceneManager scenes(world, assets, {"BaseScene", "MenuScene", "GameSceneLevels"});
+    PlayerPrefs::SetString("DailyCash", "2099-01-01 00:00:00");  // no daily bonus over the pages
+    PlayerPrefs::SetInt("WelcomeBonusA", 1);
+    ASSERT_TRUE(scenes.LoadSceneNow("MenuScene"));
+
+    render::WindowConfig config;
+    config.videoDriver = engine::testing::AcquireTestDisplay().videoDriver;
+    config.vsync = false;
+    auto created = render::WindowRenderer::Create(config);
+    ASSERT_TRUE(created) << created.error();
+    render::WindowRenderer& renderer = **created;
+    std::printf("[ video    ] %s (%s)\n", renderer.videoDriver().c_str(),
+                engine::testing::AcquireTestDisplay().kind.c_str());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(renderer.PollEvents(world));
+            world.Step(1.0f / 60.0f);
+            renderer.Render(world);
+            renderer.Present();
+        }
+    };
+    frames(90);
+    const fs::path dir = std::string(HR_BINARY_DIR) + "/screenshots";
+    fs::create_directories(dir);
+    const std::string mainShot = (dir / "menu_main.png").string();
+    ASSERT_TRUE(renderer.Screenshot(world, mainShot));
+    EXPECT_GT(DistinctColours(mainShot), 8);
+    UI_Handler* pages = UI_Handler::_instance.Get();
+    ASSERT_EQ(pages->Shown(), 1);
+
+    GameObject* play = world.FindByPath("/Canvas/Menu_UI/Btn_Play");
+    ASSERT_NE(play, nullptr);
+    const Vector2 c = RectTransform::ScreenRectOf(*play).center();
+    PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+    PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+    frames(1);
+    PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+    frames(1);
+    EXPECT_EQ(pages->Shown(), 5);
+    frames(90);
+    const std::string heroShot = (dir / "menu_heroes.png").string();
+    ASSERT_TRUE(renderer.Screenshot(world, heroShot));
+    EXPECT_GT(DistinctColours(heroShot), 8);
+    EXPECT_TRUE(world.FindByPath("/Heros/Hero1")->activeSelf());
+    PlayerPrefs::Close();
+}
+
+}  // namespace
