@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Game.h"
+#include "Autoplay.h"
 #include "Headless.h"
 #include "app/WindowedRun.h"
 #include "engine/Log.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (o.drive) return RunDriver(game);
+    if (o.autoplay) return RunAutoplay(game, o.autoplayLevels);
     if (!o.headless) {
         herorider::WindowOptions w;
         if (!herorider::ParseWindowSize(o.window, w.window.width, w.window.height)) {
