@@ -1,0 +1,22 @@
+#pragma once
+// Textures by name, as components name them in scene documents ("texture:picker" or "picker"). Whoever
+// loads pictures adds them here; a name nobody added finds nothing.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Result.h"
+#include "engine/media/Texture.h"
+
+namespace engine {
+
+class TextureLibrary {
+public:
+    static void Add(std::string name, std::shared_ptr<const Texture> texture);
+    // Decodes a picture file and adds it under `name`.
+    static Result<void> Load(std::string name, const std::string& path);
+    static std::shared_ptr<const Texture> Find(std::string_view uriOrName);
+    static void Clear();
+};
+
+}  // namespace engine
