@@ -7,6 +7,7 @@
 #include "gameplay/AssigningTargets.h"
 #include "gameplay/BallExplodeCollide.h"
 #include "gameplay/Balls_Trig.h"
+#include "gameplay/BikeControls.h"
 #include "gameplay/Bike_Trig.h"
 #include "gameplay/BombShowToChar.h"
 #include "gameplay/CameraFollow.h"
@@ -17,6 +18,7 @@
 #include "gameplay/ColorPicker.h"
 #include "gameplay/FadeWastedPage.h"
 #include "gameplay/FlyIntoAiroplane.h"
+#include "gameplay/FollowTagged.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HeroResponse.h"
 #include "gameplay/HighJumpCollider.h"
@@ -93,4 +95,6 @@ void RegisterGameplay(engine::Registry& registry) {
     LevelCompleteConditionCheck::Register(registry);
     RiderRevive::Register(registry);
     OnEnableCalls::Register(registry);
+    BikeControls::Register(registry);
+    FollowTagged::Register(registry);
 }
