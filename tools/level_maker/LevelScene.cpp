@@ -290,6 +290,14 @@ Level MakeLevel(int n) {
             }
             crash.Add(Comp("TrainDivideAction", {{"Comparts", comparts}}));
             l.root.Child(crash).Child(train).Child(ParkOnEntry(0, 290));
+            // A goods train along the left edge of the city, set off when the bike passes the first
+            // arch; its track is turned a quarter about x so that its run lies on the ground.
+            l.root.Child(Zone("TrainStart", 0, 1.5f, 100, 12, 3, 1)
+                             .Add(Comp("Train_Trig", {{"MoveTrain", me + "/TrainTrack/Goods"}})));
+            l.root.Child(O("TrainTrack")
+                             .At(60, 2, 700)
+                             .Rot(-90, 0, 0)
+                             .Child(Scenery("Goods", -116, 300, -1.47f, 3, 24, 3.5f, C(0.45f, 0.2f, 0.15f))));
             Targets(l, n, {{{0, 220}}, {{0, 290}}});
             break;
         }
@@ -326,6 +334,18 @@ Level MakeLevel(int n) {
                 .Child(Body("WingRight", 5, 0, 0, 8, 0.3f, 2, "box", C(0.7f, 0.7f, 0.75f), 400))
                 .Child(Body("Tail", 0, 1.5f, -5.5f, 0.3f, 3, 2, "box", C(0.7f, 0.1f, 0.1f), 150));
             l.root.Child(crash).Child(plane);
+            // An airliner crossing high over the city, back and forth.
+            l.root.Child(
+                O("Sky")
+                    .At(0, 160, 130)
+                    .Child(O("Airliner")
+                               .At(266, -107.6f, 826)
+                               .Rot(0, 200, 0)
+                               .Add(Comp("AudioSource", {{"playOnAwake", false}, {"volume", 0.4f}}))
+                               .Add(Comp("PlaneMoveAround", {{"AeroplaneClip", me + "/Sky/Airliner"}}))
+                               .Child(Scenery("Hull", 0, 0, 0, 3, 3, 24, C(0.9f, 0.9f, 0.95f), "capsule")
+                                          .Rot(90, 0, 0))
+                               .Child(Scenery("Wings", 0, 0, 0, 26, 0.4f, 4, C(0.8f, 0.8f, 0.85f)))));
             l.root.Child(Zone("FlyInto", 0, 2, 245, 14, 4, 4).Add(Comp("FlyIntoAiroplane")));
             l.root.Child(ParkOnEntry(0, 290));
             Targets(l, n, {{{0, 215}}, {{0, 290}}});
@@ -502,6 +522,7 @@ O Interface() {
                        .Add(Comp("Joystick")));
     ui.Child(joystick);
 
+    const std::string pagesPath = "/UI/Pages";
     O pages = Ui("Pages", 0, 0, 1280, 720);
     pages.Add(Comp("Canvas", {{"sortingOrder", 5}}));
     const std::array<const char*, 12> help = {"Ride into the green spot and hold still for a second.",
@@ -526,17 +547,42 @@ O Interface() {
                     .Child(Label("Title", 0, 150, 600, 80, "PAUSED", 48))
                     .Child(Btn("Resume", 0, 0, 260, 80, "RESUME",
                                Json::array({Call(gm, "GameManager", "Pause_Hide")}))));
-    pages.Child(Page("WastedPage_UI").Child(Label("WastedText", 0, 0, 800, 160, "WASTED", 96)));
-    pages.Child(Page("LevelComplete_UI")
-                    .Add(Comp("PageAnimHandler"))
-                    .Child(Label("Heading", 0, 250, 800, 80, "LEVEL COMPLETE", 52))
-                    .Child(Label("Title0", 0, 160, 600, 60, "Good Ride!", 40))
-                    .Child(Label("Title1", 0, 160, 600, 60, "Great Ride!", 40))
-                    .Child(Label("Title2", 0, 160, 600, 60, "Superb Ride!", 40))
-                    .Child(Label("Reward_Text", 0, 60, 400, 80, "0", 56))
-                    .Child(Label("Cash", 0, -20, 400, 50, "0"))
-                    .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Json::array()))
-                    .Child(Btn("Next", 180, -160, 240, 80, "NEXT", Json::array())));
+    const std::string wasted = pagesPath + "/WastedPage_UI";
+    pages.Child(
+        Page("WastedPage_UI")
+            .Add(Comp("AlphaFadeScript", {{"AlphaValue", 0.8f}, {"TimeInSec", 1}}))
+            .Add(Comp("FadeWastedPage",
+                      {{"Bg", wasted}, {"Frame", wasted + "/Frame"}, {"MyText", wasted + "/WastedText"}}))
+            .Child(Ui("Frame", 0, 0, 1000, 220)
+                       .Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.8f})}}))
+                       .Add(Comp("AlphaFadeScript", {{"AlphaValue", 1}, {"TimeInSec", 1}})))
+            .Child(
+                Label("WastedText", 0, 0, 800, 160, "WASTED", 96)
+                    .Add(Comp("AlphaFadeScript", {{"IsText", true}, {"AlphaValue", 1}, {"TimeInSec", 1}}))));
+    const std::string done = pagesPath + "/LevelComplete_UI";
+    auto slide = [](const std::string& self, int from, float delay) {
+        return Comp("TweenHandler", {{"m_EffectType", 0},
+                                     {"m_SlideFrom", from},
+                                     {"mf_Time", 0.5f},
+                                     {"mf_Delay", delay},
+                                     {"m_rect", self}});
+    };
+    pages.Child(
+        Page("LevelComplete_UI")
+            .Add(Comp("PageAnimHandler",
+                      {{"Tween_Objs",
+                        Json::array({done + "/Heading", done + "/DoubledReward_Btn", done + "/Next"})}}))
+            .Child(
+                Label("Heading", 0, 250, 800, 80, "LEVEL COMPLETE", 52).Add(slide(done + "/Heading", 3, 0)))
+            .Child(Label("Title0", 0, 160, 600, 60, "Good Ride!", 40))
+            .Child(Label("Title1", 0, 160, 600, 60, "Great Ride!", 40))
+            .Child(Label("Title2", 0, 160, 600, 60, "Superb Ride!", 40))
+            .Child(Label("Reward_Text", 0, 60, 400, 80, "0", 56))
+            .Child(Label("Cash", 0, -20, 400, 50, "0"))
+            .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Json::array())
+                       .Add(slide(done + "/DoubledReward_Btn", 1, 0.2f)))
+            .Child(
+                Btn("Next", 180, -160, 240, 80, "NEXT", Json::array()).Add(slide(done + "/Next", 2, 0.3f))));
     pages.Child(Page("LevelFail_UI")
                     .Child(Label("Heading", 0, 250, 800, 80, "LEVEL FAILED", 52))
                     .Child(Label("OutTime_Text", 0, 140, 800, 60, "", 40))
