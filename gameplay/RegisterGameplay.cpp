@@ -20,6 +20,7 @@
 #include "gameplay/FlyIntoAiroplane.h"
 #include "gameplay/FollowTagged.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/HeroJoystick.h"
 #include "gameplay/HeroResponse.h"
 #include "gameplay/HighJumpCollider.h"
 #include "gameplay/LevelCompleteConditionCheck.h"
@@ -97,4 +98,5 @@ void RegisterGameplay(engine::Registry& registry) {
     OnEnableCalls::Register(registry);
     BikeControls::Register(registry);
     FollowTagged::Register(registry);
+    HeroJoystick::Register(registry);
 }

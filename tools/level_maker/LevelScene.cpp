@@ -519,7 +519,8 @@ O Interface() {
     joystick.Add(Comp("Canvas", {{"sortingOrder", 2}}));
     joystick.Child(Ui("Stick", -480, -220, 220, 220)
                        .Add(Comp("Image", {{"color", Json::array({1, 1, 1, 0.25f})}}))
-                       .Add(Comp("Joystick")));
+                       .Add(Comp("Joystick"))
+                       .Add(Comp("HeroJoystick")));
     ui.Child(joystick);
 
     const std::string pagesPath = "/UI/Pages";
