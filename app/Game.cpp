@@ -9,17 +9,23 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/scene/MaterialLibrary.h"
 #include "engine/web/WebSystem.h"
+#include "gameplay/FacadeCalls.h"
+#include "sdk/PluginManager.h"
 
 using namespace engine;
 
 Game::Game(const Options& options) : options_(options) {}
 
-Game::~Game() { Shutdown(); }
+Game::~Game() {
+    Shutdown();
+}
 
 Result<void> Game::Start(char** environment) {
     std::string assets = options_.assetsDir.empty() ? "assets" : options_.assetsDir;
-    std::string settingsFile = options_.settingsFile.empty() ? assets + "/settings.json" : options_.settingsFile;
+    std::string settingsFile =
+        options_.settingsFile.empty() ? assets + "/settings.json" : options_.settingsFile;
     if (!std::filesystem::exists(settingsFile)) settingsFile.clear();
     auto settings = Settings::Load(settingsFile, environment, options_.overrides);
     if (!settings) return Error{settings.error()};
@@ -27,6 +33,9 @@ Result<void> Game::Start(char** environment) {
     if (auto r = Application::Start(Settings::Current(), {options_.dataDir, assets}); !r) return r;
     Log::SetFile(Application::PersistentDataPath() + "/log.txt");
     PlayerPrefs::Open(Application::PrefsFilePath());
+    // The looks of meshes and skies; a bad file fails the start like a bad scene does.
+    if (std::filesystem::exists(assets + "/materials.json"))
+        if (auto r = MaterialLibrary::Load(assets + "/materials.json"); !r) return r;
 
     if (!options_.clock.empty()) {
         std::string text = options_.clock;
@@ -45,6 +54,12 @@ Result<void> Game::Start(char** environment) {
     WebSystem::Instance().Configure(web);
 
     RegisterAllComponents(registry_);
+    // The leaderboard post carries two arguments, more than a call by name can; the playing scene hands
+    // it to the facade through this hook.
+    FacadeCalls::pushScoreHook = [](const std::string& id, std::int64_t score) {
+        if (sdk::PluginManager* facade = sdk::PluginManager::Instance)
+            facade->PushScoreToLeaderboard(id, score);
+    };
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);

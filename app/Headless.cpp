@@ -5,10 +5,12 @@
 #include <iostream>
 #include <string>
 
+#include "app/WindowedRun.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "platform/StoreApp.h"
 
 using namespace engine;
 
@@ -33,6 +35,8 @@ int RunDriver(Game& game) {
     Driver driver(game.world(), game.scenes(), static_cast<float>(game.options().dt));
     driver.stepFrame = [&game](float dt) { game.Step(dt); };
     driver.teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
+    platform::AddStoreCommands(driver);
+    herorider::AddScreenshotCommand(driver, game.world(), nullptr);
     std::cout << driver.ReadyLine() << std::endl;
     std::string line;
     while (!driver.quitRequested() && std::getline(std::cin, line)) {

@@ -3,6 +3,7 @@
 #include "engine/RegisterEngine.h"
 #include "gameplay/RegisterGameplay.h"
 #include "menu/RegisterMenu.h"
+#include "sdk/RegisterSdk.h"
 #include "services/RegisterServices.h"
 #include "ui/RegisterUi.h"
 
@@ -10,6 +11,7 @@
 void RegisterAllComponents(engine::Registry& registry) {
     engine::RegisterEngineComponents(registry);
     services::RegisterServices(registry);
+    sdk::RegisterSdk(registry);
     RegisterUi(registry);
     RegisterGameplay(registry);
     RegisterMenu(registry);

@@ -4,6 +4,7 @@
 
 #include "Game.h"
 #include "Headless.h"
+#include "app/WindowedRun.h"
 #include "engine/Log.h"
 
 extern char** environ;
@@ -49,5 +50,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (o.drive) return RunDriver(game);
+    if (!o.headless) {
+        herorider::WindowOptions w;
+        if (!herorider::ParseWindowSize(o.window, w.window.width, w.window.height)) {
+            engine::Log::Error() << "--window: expected WxH such as 1280x720, got \"" << o.window << "\"";
+            return 2;
+        }
+        w.window.vsync = !o.noVsync;
+        w.window.fullscreen = o.fullscreen;
+        w.frames = o.frames > 0 ? static_cast<int>(o.frames) : 0;
+        w.screenshot = o.screenshot;
+        w.step = [&game](float dt) { game.Step(dt); };
+        int rc = herorider::RunWindowed(game.world(), w);
+        game.Shutdown();
+        return rc;
+    }
     return RunHeadless(game, o.autoplay || o.frames < 0);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -113,6 +114,19 @@ float Evaluate(Ease ease, float t) {
         case Ease::Count: break;
     }
     return t;
+}
+
+const float* EaseTables() {
+    static const std::vector<float> tables = [] {
+        const int count = static_cast<int>(Ease::Count);
+        std::vector<float> t(static_cast<std::size_t>(count * (kEaseTableSteps + 1)));
+        for (int e = 0; e < count; ++e)
+            for (int i = 0; i <= kEaseTableSteps; ++i)
+                t[static_cast<std::size_t>(e * (kEaseTableSteps + 1) + i)] =
+                    Evaluate(static_cast<Ease>(e), static_cast<float>(i) / kEaseTableSteps);
+        return t;
+    }();
+    return tables.data();
 }
 
 const char* EaseName(Ease ease) {

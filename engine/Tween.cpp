@@ -45,6 +45,8 @@ void SetFromVector(float* dst, Vector3 v) {
 }  // namespace
 
 TweenBuilder& TweenBuilder::SetEase(Ease e) {
+    // A value from a document may name no curve; such a tween runs linear, as Evaluate does.
+    if (static_cast<int>(e) < 0 || static_cast<int>(e) >= static_cast<int>(Ease::Count)) e = Ease::Linear;
     if (auto* h = sys_->FindHot(id_)) h->ease = static_cast<std::uint8_t>(e);
     return *this;
 }
@@ -95,19 +97,23 @@ TweenBuilder& TweenBuilder::OnUpdate(std::string_view operation) {
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(float)> fn) {
-    if (auto* h = sys_->FindHot(id_)) h->updateFn = Store(sys_->floatFns_, sys_->freeFns_[kFloatFn], std::move(fn));
+    std::size_t i = sys_->IndexOf(id_);
+    if (i == std::size_t(-1)) return *this;
+    std::int32_t f = Store(sys_->floatFns_, sys_->freeFns_[kFloatFn], std::move(fn));
+    sys_->tweens_[i].updateFn = f;
+    sys_->hot_[i].floatFn = &sys_->floatFns_[static_cast<std::size_t>(f)];
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Vector2)> fn) {
-    if (auto* h = sys_->FindHot(id_)) h->updateFn = Store(sys_->vec2Fns_, sys_->freeFns_[kVec2Fn], std::move(fn));
+    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->vec2Fns_, sys_->freeFns_[kVec2Fn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Vector3)> fn) {
-    if (auto* h = sys_->FindHot(id_)) h->updateFn = Store(sys_->vec3Fns_, sys_->freeFns_[kVec3Fn], std::move(fn));
+    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->vec3Fns_, sys_->freeFns_[kVec3Fn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Color)> fn) {
-    if (auto* h = sys_->FindHot(id_)) h->updateFn = Store(sys_->colorFns_, sys_->freeFns_[kColorFn], std::move(fn));
+    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->colorFns_, sys_->freeFns_[kColorFn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnComplete(std::string_view operation) {
@@ -288,8 +294,9 @@ TweenBuilder TweenSystem::Property(GameObject& go, float from, float to, float d
     Hot h;
     h.kind = K(Kind::Property);
     h.duration = std::max(0.0f, duration);
-    h.updateFn = Store(floatFns_, freeFns_[kFloatFn], std::move(apply));
     Data d;
+    d.updateFn = Store(floatFns_, freeFns_[kFloatFn], std::move(apply));
+    h.floatFn = &floatFns_[static_cast<std::size_t>(d.updateFn)];
     d.object = go.handle();
     d.from[0] = from;
     d.to[0] = to;
@@ -437,7 +444,7 @@ void TweenSystem::Apply(std::size_t i, float e) {
         // Copy what the callback needs: it may start tweens and move this record.
         const OperationInfo* op = d.updateOp;
         Handle owner = d.owner;
-        std::int32_t fn = h.updateFn;
+        std::int32_t fn = d.updateFn;
         std::uint8_t dims = h.dims;
         if (op) {
             if (Component* c = ResolveComponent(owner)) op->call(*c, Arg{v[0]});
@@ -525,7 +532,8 @@ void TweenSystem::SlowStep(std::size_t i, float dt) {
     bool reachedEnd = h.duration <= 0 || h.elapsed >= h.duration;
     float ratio = h.duration > 0 ? std::min(h.elapsed / h.duration, 1.0f) : 1.0f;
     float p = (h.flags & kForward) ? ratio : 1 - ratio;
-    Apply(i, Evaluate(static_cast<Ease>(h.ease), p));
+    Ease ease = static_cast<Ease>(h.ease);
+    Apply(i, IsTabled(ease) ? EvaluateTabled(EaseTable(ease), p) : Evaluate(ease, p));
     Hot& after = hot_[i];  // the callback may have grown the arrays
     Data& d = tweens_[i];
     if ((after.flags & kDead) || !reachedEnd) return;
@@ -542,22 +550,27 @@ void TweenSystem::SlowStep(std::size_t i, float dt) {
 
 void TweenSystem::Step(float scaledDt, float unscaledDt) {
     const std::size_t n = hot_.size();
+    const float* tables = EaseTables();
     for (std::size_t i = 0; i < n; ++i) {
         Hot& h = hot_[i];
-        if (h.flags & kDead) continue;
-        float dt = (h.flags & kIgnoreTimeScale) ? unscaledDt : scaledDt;
-        // The common case: a running one-value tween in the middle of its run.
-        if ((h.flags & (kStarted | kSimple)) == (kStarted | kSimple) && h.delay <= 0) {
-            float e = h.elapsed + dt;
+        // The common case, in one test: a live one-value tween on scaled time past its delay (a
+        // started tween has no delay left) in the middle of its run.
+        if ((h.flags & (kDead | kStarted | kSimple | kIgnoreTimeScale)) == (kStarted | kSimple)) {
+            float e = h.elapsed + scaledDt;
             if (e < h.duration) {
                 h.elapsed = e;
                 float p = e / h.duration;
                 if (!(h.flags & kForward)) p = 1 - p;
-                float v = h.from0 + (h.to0 - h.from0) * Evaluate(static_cast<Ease>(h.ease), p);
-                if (h.updateFn >= 0) floatFns_[static_cast<std::size_t>(h.updateFn)](v);
+                float eased = IsTabled(static_cast<Ease>(h.ease))
+                                  ? EvaluateTabled(tables + std::size_t(h.ease) * (kEaseTableSteps + 1), p)
+                                  : Evaluate(static_cast<Ease>(h.ease), p);
+                float v = h.from0 + (h.to0 - h.from0) * eased;
+                if (h.floatFn) (*h.floatFn)(v);
                 continue;
             }
         }
+        if (h.flags & kDead) continue;
+        float dt = (h.flags & kIgnoreTimeScale) ? unscaledDt : scaledDt;
         SlowStep(i, dt);
     }
     Compact();
@@ -574,14 +587,14 @@ void TweenSystem::Compact() {
                 auto it = runningSignatures_.find(d.signature);
                 if (it != runningSignatures_.end() && --it->second <= 0) runningSignatures_.erase(it);
             }
-            if (h.updateFn >= 0) {
-                auto f = static_cast<std::size_t>(h.updateFn);
+            if (d.updateFn >= 0) {
+                auto f = static_cast<std::size_t>(d.updateFn);
                 int kind = h.dims == 1 ? kFloatFn : h.dims == 2 ? kVec2Fn : h.dims == 3 ? kVec3Fn : kColorFn;
                 if (kind == kFloatFn) floatFns_[f] = nullptr;
                 if (kind == kVec2Fn) vec2Fns_[f] = nullptr;
                 if (kind == kVec3Fn) vec3Fns_[f] = nullptr;
                 if (kind == kColorFn) colorFns_[f] = nullptr;
-                freeFns_[kind].push_back(h.updateFn);
+                freeFns_[kind].push_back(d.updateFn);
             }
             if (d.completeFn >= 0) {
                 completeFns_[static_cast<std::size_t>(d.completeFn)] = nullptr;

@@ -104,7 +104,8 @@ private:
     struct Hot {
         float elapsed = 0, duration = 1, delay = 0;
         float from0 = 0, to0 = 0;
-        std::int32_t updateFn = -1;
+        // The per-step callable of a one-value tween (an element of floatFns_, which never moves it).
+        std::function<void(float)>* floatFn = nullptr;
         std::uint8_t ease = static_cast<std::uint8_t>(Ease::OutExpo);
         std::uint8_t kind = 0;
         std::uint8_t dims = 1;
@@ -123,7 +124,7 @@ private:
         float from[4] = {}, to[4] = {};  // [0] lives in Hot
         const OperationInfo* updateOp = nullptr;
         const OperationInfo* completeOp = nullptr;
-        std::int32_t completeFn = -1, pathIndex = -1;
+        std::int32_t updateFn = -1, completeFn = -1, pathIndex = -1;
         std::uint64_t signature = 0;
     };
     struct Path {

@@ -10,12 +10,13 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "gameplay/SceneLoadDisplay.h"
 
 namespace engine {
 class Registry;
 }
 
-class ProgressBar : public engine::Behaviour {
+class ProgressBar : public engine::Behaviour, public SceneLoadDisplay {
 public:
     std::shared_ptr<engine::AsyncOperation> AsyncOperationObj;  // set by whoever starts the load
     engine::Ref<engine::Image> ProgressBarImage;
@@ -26,6 +27,11 @@ public:
 
     // The live bar; when none is stored, the first one of the scene.
     static ProgressBar* Instance();
+
+    // What a loader that knows the bar only by its registered name calls.
+    void ShowSceneLoad(std::shared_ptr<engine::AsyncOperation> operation) override {
+        AsyncOperationObj = std::move(operation);
+    }
 
     void Awake() override;
     void Update() override;

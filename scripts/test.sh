@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the optimised build, then the sanitizer build
-# (AddressSanitizer + UndefinedBehaviorSanitizer). Usage: scripts/test.sh [--quick]  (--quick: no sanitizer build)
+# (AddressSanitizer + UndefinedBehaviorSanitizer), then a ThreadSanitizer build of the tests that hand work
+# between threads. Usage: scripts/test.sh [--quick]  (--quick: no sanitizer builds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,6 +14,14 @@ for preset in "${presets[@]}"; do
   echo "== $preset: test"
   ctest --preset "$preset" -j "$jobs"
 done
+if [ "${1:-}" != "--quick" ]; then
+  # Only the test programs whose tests cross threads are built, to keep the run short.
+  echo "== tsan: build the cross-thread tests"
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$jobs" --target hr_tests_sdk
+  echo "== tsan: test"
+  ctest --preset tsan -j "$jobs" -R '^MainThread\.'
+fi
 if [ -x scripts/fuzz-smoke.sh ] && [ "${1:-}" != "--quick" ]; then
   echo "== fuzz: short runs over the seed corpora"
   bash scripts/fuzz-smoke.sh

@@ -79,7 +79,7 @@ std::vector<VoiceInfo> AudioMixer::Voices() const {
 }
 
 void AudioMixer::AdvanceLocked(double seconds) {
-    if (AudioListener::pause || seconds <= 0) return;
+    if (listenerPause_ || seconds <= 0) return;
     for (auto& v : voices_) {
         if (v.paused) continue;
         double length = v.clip->length();
@@ -91,14 +91,26 @@ void AudioMixer::AdvanceLocked(double seconds) {
 
 void AudioMixer::Advance(double seconds) {
     std::lock_guard lock(mutex_);
+    SyncListenerLocked();
     if (!deviceClock_) AdvanceLocked(seconds);
+}
+
+void AudioMixer::SyncListener() {
+    std::lock_guard lock(mutex_);
+    SyncListenerLocked();
+}
+
+// The listener's statics belong to the game thread; the device thread mixes with this frame's copy.
+void AudioMixer::SyncListenerLocked() {
+    listenerPause_ = AudioListener::pause;
+    listenerVolume_ = AudioListener::EffectiveVolume();
 }
 
 void AudioMixer::Mix(float* out, int frames, int sampleRate) {
     std::lock_guard lock(mutex_);
     std::fill(out, out + std::max(0, frames), 0.0f);
-    if (frames <= 0 || sampleRate <= 0 || AudioListener::pause) return;
-    const float master = AudioListener::EffectiveVolume();
+    if (frames <= 0 || sampleRate <= 0 || listenerPause_) return;
+    const float master = listenerVolume_;
     const double dt = 1.0 / sampleRate;
     for (const auto& v : voices_) {
         if (v.paused) continue;

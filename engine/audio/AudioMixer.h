@@ -49,7 +49,8 @@ public:
     std::vector<VoiceInfo> Voices() const;  // a copy, in start order
 
     // Moves every unpaused voice on by `seconds` (scaled by its pitch) and drops finished ones.
-    void Advance(double seconds);
+    void Advance(double seconds);  // also takes the listener's volume and pause for Mix
+    void SyncListener();
     // Renders `frames` mono samples at `sampleRate` into out (replacing it), advancing the voices by
     // the same time: voice volume × AudioListener volume, nothing while the listener is paused.
     void Mix(float* out, int frames, int sampleRate);
@@ -60,6 +61,9 @@ private:
     VoiceInfo* FindLocked(VoiceId id);
     const VoiceInfo* FindLocked(VoiceId id) const;
     void AdvanceLocked(double seconds);
+    void SyncListenerLocked();
+    bool listenerPause_ = false;
+    float listenerVolume_ = 1.0f;
     mutable std::mutex mutex_;
     std::vector<VoiceInfo> voices_;
     VoiceId next_ = 1;

@@ -5,7 +5,8 @@
 using nlohmann::json;
 
 TEST(Driver, StartsReadyInTheStartUpSceneAndAdvancesOnlyWhenAsked) {
-    GameProcess game;
+    // The test assets' start-up scene stays put; the game's own hands over to the menu by itself.
+    GameProcess game({}, std::string(HR_SOURCE_DIR) + "/tests/app/assets");
     EXPECT_EQ(game.ready(), json({{"ok", true}, {"ready", true}, {"scene", "BaseScene"}}));
     json a = game.Send({{"cmd", "step"}, {"frames", 0}, {"id", "x"}});
     EXPECT_EQ(a["frame"], 0);

@@ -192,10 +192,12 @@ TEST_F(AudioTest, MasterVolumeScalesTheMixAndIsLimited) {
     float full[64], muted[64], quiet[64];
     AudioMixer::Instance().Mix(full, 64, 22050);
     AudioListener::volume = 0;
+    AudioMixer::Instance().SyncListener();  // what each frame does before the device mixes
     AudioMixer::Instance().Mix(muted, 64, 22050);
     AudioListener::volume = 7;  // written by a careless document: read as 1
     EXPECT_FLOAT_EQ(AudioListener::EffectiveVolume(), 1.0f);
     AudioListener::volume = 0.5f;
+    AudioMixer::Instance().SyncListener();
     AudioMixer::Instance().Mix(quiet, 64, 22050);
     for (int i = 0; i < 64; ++i) {
         EXPECT_FLOAT_EQ(full[i], 0.25f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "tests/support/TestWorld.h"
@@ -38,6 +40,23 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
         // Close to the ends the curve is close to its end values too (no jump at the edges).
         EXPECT_NEAR(Evaluate(e, 1e-4f), 0, 0.02);
         EXPECT_NEAR(Evaluate(e, 1 - 1e-4f), 1, 0.02);
+    }
+}
+
+TEST(Easing, TheTableTheTweensReadFollowsTheExactCurve) {
+    for (int i = 0; i < static_cast<int>(Ease::Count); ++i) {
+        Ease e = static_cast<Ease>(i);
+        if (!IsTabled(e)) continue;
+        SCOPED_TRACE(EaseName(e));
+        const float* table = EaseTable(e);
+        float worst = 0;
+        for (int k = 0; k <= 4000; ++k) {
+            float t = k / 4000.0f;
+            worst = std::max(worst, std::fabs(EvaluateTabled(table, t) - Evaluate(e, t)));
+        }
+        EXPECT_LT(worst, 2e-3f);
+        EXPECT_EQ(EvaluateTabled(table, 0), 0);
+        EXPECT_EQ(EvaluateTabled(table, 1), 1);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A test world with the engine (physics included), UI and gameplay classes registered, a 1280 x 720 screen, a
-// clean input state and the stand-ins for the mission controller's names that these components read.
+// clean input state and the cross-scene values these components read reset.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,33 +13,17 @@
 #include "engine/Time.h"
 #include "engine/ui/Input.h"
 #include "gameplay/AssigningTargets.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/MapControllDummy.h"
 #include "gameplay/ProgressBar.h"
 #include "gameplay/RegisterGameplay.h"
+#include "gameplay/StaticVariables.h"
 #include "gameplay/Train_Trig.h"
 #include "tests/support/TestWorld.h"
 #include "ui/AlphaFadeScript.h"
 #include "ui/RegisterUi.h"
 
 namespace uianim {
-
-// Stands in for the mission controller: the names the minimap reads, nothing else.
-class GameManager : public engine::Behaviour {
-public:
-    static inline int PresentLevel = 1;
-    std::vector<engine::ObjectRef> Heroes;
-    static void Register(engine::Registry& r) {
-        r.Class<GameManager>("GameManager").Field("Heroes", &GameManager::Heroes);
-        r.Static("GameManager.PresentLevel", &PresentLevel);
-    }
-};
-
-struct StaticVariablesStandIn {
-    static inline int my_charactedSelected = 0;
-    static void Register(engine::Registry& r) {
-        r.Static("StaticVariables.my_charactedSelected", &my_charactedSelected);
-    }
-};
 
 class AnimTest : public ::testing::Test {
 protected:
@@ -49,8 +33,8 @@ protected:
         engine::Input::Reset();
         engine::Log::SetConsole(nullptr, nullptr);
         engine::Log::Clear();
+        StaticVariables::Reset();
         GameManager::PresentLevel = 1;
-        StaticVariablesStandIn::my_charactedSelected = 0;
         // A test world is torn down without OnDestroy, so the singletons of the last test are stale.
         MapControllDummy::Instance = nullptr;
         MapControllDummy::instPlayerIcon = {};
@@ -64,8 +48,6 @@ protected:
         engine::RegisterEngineComponents(tw.registry());
         RegisterUi(tw.registry());
         RegisterGameplay(tw.registry());
-        GameManager::Register(tw.registry());
-        StaticVariablesStandIn::Register(tw.registry());
         tw.world().MakeCurrent();
     }
     engine::World& world() { return tw.world(); }

@@ -134,7 +134,7 @@ TEST_F(Minimap, ShiftingTargetsRedrawsOneIconAndAnEmptyElementKeepsTheTarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.index));
         Log::Clear();
-        uianim::GameManager::PresentLevel = c.level;
+        ::GameManager::PresentLevel = c.level;
         targets->ShiftMissionTarget(c.index);
         dummy->ShowMissionsinMap();
         dummy->ReAssignMissionRef();
@@ -151,13 +151,13 @@ TEST_F(Minimap, ShiftingTargetsRedrawsOneIconAndAnEmptyElementKeepsTheTarget) {
 TEST_F(Minimap, FollowsTheChosenHeroOnFoot) {
     ASSERT_NE(dummy, nullptr);
     GameObject& manager = tw.Spawn("GameManager");
-    auto& gm = manager.AddComponent<uianim::GameManager>();
+    auto& gm = manager.AddComponent<::GameManager>();
     gm.Heroes = {&tw.Spawn("Hero1"), &tw.Spawn("Hero2")};
     tw.Step();
-    uianim::StaticVariablesStandIn::my_charactedSelected = 2;
+    StaticVariables::my_charactedSelected = 2;
     dummy->FindHeroUpdate();
     EXPECT_EQ(dummy->player.Get()->name(), "Hero2");
-    uianim::StaticVariablesStandIn::my_charactedSelected = 7;  // no such hero: keeps following
+    StaticVariables::my_charactedSelected = 7;  // no such hero: keeps following
     dummy->FindHeroUpdate();
     EXPECT_EQ(dummy->player.Get()->name(), "Hero2");
 }
@@ -189,7 +189,10 @@ TEST_F(AnimTest, LoadingBarScalesProgressByOnePointOneFive) {
     tw.Step();
     EXPECT_EQ(label->text, "") << "nothing shown until a load is handed over";
     auto op = std::make_shared<AsyncOperation>();
-    bar->AsyncOperationObj = op;
+    // Handed over the way the mission controller does, knowing the bar by its registered name only.
+    auto* display = dynamic_cast<SceneLoadDisplay*>(built[0]->GetComponent("ProgressBar"));
+    ASSERT_NE(display, nullptr);
+    display->ShowSceneLoad(op);
     struct Case {
         float progress, fill;
         const char* text;

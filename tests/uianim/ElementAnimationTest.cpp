@@ -22,7 +22,7 @@ struct Element {
     RectTransform* rect;
 };
 
-class UiTween : public AnimTest {
+class ElementAnimation : public AnimTest {
 protected:
     Element Slide(TweenHandler::e_SlideFrom from, Vector2 home, float time, float delay) {
         GameObject& go = tw.Spawn("E");
@@ -42,7 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(UiTween, SlideEntersAfterDelayPlusTimeAndExitsOffScreenAfterTimeOnEverySide) {
+TEST_F(ElementAnimation, SlideEntersAfterDelayPlusTimeAndExitsOffScreenAfterTimeOnEverySide) {
     using S = TweenHandler::e_SlideFrom;
     struct Case {
         S from;
@@ -85,14 +85,14 @@ TEST_F(UiTween, SlideEntersAfterDelayPlusTimeAndExitsOffScreenAfterTimeOnEverySi
     }
 }
 
-TEST_F(UiTween, ReEnablingRecordsHomeAgainSoAnElementLeftOffScreenLosesItsHome) {
+TEST_F(ElementAnimation, ReEnablingRecordsHomeAgainSoAnElementLeftOffScreenLosesItsHome) {
     Element e = Slide(TweenHandler::e_SlideFrom::Right, {10, 20}, 0.5f, 0);
     e.go->SetActive(false);
     e.go->SetActive(true);  // still off screen: that is now its home
     EXPECT_EQ(e.tween->mv_PosVec.x, 1500);
 }
 
-TEST_F(UiTween, PageFromADocumentPlaysScaleFadeFillAndBackdropWithTheirTimes) {
+TEST_F(ElementAnimation, PageFromADocumentPlaysScaleFadeFillAndBackdropWithTheirTimes) {
     GameObject* page = Prefab("TweenPage");
     ASSERT_NE(page, nullptr);
     auto* anim = page->GetComponent<PageAnimHandler>();
@@ -140,7 +140,7 @@ TEST_F(UiTween, PageFromADocumentPlaysScaleFadeFillAndBackdropWithTheirTimes) {
     EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
 }
 
-TEST_F(UiTween, MenuPagePlaysItsPagesEntryWhenItStarts) {
+TEST_F(ElementAnimation, MenuPagePlaysItsPagesEntryWhenItStarts) {
     GameObject* page = Prefab("TweenPage");
     ASSERT_NE(page, nullptr);
     GameObject& holder = tw.Spawn("Holder");
@@ -152,7 +152,7 @@ TEST_F(UiTween, MenuPagePlaysItsPagesEntryWhenItStarts) {
     EXPECT_FLOAT_EQ(At("/TweenPage/SlideLeft").GetComponent<RectTransform>()->anchoredPosition.x, 100);
 }
 
-TEST_F(UiTween, MoveToObjByNameTakesAPairAndRejectsAnythingElse) {
+TEST_F(ElementAnimation, MoveToObjByNameTakesAPairAndRejectsAnythingElse) {
     Element e = Slide(TweenHandler::e_SlideFrom::Left, {0, 0}, 1, 0);
     const OperationInfo* op = e.tween->classInfo()->FindOperation("MoveToObj");
     ASSERT_NE(op, nullptr);
@@ -188,7 +188,7 @@ Mover MakeMover(engine::testing::TestWorld& tw, F configure, bool withText = fal
 
 }  // namespace
 
-TEST_F(UiTween, MoveUIBaseWithTimeZeroSlidesHomeOverOneSecond) {
+TEST_F(ElementAnimation, MoveUIBaseWithTimeZeroSlidesHomeOverOneSecond) {
     struct Case {
         bool xDir, yDir, leftOrUp;
         int addValue;
@@ -221,7 +221,7 @@ TEST_F(UiTween, MoveUIBaseWithTimeZeroSlidesHomeOverOneSecond) {
     }
 }
 
-TEST_F(UiTween, MoveUIBaseAlphaFadeFadesAndDoesNotSlide) {
+TEST_F(ElementAnimation, MoveUIBaseAlphaFadeFadesAndDoesNotSlide) {
     Mover mv = MakeMover(
         tw,
         [](MoveUIBase& m) {
@@ -245,7 +245,7 @@ TEST_F(UiTween, MoveUIBaseAlphaFadeFadesAndDoesNotSlide) {
     EXPECT_FLOAT_EQ(mv.go->transform().position().x, 4) << "home 3 + exit offset 1";
 }
 
-TEST_F(UiTween, CallWithReverseStartsTheExitTimePlusOneSecondsLater) {
+TEST_F(ElementAnimation, CallWithReverseStartsTheExitTimePlusOneSecondsLater) {
     Mover mv = MakeMover(tw, [](MoveUIBase& m) {
         m.xDir = true;
         m.addValue = 5;
@@ -264,7 +264,7 @@ TEST_F(UiTween, CallWithReverseStartsTheExitTimePlusOneSecondsLater) {
     EXPECT_FLOAT_EQ(mv.go->transform().position().x, 4) << "exit offset is 1 unit whatever addValue is";
 }
 
-TEST_F(UiTween, MoveUIBasePopsInPulsesAndMovesToItsPoint) {
+TEST_F(ElementAnimation, MoveUIBasePopsInPulsesAndMovesToItsPoint) {
     Mover pop = MakeMover(tw, [](MoveUIBase& m) {
         m.popup = true;
         m.moveToPos = true;
@@ -288,7 +288,7 @@ TEST_F(UiTween, MoveUIBasePopsInPulsesAndMovesToItsPoint) {
     EXPECT_NEAR(pulse.go->transform().localScale().x, 1.0f, 0.02f) << "ping-pong pulses back";
 }
 
-TEST_F(UiTween, WastedPageFadesItsPartsFromNearlyOpaqueEachTimeItIsSwitchedOn) {
+TEST_F(ElementAnimation, WastedPageFadesItsPartsFromNearlyOpaqueEachTimeItIsSwitchedOn) {
     auto built = Build(R"([
       {"name": "Wasted", "active": false,
        "components": [{"type": "FadeWastedPage", "Bg": "/Wasted/Bg", "Frame": "/Wasted/Frame", "MyText": "/Wasted/Label"}],

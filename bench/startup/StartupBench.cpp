@@ -1,0 +1,128 @@
+// Process start to "MenuScene" active: the real program in driver mode, headless, stepped one frame at a
+// time until it reports the menu. Offline (the device reports no network) and online against the local
+// content server (probe, server time and configuration download on loopback).
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/ContentServerProcess.h"
+
+namespace {
+
+std::string ProgramPath() {
+    // bench/hr_bench_startup sits beside app/herorider in the build folder.
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app/herorider")
+        .string();
+}
+
+class Game {
+public:
+    explicit Game(std::vector<std::string> extra) {
+        char tmpl[] = "/tmp/hr_bench_XXXXXX";
+        dataDir_ = ::mkdtemp(tmpl);
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) std::abort();
+        std::vector<std::string> args = {ProgramPath(), "--drive",  "--data-dir",
+                                         dataDir_,      "--assets", std::string(HR_SOURCE_DIR) + "/assets"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[1]);
+            ::close(out[0]);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+        ReadLine();  // ready
+    }
+    ~Game() {
+        Send(R"({"cmd":"quit"})");
+        ::close(to_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(from_);
+        std::filesystem::remove_all(dataDir_);
+    }
+    std::string Send(const std::string& line) {
+        std::string l = line + "\n";
+        if (::write(to_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return {};
+        return ReadLine();
+    }
+
+private:
+    std::string ReadLine() {
+        for (;;) {
+            auto nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return line;
+            }
+            pollfd p{from_, POLLIN, 0};
+            if (::poll(&p, 1, 30000) <= 0) return {};
+            char chunk[4096];
+            const ssize_t n = ::read(from_, chunk, sizeof chunk);
+            if (n <= 0) return {};
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::string buffer_, dataDir_;
+};
+
+void StartToMenu(benchmark::State& state, const std::vector<std::string>& extra) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Game game(extra);
+        int frames = 0;
+        while (game.Send(R"({"cmd":"scene"})").find("\"MenuScene\"") == std::string::npos) {
+            game.Send(R"({"cmd":"step","frames":1})");
+            if (++frames > 100000) {
+                state.SkipWithError("the menu never came");
+                break;
+            }
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.counters["frames"] = frames;
+    }
+}
+
+void BM_StartToMenuOffline(benchmark::State& state) {
+    StartToMenu(state, {"--set", "internet_reachability=0", "--set", "server_url="});
+}
+BENCHMARK(BM_StartToMenuOffline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_StartToMenuOnline(benchmark::State& state) {
+    std::string error;
+    auto server =
+        hr_test::ContentServerProcess::Start({}, hr_test::ContentServerProcess::DefaultFolder(), &error);
+    if (!server) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    StartToMenu(state, {"--set", "server_url=" + server->Url("")});
+}
+BENCHMARK(BM_StartToMenuOnline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

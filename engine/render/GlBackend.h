@@ -1,0 +1,92 @@
+#pragma once
+// Everything that talks to GL: the shaders, the streamed vertex buffers, textures by name, render
+// target textures, and the draws of the 3D buckets, the sky and the UI batch. Needs a current
+// context (SdlWindow makes one).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "engine/media/Texture.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/MeshBatcher.h"
+#include "engine/render/UiBatcher.h"
+
+namespace engine::render {
+
+// A gradient sky: zenith, horizon and ground colours blended by the view direction's height.
+struct SkyGradient {
+    Color zenith{0.25f, 0.45f, 0.85f, 1};
+    Color horizon{0.75f, 0.85f, 0.95f, 1};
+    Color ground{0.35f, 0.35f, 0.33f, 1};
+};
+
+// An RGBA8 picture in memory, rows top to bottom.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+class GlBackend {
+public:
+    GlBackend() = default;
+    ~GlBackend();
+    GlBackend(const GlBackend&) = delete;
+
+    Result<void> Init();
+
+    // Binds the window (target empty) or a named render target of the given size, and the viewport.
+    void BindTarget(const std::string& target, int width, int height);
+    // Limits drawing and clearing to a part of the bound target (pixels from the bottom left).
+    void SetViewport(int x, int y, int width, int height, int targetWidth, int targetHeight);
+    void Clear(bool color, Color c, bool depth);
+    // The camera's forward, and its right and up scaled to the view's half extent at distance 1.
+    void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky);
+    void DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection);
+    void DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight);
+
+    // A picture as a texture, uploaded again when `key` comes with another picture. The cache holds
+    // the picture, so a replaced one is never mistaken for a new one at the same address.
+    std::uint32_t Texture(const std::string& key, const std::shared_ptr<const engine::Texture>& picture);
+    // The colour texture of a render target, 0 when no camera has drawn into it yet.
+    std::uint32_t TargetTexture(const std::string& name) const;
+    // The atlas texture, with what changed since the last call uploaded: call again after laying out text.
+    std::uint32_t FontTexture(FontAtlas& font);
+    std::uint32_t WhiteTexture() const { return white_; }
+
+    PixelImage ReadPixels(int width, int height);  // the bound framebuffer, rows top to bottom
+
+    RenderStats& stats() { return stats_; }
+
+private:
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    struct Uploaded {
+        GLuint id = 0;
+        std::shared_ptr<const engine::Texture> picture;
+    };
+    struct Stream {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+    };
+    void Upload(Stream& s, const void* vertices, std::size_t vertexBytes, const std::uint32_t* indices,
+                std::size_t indexCount);
+
+    GlProgram meshProgram_, uiProgram_, skyProgram_;
+    GLint meshViewProj_ = -1, uiScreen_ = -1, skyForward_ = -1, skyRight_ = -1, skyUp_ = -1, skyZenith_ = -1,
+          skyHorizon_ = -1, skyGround_ = -1;
+    Stream opaque_, transparent_, ui_;
+    GLuint skyVao_ = 0;
+    GLuint white_ = 0, font_ = 0;
+    int fontGeneration_ = -1;
+    std::map<std::string, Target> targets_;
+    std::map<std::string, Uploaded> textures_;
+    RenderStats stats_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,69 @@
+#pragma once
+// Turns the visible mesh renderers of one camera into a few big vertex arrays: every object is
+// transformed and lit on the CPU (one directional light plus ambient, per vertex) and appended to
+// the opaque or the transparent bucket. The software GL driver runs vertex work on the calling
+// thread and pays per draw call, so a handful of large draws of pre-lit vertices is its fastest
+// form; instancing would not help it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/PrimitiveMesh.h"
+
+namespace engine::render {
+
+struct BatchVertex {
+    float x, y, z;
+    std::uint8_t r, g, b, a;
+};
+static_assert(sizeof(BatchVertex) == 16);
+
+struct SceneLighting {
+    Vector3 lightDirection{0.3f, -1, 0.5f};  // where the light travels; need not be normalised
+    Color lightColor{1, 1, 1, 1};
+    float intensity = 1;
+    Color ambient{0.35f, 0.35f, 0.4f, 1};
+    bool hasLight = true;
+};
+
+struct MeshItem {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Matrix4 world;
+    Color color;
+    bool unlit = false;  // colour as is (sky-like or emissive materials)
+    int layer = 0;
+};
+
+class MeshBatcher {
+public:
+    // Culls against the view-projection and fills the buckets; `eye` sorts the transparent ones
+    // back to front.
+    // Only items whose layer bit is in cullingMask are drawn.
+    void Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
+               const SceneLighting& lighting, std::uint32_t cullingMask = 0xFFFFFFFFu);
+
+    const std::vector<BatchVertex>& opaqueVertices() const { return opaque_.vertices; }
+    const std::vector<std::uint32_t>& opaqueIndices() const { return opaque_.indices; }
+    const std::vector<BatchVertex>& transparentVertices() const { return transparent_.vertices; }
+    const std::vector<std::uint32_t>& transparentIndices() const { return transparent_.indices; }
+    int drawn() const { return drawn_; }
+    int culled() const { return culled_; }
+
+private:
+    struct Bucket {
+        std::vector<BatchVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        void Clear() {
+            vertices.clear();
+            indices.clear();
+        }
+    };
+    void Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting, Vector3 lightToward);
+
+    Bucket opaque_, transparent_;
+    std::vector<std::pair<float, const MeshItem*>> sorted_, opaqueSorted_;
+    int drawn_ = 0, culled_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,120 @@
+#include "engine/render/SceneCollector.h"
+
+#include <cmath>
+
+#include "engine/World.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MaterialLibrary.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/RenderSettings.h"
+
+namespace engine::render {
+
+void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;  // nor anything under it
+    const Matrix4 world = parent * Matrix4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    for (const auto& c : go.components()) {
+        if (c->IsBeingDestroyed() || !c->IsBehaviour()) continue;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+            if (!mr->enabled()) continue;
+            MeshItem item;
+            item.shape = static_cast<PrimitiveShape>(std::clamp(static_cast<int>(mr->shape), 0, 5));
+            item.world = world;
+            item.color = mr->color;
+            if (!mr->material.empty())
+                if (const Material* m = MaterialLibrary::Find(mr->material)) item.color = m->color;
+            item.layer = go.layer();
+            meshes_.push_back(item);
+        } else if (auto* light = dynamic_cast<Light*>(c.get())) {
+            // One directional light shades the scene: the first one found in hierarchy order.
+            if (!light->enabled() || light->type != LightType::Directional || lightFound_) continue;
+            lightFound_ = true;
+            lighting_.hasLight = true;
+            lighting_.lightDirection = world.MultiplyVector(Vector3::Forward()).Normalized();
+            lighting_.lightColor = light->color;
+            lighting_.intensity = light->intensity;
+        }
+    }
+    for (Transform* child : t.children()) Walk(*child, world);
+}
+
+void SceneCollector::Collect(World& world) {
+    world_ = &world;
+    meshes_.clear();
+    lighting_ = SceneLighting{};
+    lighting_.hasLight = false;
+    lightFound_ = false;
+    for (GameObject* root : world.roots()) Walk(root->transform(), Matrix4{});
+    lighting_.ambient = RenderSettings::ambientLight;
+    hasSky_ = false;
+    if (const Material* m = MaterialLibrary::Find(RenderSettings::skybox); m && m->isSky) {
+        hasSky_ = true;
+        sky_.zenith = m->skyTop;
+        sky_.horizon = m->skyBottom;
+        // Below the horizon: the horizon colour darkened, as distant ground would look.
+        sky_.ground = {m->skyBottom.r * 0.45f, m->skyBottom.g * 0.45f, m->skyBottom.b * 0.45f, 1};
+        lighting_.intensity *= m->sunIntensity;
+    }
+}
+
+void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight) {
+    drawn_ = culled_ = 0;
+    std::vector<Camera*> cameras = world_ ? Camera::allCameras(*world_) : std::vector<Camera*>{};
+    bool screenCleared = false;
+    // Render targets first, so that a RawImage on screen shows this frame's picture.
+    for (int pass = 0; pass < 2; ++pass)
+        for (Camera* cam : cameras) {
+            const bool toTarget = !cam->targetTexture.empty();
+            if (toTarget != (pass == 0)) continue;
+            const int tw = toTarget ? kTargetSize : screenWidth, th = toTarget ? kTargetSize : screenHeight;
+            gl.BindTarget(cam->targetTexture, tw, th);
+            const int vx = static_cast<int>(std::lround(cam->rect.x * tw)),
+                      vy = static_cast<int>(std::lround(cam->rect.y * th));
+            const int vw = static_cast<int>(std::lround(cam->rect.width * tw)),
+                      vh = static_cast<int>(std::lround(cam->rect.height * th));
+            if (vw <= 0 || vh <= 0) continue;
+            gl.SetViewport(vx, vy, vw, vh, tw, th);
+            const Transform& t = cam->transform();
+            const Vector3 eye = t.position();
+            const Quaternion rot = t.rotation();
+            const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+            const float nearZ = std::max(cam->nearClipPlane, 0.001f),
+                        farZ = std::max(cam->farClipPlane, nearZ + 0.01f);
+            const Matrix4 proj = cam->orthographic
+                                     ? Matrix4::Orthographic(cam->orthographicSize, aspect, nearZ, farZ)
+                                     : Matrix4::Perspective(cam->fieldOfView, aspect, nearZ, farZ);
+            const Matrix4 viewProj = proj * Matrix4::View(eye, rot);
+            switch (cam->clearFlags) {
+                case CameraClearFlags::Skybox:
+                    if (hasSky_ && !cam->orthographic) {
+                        gl.Clear(false, {}, true);
+                        const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+                        gl.DrawSky(rot * Vector3::Forward(), rot * Vector3::Right() * (tanY * aspect),
+                                   rot * Vector3::Up() * tanY, sky_);
+                    } else {
+                        gl.Clear(true, hasSky_ ? sky_.horizon : cam->backgroundColor, true);
+                    }
+                    break;
+                case CameraClearFlags::SolidColor:
+                    gl.Clear(true, cam->backgroundColor, true);
+                    break;
+                case CameraClearFlags::DepthOnly:
+                    gl.Clear(false, {}, true);
+                    break;
+                case CameraClearFlags::Nothing:
+                    break;
+            }
+            if (!toTarget) screenCleared = true;
+            batcher.Build(meshes_, viewProj, eye, lighting_, static_cast<std::uint32_t>(cam->cullingMask));
+            gl.DrawMeshes(batcher, viewProj);
+            drawn_ += batcher.drawn();
+            culled_ += batcher.culled();
+        }
+    gl.BindTarget("", screenWidth, screenHeight);
+    gl.SetViewport(0, 0, screenWidth, screenHeight, screenWidth, screenHeight);
+    if (!screenCleared) gl.Clear(true, {0, 0, 0, 1}, true);  // no camera: a black screen under the UI
+}
+
+}  // namespace engine::render

@@ -1,0 +1,162 @@
+#include "engine/render/UiCollector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/World.h"
+#include "engine/media/TextureLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine::render {
+namespace {
+
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+ScreenRect ToScreen(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+// A library picture as a GL texture; 0 when there is none. Sprites name their picture in the
+// texture library: "sprite:coin" and "texture:coin" show the same one.
+std::uint32_t TextureFor(GlBackend& gl, std::string_view nameOrUri, const Texture** picture = nullptr) {
+    if (nameOrUri.substr(0, 7) == "sprite:") nameOrUri.remove_prefix(7);
+    if (nameOrUri.substr(0, 8) == "texture:") nameOrUri.remove_prefix(8);
+    if (nameOrUri.empty()) return 0;
+    std::shared_ptr<const Texture> t = TextureLibrary::Find(nameOrUri);
+    const std::uint32_t id = gl.Texture(std::string(nameOrUri), t);
+    if (id && picture) *picture = t.get();
+    return id;
+}
+
+// The graphic on a selectable's object shows that selectable's state.
+Color Tint(const GameObject& go) {
+    const Selectable* s = go.GetComponent<Selectable>();
+    if (!s) return {1, 1, 1, 1};
+    if (!s->IsInteractable()) return kDisabledTint;
+    for (int p = 0; p < 10; ++p)
+        if (EventSystem::Pressed(p) == s) return kPressedTint;
+    return {1, 1, 1, 1};
+}
+
+void DrawImage(engine::Image& img, ScreenRect r, Color c, UiBatcher& ui, GlBackend& gl) {
+    const Texture* pic = nullptr;
+    const std::uint32_t tex = TextureFor(gl, img.sprite.uri, &pic);
+    if (pic && img.preserveAspect) {
+        const float aspect = static_cast<float>(pic->width) / static_cast<float>(pic->height);
+        if (r.w / r.h > aspect) {
+            float w = r.h * aspect;
+            r.x += (r.w - w) / 2, r.w = w;
+        } else {
+            float h = r.w / aspect;
+            r.y += (r.h - h) / 2, r.h = h;
+        }
+    }
+    const float amount = img.fillAmount();
+    if (amount >= 1) {
+        ui.Quad(r, c, tex);
+        return;
+    }
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal:
+            ui.FillLinear(r, c, tex, amount, false, img.fillOrigin == 1);
+            break;
+        case FillMethod::Vertical:
+            ui.FillLinear(r, c, tex, amount, true, img.fillOrigin == 1);
+            break;
+        default: {
+            // Radial90 and Radial180 are drawn as a full-turn sweep from the same origin: the game's
+            // timers and loading rings use Radial360.
+            static constexpr float kStart[4] = {0.5f, 0.25f, 0.0f, 0.75f};  // bottom, right, top, left
+            const float start = kStart[std::clamp(img.fillOrigin, 0, 3)];
+            ui.FillRadial(r, c, tex, amount, img.fillClockwise, {}, start);
+        }
+    }
+}
+
+void DrawScrollHandle(const Scrollbar& bar, ScreenRect r, Color tint, UiBatcher& ui) {
+    const bool vertical =
+        bar.direction == ScrollDirection::BottomToTop || bar.direction == ScrollDirection::TopToBottom;
+    const float length = vertical ? r.h : r.w;
+    const float handle = std::max(length * bar.size(), std::min(length, 8.0f));
+    const float travel = length - handle;
+    float offset = travel * bar.value();
+    if (bar.direction == ScrollDirection::RightToLeft || bar.direction == ScrollDirection::BottomToTop)
+        offset = travel - offset;
+    ScreenRect h = vertical ? ScreenRect{r.x + 2, r.y + offset, r.w - 4, handle}
+                            : ScreenRect{r.x + offset, r.y + 2, handle, r.h - 4};
+    ui.Quad(h, Mul({0.92f, 0.92f, 0.92f, 1}, tint));
+}
+
+void DrawDropdownList(const Dropdown& dd, UiBatcher& ui, FontAtlas& font, GlBackend& gl) {
+    int size = 14;
+    Color textColor{0.1f, 0.1f, 0.1f, 1};
+    float scale = 1;
+    if (Canvas* canvas = RectTransform::RootCanvasOf(dd.gameObject()))
+        scale = RectTransform::ScaleFactor(*canvas);
+    if (const Text* caption = dd.captionText.Get()) size = caption->fontSize, textColor = caption->color;
+    for (int i = 0; i < static_cast<int>(dd.options.size()); ++i) {
+        ScreenRect row = ToScreen(dd.OptionRect(i));
+        ui.Quad(row, i == dd.value ? Color{0.85f, 0.9f, 1, 1} : Color{1, 1, 1, 1});
+        ui.Quad({row.x, row.y + row.h - 1, row.w, 1}, {0.7f, 0.7f, 0.7f, 1});
+        ScreenRect inner{row.x + 10 * scale, row.y, row.w - 20 * scale, row.h};
+        ui.Text(inner, dd.options[i], static_cast<int>(std::lround(size * scale)), textColor,
+                TextAlign::MiddleLeft, font, gl.FontTexture(font));
+    }
+}
+
+}  // namespace
+
+void UiCollector::Collect(World& world, UiBatcher& ui, FontAtlas& font, GlBackend& gl) {
+    std::vector<const Dropdown*> open;
+    for (const UiDrawItem& item : UiDrawList::Collect(world)) {
+        if (!item.graphic) continue;  // a selectable's bare rectangle catches the pointer but shows nothing
+        Graphic& g = *item.graphic;
+        GameObject& go = g.gameObject();
+        const ScreenRect r = ToScreen(item.screenRect);
+        const Color tint = Tint(go);
+        const Color c = Mul(g.color, tint);
+        if (auto* img = dynamic_cast<engine::Image*>(&g)) {
+            DrawImage(*img, r, c, ui, gl);
+        } else if (auto* text = dynamic_cast<Text*>(&g)) {
+            const float scale = item.canvas ? RectTransform::ScaleFactor(*item.canvas) : 1.0f;
+            int size = static_cast<int>(std::lround(text->fontSize * scale));
+            // Best fit: fontSize is the largest size; shrink until the text fits its rect.
+            if (text->bestFit) size = UiBatcher::FitSize(r, text->text, size, font);
+            ui.Text(r, text->text, size, c,
+                    static_cast<TextAlign>(std::clamp(static_cast<int>(text->alignment), 0, 8)), font,
+                    gl.FontTexture(font));
+        } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
+            const Rect& uv = raw->uvRect;  // bottom-left origin, as texture coordinates go
+            std::uint32_t tex = 0;
+            bool bottomUp = false;
+            if (!raw->textureName.empty()) {
+                tex = gl.TargetTexture(raw->textureName);
+                bottomUp = tex != 0;  // a render target's rows run bottom to top
+                if (!tex) tex = TextureFor(gl, raw->textureName);
+            }
+            if (!tex && !raw->texture.empty()) tex = TextureFor(gl, raw->texture.uri);
+            if (!tex) continue;  // nothing to show yet (a download still under way)
+            UvRect u = bottomUp ? UvRect{uv.x, uv.y + uv.height, uv.x + uv.width, uv.y}
+                                : UvRect{uv.x, 1 - (uv.y + uv.height), uv.x + uv.width, 1 - uv.y};
+            ui.Quad(r, c, tex, u);
+        }
+        if (auto* bar = go.GetComponent<Scrollbar>(); bar && dynamic_cast<engine::Image*>(&g))
+            DrawScrollHandle(*bar, r, tint, ui);
+        if (auto* dd = go.GetComponent<Dropdown>();
+            dd && dd->expanded && std::find(open.begin(), open.end(), dd) == open.end())
+            open.push_back(dd);
+    }
+    for (const Dropdown* dd : open) DrawDropdownList(*dd, ui, font, gl);
+}
+
+}  // namespace engine::render

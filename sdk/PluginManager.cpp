@@ -1,0 +1,449 @@
+#include "sdk/PluginManager.h"
+
+#include <charconv>
+
+#include "engine/Application.h"
+#include "engine/DeviceClock.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Registry.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/media/TextureRequest.h"
+#include "engine/web/WebRequest.h"
+#include "platform/StoreApp.h"
+#include "sdk/BridgeManager_Velmora.h"
+#include "sdk/InternetHandler.h"
+#include "sdk/ReferenceConfiguration.h"
+#include "sdk/ServerDataHandler.h"
+#include "sdk/StoreLink.h"
+#include "sdk/Targets.h"
+#include "sdk/ToastPopupScript.h"
+#include "services/GameConstants_Velmora.h"
+#include "services/GameDataHandler.h"
+#include "services/SettingAddress.h"
+
+namespace sdk {
+namespace {
+
+constexpr const char* kLog = "PluginManager";
+// Registered names of components of later modules that the facade forwards to.
+constexpr const char* kNativeBridge = "VelmoraLibHandler_Velmora";
+constexpr const char* kGamesService = "GooglePlayGamesHandler";
+constexpr const char* kFacebook = "FacebookHandler_Velmora";
+constexpr const char* kAnalytics = "AnalyticsHandler_Velmora";
+constexpr const char* kLogin = "LoginHandler";
+constexpr const char* kGifAdLoader = "GifAdLoadingHandler";
+// SignInType of the games service: what to open once signed in.
+constexpr int kSignInLeaderboard = 0, kSignInAchievements = 1, kSignInNone = 3;
+
+// Operations of two or more arguments cannot be called by name. Until their component's module wires
+// them here, a present target gets a line in the log instead of a silent drop.
+void NotWired(const char* target, const char* operation) {
+    engine::Log::Warn(kLog) << target << "." << operation << " is not wired to the facade yet; nothing done";
+}
+
+bool ParseInt(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return std::from_chars(text.data(), text.data() + text.size(), out).ec == std::errc();
+}
+
+bool SplitThree(std::string_view text, char sep, int out[3]) {
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t at = i < 2 ? text.find(sep) : text.size();
+        if (at == std::string_view::npos || !ParseInt(text.substr(0, at), out[i])) return false;
+        text.remove_prefix(i < 2 ? at + 1 : at);
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+PluginManager* PluginManager::Instance = nullptr;
+int PluginManager::RotationInterstitialAdsPreference = -1;
+int PluginManager::RotationRewardedAdsPreference = -1;
+int PluginManager::LevelFailCount = 0;
+
+void PluginManager::Register(engine::Registry& r) {
+    r.Class<PluginManager>("PluginManager")
+        .Field("CommonDataURL", &PluginManager::CommonDataURL)
+        .Field("BaseDataURL", &PluginManager::BaseDataURL)
+        .Field("isPotraitGame", &PluginManager::isPotraitGame)
+        .Field("NextScene", &PluginManager::NextScene)
+        .Field("toastPopUp", &PluginManager::toastPopUp)
+        .Field("lastShown", &PluginManager::lastShown)
+        .Field("isInternetAvailable", &PluginManager::isInternetAvailable)
+        .Property("currentDateTime", &PluginManager::CurrentDateTimeText,
+                  &PluginManager::SetCurrentDateTimeText)
+        .Field("LoadedAd", &PluginManager::LoadedAd)
+        .Field("RequestInterstitialIndex", &PluginManager::RequestInterstitialIndex)
+        .Field("BackupRotationalInterstitialAdsCountInGame",
+               &PluginManager::BackupRotationalInterstitialAdsCountInGame)
+        .Field("BackupRotationalRewardedAdsCountInGame",
+               &PluginManager::BackupRotationalRewardedAdsCountInGame)
+        .Field("LoadedRewardedAd", &PluginManager::LoadedRewardedAd)
+        .Field("RewardedVideoAdIndex", &PluginManager::RewardedVideoAdIndex)
+        .Field("RewardedVideoAdsCount", &PluginManager::RewardedVideoAdsCount)
+        .Field("RewardPlacement", &PluginManager::RewardPlacement)
+        .Operation("HitServer", &PluginManager::HitServer)
+        .Operation("RequestingServerData", &PluginManager::RequestingServerData)
+        .Operation("OnServerDataLoaded", &PluginManager::OnServerDataLoaded)
+        .Operation("StartupInitializeTasks", &PluginManager::StartupInitializeTasks)
+        .Operation("CheckGameUpdatedVersion", &PluginManager::CheckGameUpdatedVersion)
+        .Operation("ShowUpdateVersionDailog", &PluginManager::ShowUpdateVersionDailog)
+        .Operation("OnUpdateVersionCancel", &PluginManager::OnUpdateVersionCancel)
+        .Operation("ContinueToGame", &PluginManager::ContinueToGame)
+        .Operation("OnVelmoraAdLoaded", &PluginManager::OnVelmoraAdLoaded)
+        .Operation("OnAdmobInitialized", &PluginManager::OnAdmobInitialized)
+        .Operation("LoadNextScene", &PluginManager::LoadNextScene)
+        .Operation("OnDataLoaded", &PluginManager::OnDataLoaded)
+        .Operation("OnGifAdLoaded", &PluginManager::OnGifAdLoaded)
+        .Operation("loadExitGameTexture", &PluginManager::loadExitGameTexture)
+        .Operation("ShowToast", &PluginManager::ShowToast)
+        .Operation("ShowLoading", &PluginManager::ShowLoading)
+        .Operation("DismissLoading", &PluginManager::DismissLoading)
+        .Operation("NativeShare", &PluginManager::NativeShare)
+        .Operation("ShowRatePopUp", static_cast<void (PluginManager::*)()>(&PluginManager::ShowRatePopUp))
+        .Operation("RateUS", &PluginManager::RateUS)
+        .Operation("MoreGames", &PluginManager::MoreGames)
+        .Operation("ExitPage", &PluginManager::ExitPage)
+        .Operation("ShowAcheivments", &PluginManager::ShowAcheivments)
+        .Operation("ShowLeaderboard", &PluginManager::ShowLeaderboard)
+        .Operation("UnlockAchievment", &PluginManager::UnlockAchievment)
+        .Operation("GoogleSignIn", &PluginManager::GoogleSignIn)
+        .Operation("GoogleSignInOnStart", &PluginManager::GoogleSignInOnStart)
+        .Operation("OnSignIn", &PluginManager::OnSignIn)
+        .Operation("OnSignOut", &PluginManager::OnSignOut)
+        .Operation("Login", &PluginManager::Login)
+        .Operation("SetReachedPage",
+                   static_cast<void (PluginManager::*)(int)>(&PluginManager::SetReachedPage))
+        .Operation("CreateDefaultServerJSON", &PluginManager::CreateDefaultServerJSON);
+    r.Static("PluginManager.RotationInterstitialAdsPreference",
+             &PluginManager::RotationInterstitialAdsPreference);
+    r.Static("PluginManager.RotationRewardedAdsPreference", &PluginManager::RotationRewardedAdsPreference);
+    r.Static("PluginManager.LevelFailCount", &PluginManager::LevelFailCount);
+}
+
+void PluginManager::Awake() {
+    Instance = this;
+    gameObject().world().DontDestroyOnLoad(&gameObject());
+    engine::Log::Info(kLog) << "persistent data path: " << engine::Application::PersistentDataPath();
+    if (BaseDataURL.empty()) BaseDataURL = services::SettingAddress("base_data_url");
+    currentDateTime = engine::DeviceClock::LocalNow();
+}
+
+void PluginManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void PluginManager::Update() {
+    lastShown += engine::Time::deltaTime;
+}
+
+void PluginManager::Start() {
+    InternetHandler* check = InternetHandler::Instance;
+    if (!check) {
+        OnInternetChecked(false);
+        return;
+    }
+    engine::Ref<PluginManager> self(this);
+    check->StartCoroutine(check->CheckInternetConnection([self](bool connected) {
+        if (PluginManager* facade = self.Get()) facade->OnInternetChecked(connected);
+    }));
+}
+
+void PluginManager::OnInternetChecked(bool connected) {
+    isInternetAvailable = connected;
+    engine::Log::Info(kLog) << (connected ? "network available" : "no network: offline start");
+    StartCoroutine(HitServer());
+    // The player-data handler makes its first load when it starts; a second load here would only read
+    // and write the same file again.
+    if (services::GameDataHandler* data = services::GameDataHandler::Instance; data && !data->GameData)
+        data->NoInternetLoadGameData();
+    if (connected)
+        RequestingServerData();
+    else
+        OnServerDataLoaded();
+}
+
+engine::DateTime PluginManager::CurrentDateTime() const {
+    return currentDateTime.AddSeconds(engine::Time::realtimeSinceStartup);
+}
+
+void PluginManager::SetCurrentDateTimeText(std::string text) {
+    auto t = engine::DateTime::Parse(text);
+    if (!t) {
+        engine::Log::Warn(kLog) << "currentDateTime: " << t.error();
+        return;
+    }
+    currentDateTime = *t;
+}
+
+engine::Result<engine::DateTime> PluginManager::StringToDateTime(std::string_view dateType) {
+    const std::string_view text = Trim(dateType);
+    const std::size_t hash = text.find('#');
+    int date[3], time[3];
+    if (hash == std::string_view::npos || !SplitThree(text.substr(0, hash), '-', date) ||
+        !SplitThree(text.substr(hash + 1), ':', time))
+        return engine::Fail("expected day-month-year#hour:minute:second, got \"" +
+                            std::string(dateType.substr(0, 64)) + "\"");
+    auto t =
+        engine::DateTime::FromParts(date[2], date[1], date[0], time[0], time[1], time[2], 0,
+                                    engine::DateTimeKind::Local, engine::DeviceClock::UtcOffsetMinutes());
+    if (!t) return engine::Fail("\"" + std::string(text) + "\": " + t.error());
+    return t;
+}
+
+engine::Coroutine PluginManager::HitServer() {
+    if (!isInternetAvailable) {
+        currentDateTime = engine::DeviceClock::LocalNow();
+        co_return;
+    }
+    auto request = engine::WebRequest::Get(services::GameConstants_Velmora::DATE_TIME_URL());
+    co_await request;
+    if (request->Result() != engine::WebResult::Success) {
+        currentDateTime = engine::DeviceClock::LocalNow();
+        co_return;
+    }
+    auto parsed = StringToDateTime(request->Text());
+    if (!parsed) {
+        engine::Log::Error(kLog) << "server time: " << parsed.error() << "; using the device time";
+        currentDateTime = engine::DeviceClock::LocalNow();
+        co_return;
+    }
+    currentDateTime = *parsed;
+}
+
+void PluginManager::RequestingServerData() {
+    if (ServerDataHandler* config = ServerDataHandler::Instance)
+        StartCoroutine(config->LoadServerData());
+    else
+        OnServerDataLoaded();  // nothing to load: start-up goes on
+}
+
+void PluginManager::OnServerDataLoaded() {
+    if (ServerDataHandler* config = ServerDataHandler::Instance)
+        lastShown = config->BaseData.AdsDelay.AdToAdDelay;
+    CheckGameUpdatedVersion();
+}
+
+void PluginManager::StartupInitializeTasks() {
+    CheckGameUpdatedVersion();
+}
+
+bool PluginManager::IsUpdateRequired(const BaseData& base, const std::string& applicationVersion) {
+    return !base.version.armv7.empty() && base.version.armv7 != applicationVersion;
+}
+
+void PluginManager::CheckGameUpdatedVersion() {
+    ServerDataHandler* config = ServerDataHandler::Instance;
+    if (isInternetAvailable && config && FindByClass(kNativeBridge) &&
+        IsUpdateRequired(config->BaseData, engine::Application::Version())) {
+        ShowUpdateVersionDailog();
+        return;
+    }
+    LoadNextScene();
+}
+
+void PluginManager::ShowUpdateVersionDailog() {
+    if (!FindByClass(kNativeBridge)) return;
+    // The dialog ("Please Update The Game To Latest Version", "Update", "Cancel", UPDATEPOPUP) is the
+    // bridge's four-argument ShowAlertDialog; until the bridge wires it, the game goes on as after
+    // "Cancel" rather than wait for an answer that cannot come.
+    NotWired(kNativeBridge, "ShowAlertDialog");
+    OnUpdateVersionCancel();
+}
+
+void PluginManager::LoadNextScene() {
+    if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable)
+        OnDataLoaded();
+    PluginManager* facade = Instance ? Instance : this;
+    engine::SceneManager* scenes = engine::SceneManager::Instance();
+    if (!scenes) return;
+    if (scenes->IndexOf(facade->NextScene) < 0) {
+        engine::Log::Error(kLog) << "NextScene \"" << facade->NextScene << "\" is not a scene of the build";
+        return;
+    }
+    scenes->LoadScene(facade->NextScene);
+}
+
+void PluginManager::OnDataLoaded() {
+    CallIfPresent(kFacebook, "Initialize");
+}
+
+void PluginManager::OnGifAdLoaded() {
+    SetFieldIfPresent(kGifAdLoader, "isDownloaded", true);
+}
+
+engine::Coroutine PluginManager::loadExitGameTexture() {
+    ServerDataHandler* config = ServerDataHandler::Instance;
+    if (!config) co_return;
+    auto request = engine::TextureRequest::Get(config->BaseData.ExitGame.gameLink);
+    co_await request;
+    if (request->Result() == engine::WebResult::Success)
+        gameExitTexture = request->Picture();
+    else
+        engine::Log::Warn(kLog) << "exit-page picture: " << request->Error();
+}
+
+void PluginManager::ShowToast(std::string msg) {
+    if (toastPopUp) {
+        if (BridgeManager_Velmora::Instance) BridgeManager_Velmora::Instance->ToastContent(msg);
+        if (ToastPopupScript::Instance) ToastPopupScript::Instance->ShowToast();
+        return;
+    }
+    CallIfPresent(kNativeBridge, "ShowToast", engine::Arg(std::move(msg)));
+}
+
+engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg) {
+    co_await engine::Seconds{Delaytime};
+    ShowToast(std::move(msg));  // a step of the facade: it never resumes once the facade is gone
+}
+
+void PluginManager::ShowLoading() {
+    CallIfPresent(kNativeBridge, "ShowLoading");
+}
+
+void PluginManager::DismissLoading() {
+    CallIfPresent(kNativeBridge, "DismissLoading");
+}
+
+void PluginManager::NativeShare(int nativeShare) {
+    CallIfPresent(kNativeBridge, "NativeSharing", engine::Arg(nativeShare));
+}
+
+void PluginManager::ShowRatePopUp() {
+    if (!ServerDataHandler::Instance || !FindByClass(kNativeBridge)) return;
+    // "Please Rate this game", "Rate US", "Cancel", RATEPOPUP: the bridge's four-argument dialog.
+    NotWired(kNativeBridge, "ShowAlertDialog");
+}
+
+bool PluginManager::IsRatePopUpDue(const BaseData& base, const services::GameData* player, int levelNumber) {
+    if (!base.RatePopUp.isEnabled || !player || player->isRated) return false;
+    for (int level : base.RatePopUp.levelNumbers)
+        if (level == levelNumber) return true;
+    return false;
+}
+
+void PluginManager::ShowRatePopUp(int levelNumber) {
+    ServerDataHandler* config = ServerDataHandler::Instance;
+    services::GameDataHandler* data = services::GameDataHandler::Instance;
+    if (config && data && IsRatePopUpDue(config->BaseData, data->GameData.get(), levelNumber))
+        ShowRatePopUp();
+}
+
+void PluginManager::RateUS() {
+    const std::string id = engine::Application::Identifier();
+    if (auto link = AppPageLink(id)) {
+        platform::StoreApp::OpenDeepLink(*link);
+        return;
+    }
+    engine::Log::Error(kLog) << "RateUS: the application identifier \"" << id
+                             << "\" is not a package name; no store page opened";
+}
+
+void PluginManager::MoreGames() {
+    ServerDataHandler* config = ServerDataHandler::Instance;
+    if (!config) return;
+    const std::string& target = config->BaseData.MoreGames;
+    const bool isPackage = target.find('.') != std::string::npos;
+    if (auto link = isPackage ? AppPageLink(target) : PublisherSearchLink(target)) {
+        platform::StoreApp::OpenDeepLink(*link);
+        return;
+    }
+    // An empty target reads as none configured: a search for nobody helps no player.
+    engine::Log::Error(kLog) << "MoreGames: \"" << target.substr(0, 100) << "\" is "
+                             << (isPackage ? "not a package name" : "empty") << "; no store page opened";
+}
+
+void PluginManager::ExitPage() {
+    if (BridgeManager_Velmora::Instance) BridgeManager_Velmora::Instance->ShowExitPage();
+}
+
+bool PluginManager::IsRated() const {
+    return engine::PlayerPrefs::HasKey(services::GameConstants_Velmora::RATED);
+}
+
+void PluginManager::ShowAcheivments() {
+    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
+}
+
+void PluginManager::ShowLeaderboard() {
+    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
+}
+
+void PluginManager::UnlockAchievment(std::string id) {
+    (void)id;
+    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
+}
+
+void PluginManager::PushScoreToLeaderboard(std::string id, long long score) {
+    (void)id;
+    (void)score;
+    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
+}
+
+void PluginManager::GoogleSignIn() {
+    engine::Component* games = FindByClass(kGamesService);
+    if (!games) return;
+    const engine::FieldInfo* signedIn = games->classInfo()->FindField("isSignIn");
+    if (signedIn && signedIn->get(*games) == true)
+        CallIfPresent(kGamesService, "Logout");
+    else
+        CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+}
+
+void PluginManager::GoogleSignInOnStart() {
+    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+}
+
+void PluginManager::OnSignIn(bool isSignIn) {
+    if (BridgeManager_Velmora::Instance) BridgeManager_Velmora::Instance->OnSignInEvent(isSignIn);
+}
+
+void PluginManager::OnSignOut(bool isSignIn) {
+    if (BridgeManager_Velmora::Instance) BridgeManager_Velmora::Instance->OnSignInEvent(isSignIn);
+}
+
+void PluginManager::Login(int loginType) {
+    CallIfPresent(kLogin, "Login", engine::Arg(loginType));
+}
+
+void PluginManager::SetReachedPage(int page) {
+    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(page));
+}
+
+void PluginManager::SetReachedPage(int page, int levelNo) {
+    (void)page;
+    (void)levelNo;
+    if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) return;
+    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+}
+
+void PluginManager::SetReachedPage(std::string page) {
+    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
+}
+
+void PluginManager::SetReachedPage(std::string page, int levelNo) {
+    (void)page;
+    (void)levelNo;
+    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+}
+
+void PluginManager::CreateDefaultServerJSON() {
+    engine::Log::Info(kLog) << engine::RecordToText(ReferenceCommonData());
+    engine::Log::Info(kLog) << engine::RecordToText(ReferenceBaseData());
+}
+
+}  // namespace sdk

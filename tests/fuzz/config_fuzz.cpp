@@ -1,0 +1,24 @@
+// The configuration documents from hostile bytes: a record or an error naming the key, never a crash;
+// what reads writes back to text that reads to the same record.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/json/Record.h"
+#include "sdk/BaseData.h"
+#include "sdk/CommonData.h"
+
+template <typename T>
+void RoundTrip(std::string_view text) {
+    auto record = engine::RecordFromText<T>(text);
+    if (!record) return;
+    auto again = engine::RecordFromText<T>(engine::RecordToText(*record));
+    if (!again || engine::RecordToText(*again) != engine::RecordToText(*record)) __builtin_trap();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    RoundTrip<sdk::BaseData>(text);
+    RoundTrip<sdk::CommonData>(text);
+    return 0;
+}

@@ -1,0 +1,119 @@
+// The GL layer on its own: batches drawn into a real window and read back.
+#include <gtest/gtest.h>
+
+#include "TestDisplay.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/SdlWindow.h"
+
+namespace engine::render {
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(const PixelImage& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+class GlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowConfig config;
+        config.videoDriver = testing::AcquireTestDisplay().videoDriver;
+        config.vsync = false;
+        auto opened = window_.Open(config);
+        ASSERT_TRUE(opened) << opened.error();
+        std::printf("[ video    ] %s\n", window_.videoDriver().c_str());
+        auto init = gl_.Init();
+        ASSERT_TRUE(init) << init.error();
+        window_.DrawableSize(w_, h_);
+        gl_.BindTarget("", w_, h_);
+    }
+
+    Matrix4 ViewProjection() const {
+        return Matrix4::Perspective(60, static_cast<float>(w_) / h_, 0.3f, 100) *
+               Matrix4::View({0, 0, -5}, Quaternion::Identity());
+    }
+
+    SdlWindow window_;
+    GlBackend gl_;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(GlBackendTest, LitBoxShowsItsFrontFaceAtTheCentre) {
+    ASSERT_EQ(w_, 1280);
+    ASSERT_EQ(h_, 720);
+    SceneLighting light;
+    light.lightDirection = {0, 0, 1};  // from the camera into the scene: the front face is fully lit
+    light.ambient = {0.2f, 0.2f, 0.2f, 1};
+    MeshBatcher batch;
+    std::vector<MeshItem> items{
+        {PrimitiveShape::Box,
+         Matrix4::TRS({}, Quaternion::Euler(0, 0, 0), {1.5f, 1.5f, 1.5f}),
+         {0.8f, 0.1f, 0.1f, 1}},
+        {PrimitiveShape::Sphere, Matrix4::TRS({0, 0, -50}, {}, Vector3::One()), {0, 1, 0, 1}}};
+    batch.Build(items, ViewProjection(), {0, 0, -5}, light);
+    EXPECT_EQ(batch.drawn(), 1);  // the sphere is behind the camera
+    EXPECT_EQ(batch.culled(), 1);
+    gl_.Clear(true, {0, 0, 0.5f, 1}, true);
+    gl_.DrawMeshes(batch, ViewProjection());
+    PixelImage img = gl_.ReadPixels(w_, h_);
+    Pixel c = At(img, w_ / 2, h_ / 2);
+    // Front face: 0.8 × (0.2 + 1) ≈ 0.96 red; the back face (wrong winding) would show 0.8 × 0.2.
+    EXPECT_GT(c.r, 230);
+    EXPECT_LT(c.g, 40);
+    Pixel corner = At(img, 5, 5);
+    EXPECT_EQ(corner.b, 128);
+    EXPECT_EQ(corner.r, 0);
+}
+
+TEST_F(GlBackendTest, SkyBlendsFromHorizonToZenith) {
+    SkyGradient sky{{0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+    const float tanY = std::tan(30 * kDeg2Rad), tanX = tanY * w_ / h_;
+    gl_.DrawSky({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}, sky);
+    PixelImage img = gl_.ReadPixels(w_, h_);
+    Pixel top = At(img, w_ / 2, 1), middle = At(img, w_ / 2, h_ / 2), bottom = At(img, w_ / 2, h_ - 2);
+    EXPECT_GT(middle.r, 240);  // the horizon is straight ahead
+    EXPECT_LT(top.r, middle.r - 60);
+    EXPECT_GT(top.b, 240);
+    EXPECT_LT(bottom.b, 100);
+}
+
+TEST_F(GlBackendTest, UiQuadsFillsAndTextLandInTheirRects) {
+    FontAtlas font;
+    auto loaded = font.Load(FontAtlas::kDefaultFont);
+    ASSERT_TRUE(loaded) << loaded.error();
+    UiBatcher ui;
+    ui.Quad({10, 10, 100, 50}, {0, 1, 0, 1});
+    ui.Quad({200, 10, 100, 50}, {1, 1, 1, 0.5f});                      // half alpha over black
+    ui.FillRadial({400, 100, 100, 100}, {1, 0, 0, 1}, 0, 0.5f, true);  // from the top, clockwise: right half
+    ui.FillLinear({600, 100, 100, 20}, {0, 0, 1, 1}, 0, 0.25f, false, false);
+    ui.Text({800, 300, 300, 100}, "Héllo wörld", 40, {1, 1, 1, 1}, TextAlign::MiddleCenter, font,
+            gl_.FontTexture(font));
+    gl_.FontTexture(font);  // uploads the glyphs the layout rasterised
+    gl_.Clear(true, {0, 0, 0, 1}, true);
+    gl_.DrawUi(ui, w_, h_);
+    PixelImage img = gl_.ReadPixels(w_, h_);
+
+    EXPECT_EQ(At(img, 60, 35).g, 255);
+    EXPECT_EQ(At(img, 111, 35).g, 0);
+    EXPECT_NEAR(At(img, 250, 35).r, 128, 2);
+    EXPECT_EQ(At(img, 475, 150).r, 255);
+    EXPECT_EQ(At(img, 425, 150).r, 0);
+    EXPECT_EQ(At(img, 610, 110).b, 255);
+    EXPECT_EQ(At(img, 640, 110).b, 0);
+    int inside = 0, outside = 0;
+    for (int y = 250; y < 450; ++y)
+        for (int x = 700; x < 1200; ++x) {
+            bool lit = At(img, x, y).r > 128;
+            bool in = x >= 800 && x < 1100 && y >= 300 && y < 400;
+            (in ? inside : outside) += lit;
+        }
+    EXPECT_GT(inside, 400);  // glyph pixels
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace engine::render

@@ -1,0 +1,227 @@
+// The renderer's CPU side, without a display: meshes, culling, ordering, UTF-8, the glyph atlas and
+// text layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/MeshBatcher.h"
+#include "engine/render/UiBatcher.h"
+
+namespace engine::render {
+namespace {
+
+TEST(PrimitiveMesh, EveryTriangleIsCounterClockwiseSeenFromOutside) {
+    // Left-handed: counter-clockwise from outside means cross(b - a, c - a) points inwards.
+    for (int s = 0; s < static_cast<int>(PrimitiveShape::Count); ++s) {
+        SCOPED_TRACE(s);
+        const PrimitiveMesh& mesh = GetPrimitiveMesh(static_cast<PrimitiveShape>(s));
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        int wrong = 0;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const Vector3 a = mesh.vertices[mesh.indices[i]].position,
+                          b = mesh.vertices[mesh.indices[i + 1]].position,
+                          c = mesh.vertices[mesh.indices[i + 2]].position;
+            const Vector3 cross = Cross(b - a, c - a);
+            if (cross.SqrLength() < 1e-12f) continue;  // a pole's sliver
+            Vector3 outward = (a + b + c) / 3;
+            if (s == static_cast<int>(PrimitiveShape::Plane)) outward = Vector3::Up();
+            if (s == static_cast<int>(PrimitiveShape::Torus)) {  // away from the tube's centre line
+                Vector3 m = (a + b + c) / 3;
+                Vector3 ring = Vector3{m.x, 0, m.z}.Normalized() * 0.5f;
+                outward = m - ring;
+            }
+            if (Dot(cross, outward) >= 0) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(MeshBatcher, CullsWhatTheCameraCannotSeeAndHonoursTheLayerMask) {
+    // Camera at the origin looking along +Z, 60° vertical field of view, 16:9.
+    const Matrix4 vp = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 100) * Matrix4::View({}, {});
+    struct Case {
+        const char* what;
+        Vector3 position;
+        float scale;
+        int layer;
+        std::uint32_t mask;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 1, 0, ~0u, true},
+        {"behind", {0, 0, -10}, 1, 0, ~0u, false},
+        {"far off to the side", {40, 0, 10}, 1, 0, ~0u, false},
+        {"centre outside, body reaching in", {14, 0, 10}, 10, 0, ~0u, true},
+        {"beyond the far plane", {0, 0, 150}, 1, 0, ~0u, false},
+        {"on a layer the camera skips", {0, 0, 10}, 1, 5, ~(1u << 5), false},
+        {"on a layer the camera sees", {0, 0, 10}, 1, 5, 1u << 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshItem item;
+        item.world = Matrix4::TRS(c.position, {}, Vector3::One() * c.scale);
+        item.layer = c.layer;
+        MeshBatcher batch;
+        batch.Build({item}, vp, {}, SceneLighting{}, c.mask);
+        EXPECT_EQ(batch.drawn(), c.drawn ? 1 : 0);
+        EXPECT_EQ(batch.opaqueIndices().empty(), !c.drawn);
+    }
+}
+
+TEST(MeshBatcher, DrawsTransparentObjectsFarthestFirstAfterTheOpaqueOnes) {
+    const Matrix4 vp = Matrix4::Perspective(60, 1, 0.3f, 100) * Matrix4::View({}, {});
+    std::vector<MeshItem> items(3);
+    items[0].world = Matrix4::TRS({0, 0, 5}, {}, Vector3::One());
+    items[0].color = {1, 0, 0, 0.5f};
+    items[1].world = Matrix4::TRS({0, 0, 20}, {}, Vector3::One());
+    items[1].color = {0, 1, 0, 0.5f};
+    items[2].world = Matrix4::TRS({0, 0, 10}, {}, Vector3::One());  // opaque
+    MeshBatcher batch;
+    SceneLighting unlit;
+    unlit.hasLight = false;
+    unlit.ambient = {1, 1, 1, 1};
+    batch.Build(items, vp, {}, unlit);
+    ASSERT_EQ(batch.opaqueVertices().size(), 24u);
+    ASSERT_EQ(batch.transparentVertices().size(), 48u);
+    EXPECT_EQ(batch.transparentVertices().front().g, 255) << "the far green box comes first";
+    EXPECT_EQ(batch.transparentVertices().back().r, 255);
+    EXPECT_EQ(batch.transparentVertices().front().a, 128);
+}
+
+TEST(DecodeUtf8, DecodesValidTextAndReplacesEachMalformedByte) {
+    const std::uint32_t R = 0xFFFD;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"ascii", "Ab", {'A', 'b'}},
+        {"two bytes", "\xC3\xA9", {0xE9}},
+        {"three bytes", "\xE2\x82\xAC", {0x20AC}},
+        {"four bytes", "\xF0\x9F\x98\x80", {0x1F600}},
+        {"cut short at the end", "a\xC3", {'a', R}},
+        {"a lone continuation byte", "\x80z", {R, 'z'}},
+        {"overlong slash", "\xC0\xAF", {R, R}},
+        {"surrogate half", "\xED\xA0\x80", {R, R, R}},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
+        {"continuation missing mid-text", "\xE2\x82x", {R, R, 'x'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DecodeUtf8(c.text), c.expected);
+    }
+}
+
+TEST(FontAtlas, StartsOverWhenFullAndKeepsAnsweringGlyphs) {
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    const int first = font.generation();
+    for (std::uint32_t cp = 'A'; cp < 0x17F; ++cp) {
+        const Glyph* g = font.Get(cp, 256);
+        ASSERT_NE(g, nullptr);
+        EXPECT_LE(g->u1, 1.0f);
+        EXPECT_LE(g->v1, 1.0f);
+    }
+    EXPECT_GT(font.generation(), first);
+    EXPECT_NE(font.Get(0x4E2D, 20), nullptr) << "a glyph the font lacks falls back to a replacement";
+}
+
+TEST(FontAtlas, MissingFileIsAnErrorNamingIt) {
+    FontAtlas font;
+    auto r = font.Load("/nonexistent/font.ttf");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("/nonexistent/font.ttf"), std::string::npos);
+    UiBatcher ui;
+    ui.Text({0, 0, 100, 20}, "text", 14, {1, 1, 1, 1}, TextAlign::UpperLeft, font, 1);
+    EXPECT_TRUE(ui.vertices().empty()) << "no font: no text, no crash";
+}
+
+TEST(UiBatcher, WrapsTextAtWordsInsideTheRectWidth) {
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    UiBatcher ui;
+    const ScreenRect r{100, 50, 160, 200};
+    ui.Text(r, "ride the bike through the city", 20, {1, 1, 1, 1}, TextAlign::UpperLeft, font, 7);
+    ASSERT_FALSE(ui.vertices().empty());
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const UiVertex& v : ui.vertices()) {
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+    }
+    EXPECT_GE(minX, r.x);
+    EXPECT_LE(maxX, r.x + r.w);
+    EXPECT_GT(maxY - minY, 1.5f * font.LineHeight(20)) << "wrapped onto more lines";
+    ASSERT_EQ(ui.draws().size(), 1u);
+    EXPECT_EQ(ui.draws()[0].texture, 7u);
+}
+
+TEST(UiBatcher, BestFitShrinksTextUntilItFitsItsRect) {
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    struct Case {
+        const char* what;
+        ScreenRect rect;
+        std::string text;
+        int maxSize;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"fits as it is", {0, 0, 400, 60}, "Play", 30, false},
+        {"too wide for one line and too low for two",
+         {0, 0, 200, 30},
+         "Watch a video for 100 coins",
+         30,
+         true},
+        {"too many lines", {0, 0, 300, 100}, "one\ntwo\nthree\nfour\nfive", 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int size = UiBatcher::FitSize(c.rect, c.text, c.maxSize, font);
+        EXPECT_EQ(size < c.maxSize, c.shrinks);
+        ASSERT_GE(size, 1);
+        UiBatcher ui;
+        ui.Text(c.rect, c.text, size, {1, 1, 1, 1}, TextAlign::UpperLeft, font, 1);
+        float maxX = 0, maxY = 0;
+        for (const UiVertex& v : ui.vertices()) maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+        EXPECT_LE(maxX, c.rect.w + 1);
+        EXPECT_LE(maxY, c.rect.h + 1);
+        if (c.shrinks) {  // and one size larger would not have fitted
+            EXPECT_LT(UiBatcher::FitSize(c.rect, c.text, size + 1, font), size + 1);
+        }
+    }
+}
+
+TEST(UiBatcher, MergesRunsOfOneTextureAndSplitsOnAnother) {
+    UiBatcher ui;
+    ui.Quad({0, 0, 10, 10}, {1, 1, 1, 1});
+    ui.Quad({10, 0, 10, 10}, {1, 1, 1, 1});
+    ui.Quad({20, 0, 10, 10}, {1, 1, 1, 1}, 5);
+    ui.Quad({30, 0, 10, 10}, {1, 1, 1, 0});  // invisible: nothing
+    ui.Quad({40, 0, 10, 10}, {1, 1, 1, 1});
+    ASSERT_EQ(ui.draws().size(), 3u);
+    EXPECT_EQ(ui.draws()[0].indexCount, 12u);
+    EXPECT_EQ(ui.draws()[1].texture, 5u);
+    EXPECT_EQ(ui.draws()[2].firstIndex, 18u);
+}
+
+TEST(UiBatcher, PlainRectsShareTheAtlasDrawWithText) {
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    UiBatcher ui;
+    ui.SetSolid(9, FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
+    ui.Quad({0, 0, 100, 30}, {0, 0, 1, 1});
+    ui.Text({0, 0, 100, 30}, "OK", 20, {1, 1, 1, 1}, TextAlign::MiddleCenter, font, 9);
+    ui.FillRadial({0, 40, 30, 30}, {1, 0, 0, 1}, 0, 0.5f, true);
+    ASSERT_EQ(ui.draws().size(), 1u);
+    EXPECT_EQ(ui.draws()[0].texture, 9u);
+    EXPECT_FLOAT_EQ(ui.vertices().front().u, FontAtlas::kWhiteUv);
+    // The texel the plain rects sample is opaque white.
+    const int texel = static_cast<int>(FontAtlas::kWhiteUv * FontAtlas::kSize);
+    EXPECT_EQ(font.pixels()[(static_cast<std::size_t>(texel) * FontAtlas::kSize + texel) * 4 + 3], 255);
+}
+
+}  // namespace
+}  // namespace engine::render

@@ -1,0 +1,78 @@
+#include "TestDisplay.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/render/SdlWindow.h"
+
+extern char** environ;
+
+namespace engine::testing {
+namespace {
+
+pid_t xvfbPid = 0;
+
+void StopXvfb() {
+    if (xvfbPid > 0) {
+        kill(xvfbPid, SIGTERM);
+        waitpid(xvfbPid, nullptr, 0);
+        xvfbPid = 0;
+    }
+}
+
+// Xvfb picks a free display number itself and writes it to the pipe (-displayfd), so parallel test
+// processes never race for one.
+bool StartXvfb() {
+    const char* xvfb = "/usr/bin/Xvfb";
+    if (access(xvfb, X_OK) != 0) return false;
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::string fdText = std::to_string(fds[1]);
+    const char* argv[] = {xvfb,          "-displayfd", fdText.c_str(), "-screen", "0",
+                          "1280x720x24", "-nolisten",  "tcp",          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
+    int rc = posix_spawn(&xvfbPid, xvfb, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        xvfbPid = 0;
+        return false;
+    }
+    char buf[16] = {};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n <= 0) {
+        StopXvfb();
+        return false;
+    }
+    std::string display = ":" + std::string(buf, static_cast<std::size_t>(n));
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
+    setenv("DISPLAY", display.c_str(), 1);
+    std::atexit(StopXvfb);
+    return true;
+}
+
+}  // namespace
+
+const TestDisplay& AcquireTestDisplay() {
+    static const TestDisplay display = [] {
+        // HR_TEST_VIDEO=offscreen tries the path a machine without X takes.
+        const char* forced = std::getenv("HR_TEST_VIDEO");
+        if (forced && std::string(forced) == "offscreen") return TestDisplay{"offscreen", "offscreen"};
+        if (render::DisplayAvailable()) return TestDisplay{"display", ""};
+        if (StartXvfb()) return TestDisplay{"xvfb", ""};
+        return TestDisplay{"offscreen", "offscreen"};
+    }();
+    std::printf("[ display  ] %s\n", display.kind.c_str());
+    return display;
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,75 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SdkFixture.h"
+
+using namespace sdk_test;
+using sdk::MainThread;
+
+namespace {
+
+TEST(MainThread, CallsFromAnotherThreadRunInTheNextPassOnTheMainThreadWithArgumentFirst) {
+    StartupRig rig;
+    rig.tw_.Spawn("Queue").AddComponent<MainThread>();
+    rig.tw_.Step();  // the queue starts
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::string> order;
+    bool onMain = true;
+    std::thread sdkThread([&] {
+        MainThread::Call([&] {
+            order.push_back("no argument");
+            onMain = onMain && std::this_thread::get_id() == mainThread;
+        });
+        MainThread::Call(
+            [&](std::any p) {
+                order.push_back("argument " + std::to_string(std::any_cast<int>(p)));
+                onMain = onMain && std::this_thread::get_id() == mainThread;
+            },
+            7);
+    });
+    sdkThread.join();
+    EXPECT_TRUE(order.empty());  // nothing runs on the calling thread
+    rig.tw_.Step();              // one frame is longer than the 0.01 s between passes
+    EXPECT_EQ(order, (std::vector<std::string>{"argument 7", "no argument"}));
+    EXPECT_TRUE(onMain);
+}
+
+TEST(MainThread, CallsQueuedBeforeTheQueueStartsAreDroppedAndWorkMayQueueWork) {
+    StartupRig rig;
+    int early = 0, later = 0;
+    MainThread::Call([&] { ++early; });
+    rig.tw_.Spawn("Queue").AddComponent<MainThread>();
+    rig.tw_.Step();
+    MainThread::Call([&] { MainThread::Call([&] { ++later; }); });
+    rig.tw_.Step(3);
+    EXPECT_EQ(early, 0);
+    EXPECT_EQ(later, 1);
+}
+
+TEST(MainThread, ManyThreadsQueueingWhileTheMainThreadRunsLosesNothing) {
+    StartupRig rig;
+    rig.tw_.Spawn("Queue").AddComponent<MainThread>();
+    rig.tw_.Step();
+    constexpr int kThreads = 4, kEach = 500;
+    int ran = 0;  // main thread only
+    std::atomic<int> queued{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                if ((i + t) % 2)
+                    MainThread::Call([&](std::any) { ++ran; }, i);
+                else
+                    MainThread::Call([&] { ++ran; });
+                ++queued;
+            }
+        });
+    while (queued.load() < kThreads * kEach) rig.tw_.Step();
+    for (auto& th : threads) th.join();
+    rig.tw_.Step(2);
+    EXPECT_EQ(ran, kThreads * kEach);
+}
+
+}  // namespace
