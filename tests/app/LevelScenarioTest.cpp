@@ -14,7 +14,7 @@ namespace {
 using json = nlohmann::json;
 
 struct Ride {
-    GameProcess game;
+    GameProcess game{{"--set", "internet_reachability=0"}};
     std::string bike;
 
     json Send(const json& r) {
@@ -48,6 +48,10 @@ struct Ride {
 
     // The scene loaded with level n and hero 1, walked to bike 1 and ridden off.
     void Start(int level, int coins = 0) {
+        // The start-up scene hands over to the menu on its own; the playing scene comes after it,
+        // as it does from the menu's loading page.
+        for (int i = 0; i < 600 && game.Send({{"cmd", "scene"}})["scene"] != "MenuScene"; ++i) Step(1);
+        ASSERT_EQ(game.Send({{"cmd", "scene"}})["scene"], "MenuScene");
         Send({{"cmd", "prefs_set"}, {"key", "Levels"}, {"value", level}, {"type", "int"}});
         Send({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", coins}, {"type", "int"}});
         Static("my_levelSelected", level);
