@@ -1,6 +1,5 @@
 #include "gameplay/BallExplodeCollide.h"
 
-#include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,9 +13,7 @@ void BallExplodeCollide::Start() {
 // The zone stays armed: every contact of the bike throws the bodies again.
 void BallExplodeCollide::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::Tagged(other, "Vehicle")) return;
-
     objectives::Release(Spheres, {0, 0, 2000});
-
     if (GameManager* gm = objectives::Controller()) gm->ChangeCamAtFlyPlane();
 }
 

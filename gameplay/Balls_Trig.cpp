@@ -1,10 +1,8 @@
 #include "gameplay/Balls_Trig.h"
 
-#include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/Objectives.h"
 
 void Balls_Trig::Start() {
@@ -14,7 +12,6 @@ void Balls_Trig::Start() {
 // The zone stays armed: every contact of the bike throws the bodies again.
 void Balls_Trig::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::Tagged(other, "Vehicle")) return;
-
     objectives::Release(Spheres, {0, 0, 0});
 }
 
