@@ -629,7 +629,8 @@ Json Scene() {
             const float h = 8.0f + float((i * 7 + side * 3 + 20) % 5) * 4;
             city.Child(Scenery("Block" + std::to_string(i) + (side < 0 ? "L" : "R"), side * 48.0f, h / 2,
                                110 + 34.0f * i, 18, h, 24,
-                               C(0.55f + 0.05f * (i % 3), 0.5f, 0.45f + 0.04f * (i % 4))));
+                               C(0.55f + 0.05f * (i % 3), 0.5f, 0.45f + 0.04f * (i % 4)))
+                           .Add(Box(1, 1, 1)));
         }
     env.Child(city);
     objects.push_back(env.j);
@@ -645,7 +646,10 @@ Json Scene() {
         parked.Child(bike);
     }
     stage.Child(parked);
-    stage.Child(Scenery("RampWedge", 0, 0.8f, 42, 8, 0.4f, 10, C(0.6f, 0.4f, 0.2f)).Rot(-12, 0, 0));
+    stage.Child(Scenery("RampWedge", 0, 0.8f, 42, 8, 0.4f, 10, C(0.6f, 0.4f, 0.2f))
+                    .Rot(-12, 0, 0)
+                    .Layer(kGround)
+                    .Add(Box(1, 1, 1)));
     stage.Child(Zone("RampZone", 0, 1.5f, 38, 8, 3, 2, "Ramp"));
     stage.Child(Zone("StuntZone", 0, 2, 60, 14, 4, 2, "StuntCam"));
     stage.Child(Zone("Gate", 0, 2, kGateZ, 16, 4, 2)
