@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Game.h"
 #include "Autoplay.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     auto* autoplayOpt = cli.get_option("--autoplay");
     CLI11_PARSE(cli, argc, argv);
     o.autoplay = autoplayOpt->count() > 0;
+    std::erase(o.autoplayLevels, 0);  // a bare --autoplay: every level
 
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (o.drive) engine::Log::SetConsole(nullptr, stderr);  // stdout carries the driver's answers
@@ -44,6 +46,13 @@ int main(int argc, char** argv) {
         o.autoplay = true;
     }
     if (o.autoplay || o.drive) o.headless = true;
+    // The bot sets progress to each level it plays: unless told where, it plays in a folder of its
+    // own so that a player's progress is never touched.
+    std::string botFolder;
+    if (o.autoplay && o.dataDir.empty()) {
+        char tmpl[] = "/tmp/herorider-autoplay-XXXXXX";
+        if (char* made = mkdtemp(tmpl)) botFolder = o.dataDir = made;
+    }
 
     Game game(o);
     if (auto r = game.Start(environ); !r) {
@@ -51,7 +60,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (o.drive) return RunDriver(game);
-    if (o.autoplay) return RunAutoplay(game, o.autoplayLevels);
+    if (o.autoplay) {
+        int code = RunAutoplay(game, o.autoplayLevels);
+        if (!botFolder.empty()) std::filesystem::remove_all(botFolder);
+        return code;
+    }
     if (!o.headless) {
         herorider::WindowOptions w;
         if (!herorider::ParseWindowSize(o.window, w.window.width, w.window.height)) {
