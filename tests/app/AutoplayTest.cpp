@@ -6,15 +6,15 @@
 
 namespace {
 
-struct Run {
+struct BotRun {
     int code = -1;
     std::string output;
 };
 
-Run Autoplay(const std::string& args) {
+BotRun Autoplay(const std::string& args) {
     std::string cmd = std::string(HR_BINARY_DIR) + "/app/herorider --assets " + HR_SOURCE_DIR +
                       "/assets --set internet_reachability=0 --autoplay " + args + " 2>&1";
-    Run r;
+    BotRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[512];
@@ -27,7 +27,7 @@ Run Autoplay(const std::string& args) {
 }  // namespace
 
 TEST(Autoplay, PlaysTheAskedLevelsAndReportsEachOutcome) {
-    Run r = Autoplay("1 7 12");
+    BotRun r = Autoplay("1 7 12");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: level 1 (1/3) complete, reward 200"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("autoplay: level 7 (2/3) complete"), std::string::npos) << r.output;
@@ -35,6 +35,6 @@ TEST(Autoplay, PlaysTheAskedLevelsAndReportsEachOutcome) {
 }
 
 TEST(Autoplay, RefusesLevelsThatDoNotExist) {
-    Run r = Autoplay("13");
+    BotRun r = Autoplay("13");
     EXPECT_NE(r.code, 0);
 }
