@@ -8,6 +8,7 @@
 #include "Headless.h"
 #include "app/WindowedRun.h"
 #include "engine/Log.h"
+#include "engine/vehicles/Motorbike.h"
 
 extern char** environ;
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         w.frames = o.frames > 0 ? static_cast<int>(o.frames) : 0;
         w.screenshot = o.screenshot;
         w.step = [&game](float dt) { game.Step(dt); };
+        engine::Motorbike::keyboardSource = engine::Motorbike::ReadKeyboard;  // arrows/WASD, space brakes
         int rc = herorider::RunWindowed(game.world(), w);
         game.Shutdown();
         return rc;
