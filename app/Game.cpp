@@ -10,6 +10,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/web/WebSystem.h"
 #include "gameplay/FacadeCalls.h"
@@ -93,4 +94,11 @@ void Game::Shutdown() {
     if (shutDown_ || !world_) return;
     shutDown_ = true;
     Application::Shutdown();
+}
+
+std::unique_ptr<Driver> Game::MakeDriver() {
+    auto driver = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
+    driver->stepFrame = [this](float dt) { Step(dt); };
+    driver->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
+    return driver;
 }

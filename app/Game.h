@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Options.h"
+#include "engine/Driver.h"
 #include "engine/Registry.h"
 #include "engine/Result.h"
 #include "engine/SceneManager.h"
@@ -17,6 +18,8 @@ public:
     // Runs one frame of dt seconds (the device clock follows in headless runs).
     void Step(float dt);
     void Shutdown();
+    // A driver on this game: frames through Step, teleports that move rigid bodies too.
+    std::unique_ptr<engine::Driver> MakeDriver();
 
     engine::World& world() { return *world_; }
     engine::SceneManager& scenes() { return *scenes_; }

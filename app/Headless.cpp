@@ -9,7 +9,6 @@
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Time.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "platform/StoreApp.h"
 
 using namespace engine;
@@ -32,9 +31,8 @@ int RunHeadless(Game& game, bool showProgress) {
 }
 
 int RunDriver(Game& game) {
-    Driver driver(game.world(), game.scenes(), static_cast<float>(game.options().dt));
-    driver.stepFrame = [&game](float dt) { game.Step(dt); };
-    driver.teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
+    auto made = game.MakeDriver();
+    Driver& driver = *made;
     platform::AddStoreCommands(driver);
     herorider::AddScreenshotCommand(driver, game.world(), nullptr);
     std::cout << driver.ReadyLine() << std::endl;

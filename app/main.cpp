@@ -1,11 +1,14 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Game.h"
+#include "Autoplay.h"
 #include "Headless.h"
 #include "app/WindowedRun.h"
 #include "engine/Log.h"
+#include "engine/vehicles/Motorbike.h"
 
 extern char** environ;
 
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     auto* autoplayOpt = cli.get_option("--autoplay");
     CLI11_PARSE(cli, argc, argv);
     o.autoplay = autoplayOpt->count() > 0;
+    std::erase(o.autoplayLevels, 0);  // a bare --autoplay: every level
 
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (o.drive) engine::Log::SetConsole(nullptr, stderr);  // stdout carries the driver's answers
@@ -43,6 +47,13 @@ int main(int argc, char** argv) {
         o.autoplay = true;
     }
     if (o.autoplay || o.drive) o.headless = true;
+    // The bot sets progress to each level it plays: unless told where, it plays in a folder of its
+    // own so that a player's progress is never touched.
+    std::string botFolder;
+    if (o.autoplay && o.dataDir.empty()) {
+        char tmpl[] = "/tmp/herorider-autoplay-XXXXXX";
+        if (char* made = mkdtemp(tmpl)) botFolder = o.dataDir = made;
+    }
 
     Game game(o);
     if (auto r = game.Start(environ); !r) {
@@ -50,6 +61,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (o.drive) return RunDriver(game);
+    if (o.autoplay) {
+        int code = RunAutoplay(game, o.autoplayLevels);
+        if (!botFolder.empty()) std::filesystem::remove_all(botFolder);
+        return code;
+    }
     if (!o.headless) {
         herorider::WindowOptions w;
         if (!herorider::ParseWindowSize(o.window, w.window.width, w.window.height)) {
@@ -61,6 +77,7 @@ int main(int argc, char** argv) {
         w.frames = o.frames > 0 ? static_cast<int>(o.frames) : 0;
         w.screenshot = o.screenshot;
         w.step = [&game](float dt) { game.Step(dt); };
+        engine::Motorbike::keyboardSource = engine::Motorbike::ReadKeyboard;  // arrows/WASD, space brakes
         int rc = herorider::RunWindowed(game.world(), w);
         game.Shutdown();
         return rc;

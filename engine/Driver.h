@@ -36,7 +36,7 @@ public:
     std::string ReadyLine() const;
     bool quitRequested() const { return quit_; }
 
-    // Moves an object (and its rigid body, once physics is wired) for "teleport".
+    // Moves an object for "teleport"; the program sets one that moves its rigid body too.
     std::function<void(GameObject&, Vector3 position, std::optional<Quaternion> rotation)> teleporter;
     // Steps one frame (the program renders in a window); defaults to the world's Step.
     std::function<void(float dt)> stepFrame;

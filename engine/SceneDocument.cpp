@@ -59,6 +59,15 @@ Result<void> ReadComponentFields(const json& fields, Component& c, FieldContext&
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
         if (allowType && key == "type") continue;
+        if (allowType && key == "fields") {  // where a field named "type" or "fields" is written
+            if (!it->is_object()) return Fail(where + ": " + info->name + ".fields: expected an object, got " + DescribeJson(*it));
+            for (auto f = it->begin(); f != it->end(); ++f) {
+                const FieldInfo* field = info->FindField(f.key());
+                if (!field) return Fail(where + ": " + info->name + "." + f.key() + ": unknown field");
+                if (auto r = field->set(c, *f, ctx); !r) return Fail(where + ": " + info->name + "." + f.key() + ": " + r.error());
+            }
+            continue;
+        }
         if (key == "enabled") {
             if (!c.IsBehaviour()) return Fail(where + ": " + info->name + ".enabled: this component cannot be disabled");
             if (!it->is_boolean()) return Fail(where + ": " + info->name + ".enabled: " + TypeError("bool", *it).message);

@@ -12,6 +12,8 @@
 //       "overrides": {"": {"Bike_Trig": {"hero": 1}}, "FrontWheel": {"active": false, "SphereCollider": {"radius": 0.4}}},
 //       "children": [ ... added below the prefab's root ... ]}]}
 //
+// A component's fields sit beside its "type"; a field whose own name is "type" (a light's kind, say)
+// goes in a "fields" object instead: {"type": "Light", "fields": {"type": 1}}.
 // A prefab document is {"name": "Bike", "root": {object}} under assets/prefabs/. Transform values
 // are local; rotations are Euler degrees. Object references are absolute paths in the scene (a prefab
 // refers to its own objects with paths that start at its root's name: "/Bike/FrontWheel" — they are

@@ -51,6 +51,12 @@ public:
     }
 };
 
+class Kind : public Behaviour {
+public:
+    int type = 0;
+    static void Register(Registry& r) { r.Class<Kind>("Kind").Field("type", &Kind::type); }
+};
+
 class Keeper : public Behaviour {
 public:
     int destroyed = 0;
@@ -71,6 +77,7 @@ struct SceneFixture : ::testing::Test {
         fs::create_directories(dir / "prefabs");
         Widget::Register(tw.registry());
         Keeper::Register(tw.registry());
+        Kind::Register(tw.registry());
         scenes = std::make_unique<SceneManager>(tw.world(), dir.string(),
                                                 std::vector<std::string>{"BaseScene", "MenuScene", "GameSceneLevels"});
         Log::SetConsole(nullptr, nullptr);
@@ -287,4 +294,14 @@ TEST_F(SceneFixture, PlainRecordFieldsReadAsObjectsKeepingDefaultsAndNamingBadKe
     auto bad = scenes->LoadSceneNow("GameSceneLevels");
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().find("/R: Rewarder.reward: coins: expected int"), std::string::npos) << bad.error();
+}
+
+TEST_F(SceneFixture, AFieldNamedTypeIsWrittenUnderFields) {
+    Write("scenes/MenuScene.json", R"({"objects":[{"name":"Sun","components":[{"type":"Kind","fields":{"type":1}}]}]})");
+    ASSERT_TRUE(scenes->LoadSceneNow("MenuScene"));
+    EXPECT_EQ(tw.world().Find("Sun")->GetComponent<Kind>()->type, 1);
+    Write("scenes/GameSceneLevels.json", R"({"objects":[{"name":"Sun","components":[{"type":"Kind","fields":{"kind":1}}]}]})");
+    auto bad = scenes->LoadSceneNow("GameSceneLevels");
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("/Sun: Kind.kind: unknown field"), std::string::npos) << bad.error();
 }

@@ -121,8 +121,12 @@ public:
 
 class FakeStars : public Recorder<2> {
 public:
+    // The objective's own singleton, as the real one keeps it.
+    static inline engine::Ref<FakeStars> Instance;
+    void Awake() override { Instance = this; }
     static void Register(engine::Registry& r) {
         name = "StarsCollectLevelCompCondition";
+        r.Static(name + ".Instance", &Instance);
         r.Class<FakeStars>(name).Callable(
             "FindPlayerStartt", engine::ArgKind::None,
             [](FakeStars& s, const engine::Arg&) { s.Note("FindPlayerStartt"); });
@@ -131,8 +135,12 @@ public:
 
 class FakeSuitcases : public Recorder<3> {
 public:
+    // The objective's own singleton, as the real one keeps it.
+    static inline engine::Ref<FakeSuitcases> Instance;
+    void Awake() override { Instance = this; }
     static void Register(engine::Registry& r) {
         name = "SuitcaseCollectLevelCompCondition";
+        r.Static(name + ".Instance", &Instance);
         r.Class<FakeSuitcases>(name).Callable(
             "FindPlayerStartt", engine::ArgKind::None,
             [](FakeSuitcases& s, const engine::Arg&) { s.Note("FindPlayerStartt"); });
@@ -180,6 +188,8 @@ struct GameplayWorld {
         engine::RenderSettings::Reset();
         StaticVariables::Reset();
         GameManager::Instance = {};
+        FakeStars::Instance = {};
+        FakeSuitcases::Instance = {};
         GameManager::PresentLevel = 0;
         TimerScript::myScript = {};
         CarUpgradeManager::myScript = {};

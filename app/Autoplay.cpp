@@ -1,0 +1,92 @@
+#include "Autoplay.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Driver.h"
+#include "engine/Log.h"
+
+using namespace engine;
+using Json = nlohmann::json;
+
+namespace {
+
+// "$level" anywhere in a command becomes the level number.
+Json Substitute(const Json& j, int level) {
+    if (j.is_string() && j.get<std::string>() == "$level") return level;
+    if (j.is_array() || j.is_object()) {
+        Json out = j;
+        for (auto& [key, value] : out.items()) value = Substitute(value, level);
+        return out;
+    }
+    return j;
+}
+
+Result<Json> ReadScript(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return Fail(path + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    Json script = Json::parse(text.str(), nullptr, false);
+    if (script.is_discarded() || !script.is_object() || !script.contains("levels") || !script["levels"].is_object())
+        return Fail(path + ": expected {\"start\": [...], \"levels\": {\"1\": [...], ...}, \"complete\": path}");
+    return script;
+}
+
+bool Active(Driver& driver, const std::string& path) {
+    Json a = driver.Handle({{"cmd", "find"}, {"path", path}});
+    return a.value("ok", false) && !a["objects"].empty() && a["objects"][0].value("activeInHierarchy", false);
+}
+
+}  // namespace
+
+int RunAutoplay(Game& game, const std::vector<int>& levels) {
+    const std::string path = Application::AssetsPath() + "/autoplay.json";
+    auto script = ReadScript(path);
+    if (!script) {
+        Log::Error("autoplay") << script.error();
+        game.Shutdown();
+        return 1;
+    }
+    auto made = game.MakeDriver();
+    Driver& driver = *made;
+
+    // Start-up hands over to the menu by itself; a stuck start-up is an outcome too.
+    for (int i = 0; i < 600 && game.scenes().ActiveSceneName() != "MenuScene"; ++i) game.Step(static_cast<float>(game.options().dt));
+    std::fprintf(stderr, "autoplay: start-up reached %s\n", game.scenes().ActiveSceneName().c_str());
+
+    std::vector<int> order = levels;
+    if (order.empty())
+        for (int l = 1; l <= 12; ++l) order.push_back(l);
+    const std::string complete = (*script).value("complete", std::string());
+    int completed = 0;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        int level = order[n];
+        Json steps = Json::array();
+        for (const Json& c : (*script).value("start", Json::array())) steps.push_back(c);
+        for (const Json& c : (*script)["levels"].value(std::to_string(level), Json::array())) steps.push_back(c);
+        std::string failure;
+        for (const Json& c : steps) {
+            Json a = driver.Handle(Substitute(c, level));
+            if (!a.value("ok", false)) {
+                failure = c.dump() + ": " + a.value("error", std::string("failed"));
+                break;
+            }
+        }
+        bool won = failure.empty() && !complete.empty() && Active(driver, complete);
+        if (won) ++completed;
+        std::string reward;
+        if (won && (*script).contains("reward")) {
+            Json r = driver.Handle((*script)["reward"]);
+            if (r.value("ok", false)) reward = r["value"].is_string() ? r["value"].get<std::string>() : r["value"].dump();
+        }
+        std::fprintf(stderr, "autoplay: level %d (%zu/%zu) %s%s%s\n", level, n + 1, order.size(),
+                     won ? "complete" : "not complete", reward.empty() ? "" : (", reward " + reward).c_str(),
+                     failure.empty() ? "" : (" — " + failure).c_str());
+    }
+    std::fprintf(stderr, "autoplay: %d of %zu levels complete\n", completed, order.size());
+    game.Shutdown();
+    return completed == static_cast<int>(order.size()) ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#include "gameplay/HeroModel.h"
+
+#include "engine/GameObject.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/SceneCalls.h"
+#include "gameplay/StaticVariables.h"
+
+namespace objectives {
+
+engine::GameObject* ChosenHeroModel() {
+    GameManager* gm = GameManager::Instance.Get();
+    const int h = StaticVariables::my_charactedSelected - 1;
+    if (!gm || h < 0 || static_cast<std::size_t>(h) >= gm->Heroes.size()) return nullptr;
+    return gm->Heroes[h].Get();
+}
+
+void SetAnimatorController(engine::GameObject* go, const char* controller) {
+    SceneCalls::SetField(SceneCalls::Find(go, "Animator"), "runtimeAnimatorController", controller);
+}
+
+void SetAnimatorInt(engine::GameObject* go, const char* name, int value) {
+    SceneCalls::SetField(SceneCalls::Find(go, "Animator"), name, value);
+}
+
+}  // namespace objectives

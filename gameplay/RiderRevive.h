@@ -1,0 +1,14 @@
+#pragma once
+// The rider's revive control (a button of the riding controls): raises the revive flag, which the
+// riding bike reads once its crash has settled, puts the rider back on and clears.
+#include "engine/Component.h"
+
+namespace engine {
+class Registry;
+}
+
+class RiderRevive : public engine::Behaviour {
+public:
+    void Revive();
+    static void Register(engine::Registry& r);
+};

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct BotRun {
+    int code = -1;
+    std::string output;
+};
+
+BotRun Autoplay(const std::string& args) {
+    std::string cmd = std::string(HR_BINARY_DIR) + "/app/herorider --assets " + HR_SOURCE_DIR +
+                      "/assets --set internet_reachability=0 --autoplay " + args + " 2>&1";
+    BotRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.output += buf;
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(Autoplay, PlaysTheAskedLevelsAndReportsEachOutcome) {
+    BotRun r = Autoplay("1 7 12");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: level 1 (1/3) complete, reward 200"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("autoplay: level 7 (2/3) complete"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("autoplay: 3 of 3 levels complete"), std::string::npos) << r.output;
+}
+
+TEST(Autoplay, RefusesLevelsThatDoNotExist) {
+    BotRun r = Autoplay("13");
+    EXPECT_NE(r.code, 0);
+}

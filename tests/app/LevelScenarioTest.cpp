@@ -1,0 +1,240 @@
+// Every mission of the real playing scene, played through the driver: the chosen level and hero set,
+// the hero walked into a parked bike's zone, the bike spawned with the garage's ride button, then
+// teleported along the level's route (ramp, stunt zone, gate, some passes, the objectives), the help
+// page closed, and the end page, the reward and the unlocked levels checked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/GameProcess.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Ride {
+    GameProcess game{{"--set", "internet_reachability=0"}};
+    std::string bike;
+
+    json Send(const json& r) {
+        json a = game.Send(r);
+        EXPECT_EQ(a.value("ok", false), true) << r.dump() << " -> " << a.dump();
+        return a;
+    }
+    void Static(const std::string& name, const json& value) {
+        Send({{"cmd", "set"}, {"static", "StaticVariables." + name}, {"value", value}});
+    }
+    void Step(int frames = 3) { Send({{"cmd", "step"}, {"frames", frames}}); }
+    void Advance(double seconds) { Send({{"cmd", "advance"}, {"seconds", seconds}}); }
+    void Move(const std::string& path, float x, float y, float z) {
+        Send({{"cmd", "teleport"}, {"path", path}, {"position", {x, y, z}}});
+        Step();
+    }
+    void MoveBike(float x, float z) { Move(bike, x, 1, z); }
+    bool Active(const std::string& path) {
+        json a = Send({{"cmd", "find"}, {"path", path}});
+        return !a["objects"].empty() && a["objects"][0]["activeInHierarchy"].get<bool>();
+    }
+    json Get(const std::string& path, const std::string& component, const std::string& field) {
+        return Send({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+    }
+    int Pref(const std::string& key) {
+        json p = Send({{"cmd", "prefs"}})["prefs"];
+        return p.contains(key) ? p[key].get<int>() : 0;
+    }
+    bool TimerRuns() { return Get("/UI/GamePlay_UI/TimerBg", "TimerScript", "TimerCanRun").get<bool>(); }
+    void CloseHelp() { Send({{"cmd", "click"}, {"path", "/UI/Pages/InstrutionsPage/Close"}}); }
+
+    // The scene loaded with level n and hero 1, walked to bike 1 and ridden off.
+    void Start(int level, int coins = 0) {
+        // The start-up scene hands over to the menu on its own; the playing scene comes after it,
+        // as it does from the menu's loading page.
+        for (int i = 0; i < 600 && game.Send({{"cmd", "scene"}})["scene"] != "MenuScene"; ++i) Step(1);
+        ASSERT_EQ(game.Send({{"cmd", "scene"}})["scene"], "MenuScene");
+        Send({{"cmd", "prefs_set"}, {"key", "Levels"}, {"value", level}, {"type", "int"}});
+        Send({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", coins}, {"type", "int"}});
+        Static("my_levelSelected", level);
+        Static("my_charactedSelected", 1);
+        Send({{"cmd", "load"}, {"scene", "GameSceneLevels"}});
+        Step(2);
+        Move("/Character/Hero1", -18, 1, 10.5f);  // bike 1's zone
+        ASSERT_TRUE(Active("/UI/GamePlay_UI/Garage/Btn_Play"));
+        Send({{"cmd", "click"}, {"path", "/UI/GamePlay_UI/Garage/Btn_Play"}});
+        Step(2);
+        bike = "/Bike_h1_b1(Clone)";
+        ASSERT_TRUE(Active(bike));
+    }
+    // Ramp, stunt zone and gate; the help page at the gate closed, which starts the clock.
+    void EnterMissionArea() {
+        MoveBike(0, 38);
+        MoveBike(0, 60);
+        MoveBike(0, 80);
+        EXPECT_EQ(Send({{"cmd", "get"}, {"static", "StaticVariables.Is_DownLevelsON"}})["value"], true);
+        Advance(3.2);
+        EXPECT_TRUE(Active("/UI/Pages/InstrutionsPage"));
+        CloseHelp();
+        EXPECT_TRUE(TimerRuns());
+    }
+    void Passes(int count) {
+        for (int i = 0; i < count; ++i) MoveBike(0, 100 + 10.0f * i);
+    }
+};
+
+struct Case {
+    int level;
+    int passes;
+};
+
+class Mission : public ::testing::TestWithParam<Case> {};
+
+// The rest of each level's route after the passes, to its end page.
+void PlayObjective(Ride& r, int level) {
+    const std::string hero = "/Character/Hero1";
+    switch (level) {
+        case 1:
+            r.MoveBike(0, 260);
+            r.Advance(3.1);
+            break;
+        case 2:
+            r.MoveBike(15, 260);
+            r.Advance(2.1);
+            break;
+        case 3:
+            for (int i = 0; i < 5; ++i) r.MoveBike(i % 2 ? 4.0f : -4.0f, 210 + 18.0f * i);
+            r.Advance(1.1);
+            break;
+        case 4:
+            r.MoveBike(0, 220);  // the cars are thrown
+            EXPECT_EQ(r.Get("/Levels/Level4/Cars/Car1", "Rigidbody", "isKinematic"), false);
+            r.MoveBike(0, 285);
+            break;
+        case 5:
+            r.MoveBike(0, 220);
+            EXPECT_TRUE(r.Active(hero));
+            EXPECT_FALSE(r.Active(r.bike));
+            r.Move(hero, -30, 1, 270);
+            r.Move(hero, -20, 1, 290);
+            r.Advance(1.1);
+            break;
+        case 6:
+            r.MoveBike(0, 220);
+            EXPECT_EQ(r.Get("/Levels/Level6/Train/Compart1", "Rigidbody", "isKinematic"), false);
+            r.MoveBike(0, 290);
+            break;
+        case 7: {
+            r.MoveBike(0, 220);
+            r.Advance(2.05);
+            EXPECT_TRUE(r.Active("/Levels/Level7/ThiefTrack/Theif")) << "the thief is let loose";
+            // He runs from (-20, 0.5, 149) towards (90, 0.5, 300) over 120 s; catch him a second in.
+            r.Advance(1.0);
+            const float t = 1.1f / 120;
+            r.Move(hero, -20 + 110 * t, 1, 149 + 151 * t);
+            r.Advance(2.1);
+            break;
+        }
+        case 8:
+            r.MoveBike(0, 215);
+            EXPECT_EQ(r.Get("/Levels/Level8/Airplane/Fuselage", "Rigidbody", "isKinematic"), false);
+            r.MoveBike(0, 245);
+            r.MoveBike(0, 290);
+            break;
+        case 9:
+            r.MoveBike(0, 220);
+            r.Advance(2.05);
+            EXPECT_TRUE(r.Active(hero));
+            r.Move(hero, 30, 1, 320);
+            EXPECT_TRUE(r.Active("/Levels/Level9/BombView"));
+            r.Advance(3.1);
+            break;
+        case 10:
+            r.MoveBike(0, 205);
+            r.MoveBike(0, 235);
+            EXPECT_EQ(r.Get("/Levels/Level10/DropBalls/Ball1", "Rigidbody", "isKinematic"), false);
+            for (int i = 0; i < 5; ++i) r.MoveBike(i % 2 ? 4.0f : -4.0f, 250 + 12.0f * i);
+            r.Advance(1.1);
+            break;
+        case 11:
+            r.MoveBike(0, 220);
+            r.Move(hero, 30, 1, 350);
+            r.Advance(4.0);
+            EXPECT_TRUE(r.Active("/Levels/Level11/Jail/BrokenRods"));
+            break;
+        case 12:
+            for (int i = 0; i < 8; ++i) r.MoveBike(i % 2 ? 4.0f : -4.0f, 200 + 20.0f * i);
+            r.Advance(1.1);
+            break;
+        default:
+            FAIL() << "no route for level " << level;
+    }
+}
+
+TEST_P(Mission, PlaysThroughToTheCompletePageWithItsRewardAndUnlocksTheNextLevel) {
+    const Case c = GetParam();
+    Ride r;
+    r.Start(c.level, 50);
+    r.EnterMissionArea();
+    r.Passes(c.passes);
+    PlayObjective(r, c.level);
+    ASSERT_TRUE(r.Active("/UI/Pages/LevelComplete_UI")) << "level " << c.level;
+    EXPECT_FALSE(r.Active("/UI/Pages/WastedPage_UI"));
+    EXPECT_EQ(r.Get("/UI/Pages/LevelComplete_UI/Reward_Text", "Text", "text"),
+              std::to_string(100 * c.passes));
+    const int title = c.passes <= 5 ? 0 : c.passes <= 7 ? 1 : 2;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(r.Active("/UI/Pages/LevelComplete_UI/Title" + std::to_string(i)), i == title)
+            << "title " << i;
+    EXPECT_EQ(r.Pref("TotalCoins"), 50 + 100 * c.passes);
+    EXPECT_EQ(r.Pref("Levels"), c.level + 1);
+    EXPECT_EQ(r.Get("/UI/Pages/LevelComplete_UI/Cash", "Text", "text"), std::to_string(50 + 100 * c.passes));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, Mission,
+                         ::testing::Values(Case{1, 2}, Case{2, 10}, Case{3, 6}, Case{4, 8}, Case{5, 0},
+                                           Case{6, 5}, Case{7, 7}, Case{8, 10}, Case{9, 3}, Case{10, 9},
+                                           Case{11, 1}, Case{12, 10}),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             return "Level" + std::to_string(i.param.level);
+                         });
+
+TEST(MissionEnds, RunningOutOfTimeFailsWithTheTimeOutLineAndPaysNothing) {
+    Ride r;
+    r.Start(1, 300);
+    r.EnterMissionArea();
+    r.Passes(4);
+    r.Advance(61);
+    EXPECT_TRUE(r.Active("/UI/Pages/WastedPage_UI"));
+    r.Advance(2.1);
+    EXPECT_TRUE(r.Active("/UI/Pages/LevelFail_UI"));
+    EXPECT_FALSE(r.Active("/UI/Pages/LevelComplete_UI"));
+    EXPECT_EQ(r.Get("/UI/Pages/LevelFail_UI/OutTime_Text", "Text", "text"), "Out   of    time!");
+    // Parking after the time-out is an inconsistent outcome: no page, no coins, no unlock.
+    r.MoveBike(0, 260);
+    r.Advance(3.1);
+    EXPECT_FALSE(r.Active("/UI/Pages/LevelComplete_UI"));
+    EXPECT_EQ(r.Pref("TotalCoins"), 300);
+    EXPECT_EQ(r.Pref("Levels"), 1);
+}
+
+TEST(MissionEnds, FailZoneEndsOnTheFailedPageWithoutTheTimeOutLine) {
+    Ride r;
+    r.Start(2);
+    r.EnterMissionArea();
+    r.MoveBike(-15, 230);
+    r.Advance(2.1);
+    EXPECT_TRUE(r.Active("/UI/Pages/LevelFail_UI"));
+    EXPECT_EQ(r.Get("/UI/Pages/LevelFail_UI/OutTime_Text", "Text", "text"), "");
+}
+
+TEST(MissionEnds, HelpClosedBeforeTheGateStartsNoClockAndTheGateShowsItAgain) {
+    Ride r;
+    r.Start(4);
+    r.Advance(3.2);  // even levels from 4 show their help once the bike is ready
+    EXPECT_TRUE(r.Active("/UI/Pages/InstrutionsPage/Help4"));
+    r.CloseHelp();
+    EXPECT_FALSE(r.TimerRuns());
+    EXPECT_FALSE(r.Active("/UI/GamePlay_UI/TimerBg"));
+    r.EnterMissionArea();  // shown again at the gate; closing it now starts the clock
+}
+
+}  // namespace

@@ -1,0 +1,857 @@
+#include "tools/level_maker/LevelScene.h"
+
+#include <array>
+#include <string>
+
+namespace level_maker {
+
+namespace {
+
+constexpr int kDefault = 0, kUiLayer = 5, kBikeBody = 8, kPlayer = 10, kZones = 12, kJumpGates = 13,
+              kGround = 14;
+
+Json V(float x, float y, float z) {
+    return Json::array({x, y, z});
+}
+Json C(float r, float g, float b) {
+    return Json::array({r, g, b});
+}
+
+// One object of the document, built up with chained calls.
+struct O {
+    Json j;
+    explicit O(const std::string& name) { j["name"] = name; }
+    O& Tag(const std::string& t) {
+        j["tag"] = t;
+        return *this;
+    }
+    O& Layer(int l) {
+        j["layer"] = l;
+        return *this;
+    }
+    O& Off() {
+        j["active"] = false;
+        return *this;
+    }
+    O& At(float x, float y, float z) {
+        j["transform"]["position"] = V(x, y, z);
+        return *this;
+    }
+    O& Rot(float x, float y, float z) {
+        j["transform"]["rotation"] = V(x, y, z);
+        return *this;
+    }
+    O& Scale(float x, float y, float z) {
+        j["transform"]["scale"] = V(x, y, z);
+        return *this;
+    }
+    O& Add(Json component) {
+        j["components"].push_back(std::move(component));
+        return *this;
+    }
+    O& Child(const O& c) {
+        j["children"].push_back(c.j);
+        return *this;
+    }
+    O& Child(Json c) {
+        j["children"].push_back(std::move(c));
+        return *this;
+    }
+};
+
+Json Comp(const std::string& type, Json fields = Json::object()) {
+    Json c = {{"type", type}};
+    for (auto& [k, v] : fields.items()) c[k] = v;
+    return c;
+}
+Json Mesh(const std::string& shape, Json color) {
+    static const std::array<const char*, 6> shapes = {"box",      "sphere", "capsule",
+                                                      "cylinder", "plane",  "torus"};
+    int n = 0;
+    for (int i = 0; i < 6; ++i)
+        if (shape == shapes[i]) n = i;
+    return Comp("MeshRenderer", {{"shape", n}, {"color", std::move(color)}});
+}
+Json Box(float x, float y, float z, bool trigger = false) {
+    Json b = Comp("BoxCollider", {{"size", V(x, y, z)}});
+    if (trigger) b["isTrigger"] = true;
+    return b;
+}
+Json Call(const std::string& target, const std::string& component, const std::string& method,
+          Json arg = nullptr) {
+    Json b = {{"target", target}, {"component", component}, {"method", method}};
+    if (!arg.is_null()) b["arg"] = std::move(arg);
+    return b;
+}
+
+// A trigger zone on the zones layer: a box the bike or the hero passes through.
+O Zone(const std::string& name, float x, float y, float z, float sx, float sy, float sz,
+       const std::string& tag = "") {
+    O o(name);
+    if (!tag.empty()) o.Tag(tag);
+    o.Layer(kZones).At(x, y, z).Add(Box(sx, sy, sz, true));
+    return o;
+}
+// A zone with a flat marker on the ground showing where it is.
+O MarkedZone(const std::string& name, float x, float z, float size, Json color, const std::string& tag = "") {
+    O o = Zone(name, x, 1.5f, z, size, 3, size, tag);
+    o.Child(O("Marker").At(0, -1.45f, 0).Scale(size, 1, size).Add(Mesh("plane", std::move(color))));
+    return o;
+}
+// A solid body held in place until an objective releases it.
+O Body(const std::string& name, float x, float y, float z, float sx, float sy, float sz,
+       const std::string& shape, Json color, float mass) {
+    O o(name);
+    o.Layer(kDefault)
+        .At(x, y, z)
+        .Scale(sx, sy, sz)
+        .Add(Comp("Rigidbody", {{"mass", mass}, {"isKinematic", true}}));
+    o.Add(shape == "sphere" ? Comp("SphereCollider", {{"radius", 0.5f}}) : Box(1, 1, 1))
+        .Add(Mesh(shape, std::move(color)));
+    return o;
+}
+O Scenery(const std::string& name, float x, float y, float z, float sx, float sy, float sz, Json color,
+          const std::string& shape = "box") {
+    O o(name);
+    o.At(x, y, z).Scale(sx, sy, sz).Add(Mesh(shape, std::move(color)));
+    return o;
+}
+
+// UI: a rect with a size at a place of the 1280 x 720 canvas.
+O Ui(const std::string& name, float x, float y, float w, float h) {
+    O o(name);
+    o.Layer(kUiLayer).Add(Comp(
+        "RectTransform", {{"anchoredPosition", Json::array({x, y})}, {"sizeDelta", Json::array({w, h})}}));
+    return o;
+}
+O Label(const std::string& name, float x, float y, float w, float h, const std::string& text, int size = 28) {
+    O o = Ui(name, x, y, w, h);
+    o.Add(Comp("Text", {{"text", text}, {"fontSize", size}}));
+    return o;
+}
+O Btn(const std::string& name, float x, float y, float w, float h, const std::string& text, Json bindings) {
+    O o = Ui(name, x, y, w, h);
+    o.Add(Comp("Image", {{"color", Json::array({0.15f, 0.15f, 0.2f, 0.85f})}}))
+        .Add(Comp("Button", {{"onClick", std::move(bindings)}}));
+    o.Child(Label("Label", 0, 0, w, h, text, 24));
+    return o;
+}
+O Hold(const std::string& name, float x, float y, const std::string& text, const std::string& method,
+       float pressed) {
+    O o = Ui(name, x, y, 120, 120);
+    o.Add(Comp("Image", {{"color", Json::array({0.1f, 0.1f, 0.1f, 0.6f})}}))
+        .Add(Comp(
+            "HoldButton",
+            {{"onPress", Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, pressed)})},
+             {"onRelease",
+              Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, 0.0f)})}}));
+    o.Child(Label("Label", 0, 0, 120, 120, text, 30));
+    return o;
+}
+O Page(const std::string& name, bool active = false) {
+    O o = Ui(name, 0, 0, 1280, 720);
+    o.Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.55f})}}));
+    if (!active) o.Off();
+    return o;
+}
+
+const std::array<Json, 6> kHeroColors = {C(0.85f, 0.1f, 0.1f),  C(0.1f, 0.3f, 0.9f),    C(0.1f, 0.7f, 0.2f),
+                                         C(0.95f, 0.75f, 0.1f), C(0.55f, 0.15f, 0.75f), C(0.1f, 0.1f, 0.1f)};
+const std::array<Json, 10> kBikeColors = {C(0.9f, 0.9f, 0.9f),   C(0.2f, 0.2f, 0.2f), C(0.9f, 0.4f, 0.1f),
+                                          C(0.2f, 0.6f, 0.9f),   C(0.9f, 0.1f, 0.4f), C(0.3f, 0.8f, 0.3f),
+                                          C(0.95f, 0.85f, 0.2f), C(0.5f, 0.3f, 0.8f), C(0.1f, 0.8f, 0.8f),
+                                          C(0.75f, 0.1f, 0.1f)};
+
+constexpr float kGateZ = 80;
+
+float ParkedX(int b) {
+    return (b - 5.5f) * 4;
+}
+
+// ---- the level roots ----
+
+struct Level {
+    O root;
+    std::vector<std::string> targets;  // paths of the level's target places, in mission order
+};
+
+std::string LevelPath(int n) {
+    return "/Levels/Level" + std::to_string(n);
+}
+
+// Ten passes on the road from the gate: every level pays up to 1,000 coins.
+void Passes(O& root) {
+    O passes("Passes");
+    for (int i = 0; i < 10; ++i)
+        passes.Child(Zone("Pass" + std::to_string(i + 1), 0, 1.5f, 100 + 10.0f * i, 12, 3, 1, "Pass")
+                         .Child(Scenery("Arch", 0, 2, 0, 12, 0.3f, 0.3f, C(1, 1, 1))));
+    root.Child(passes);
+}
+
+O Target(const std::string& name, float x, float z) {
+    return O(name).At(x, 0, z);
+}
+
+void Targets(Level& l, int n, const std::vector<std::array<float, 2>>& places) {
+    O t("Targets");
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        std::string name = "Target" + std::to_string(i);
+        t.Child(Target(name, places[i][0], places[i][1]));
+        l.targets.push_back(LevelPath(n) + "/Targets/" + name);
+    }
+    l.root.Child(t);
+}
+
+O Ring(const std::string& name, float x, float z) {
+    return Zone(name, x, 2, z, 3, 3, 1, "Ring")
+        .Child(Scenery("Hoop", 0, 0, 0, 3, 3, 0.4f, C(1, 0.8f, 0.1f), "torus").Rot(90, 0, 0));
+}
+O Rings(const std::string& level, int count, float z0, float dz, int target, const std::string& effect) {
+    O rings("Rings");
+    rings.Add(Comp("StarsCollectLevelCompCondition", {{"LevlesTargetStars", target}, {"Effect", effect}}));
+    for (int i = 0; i < count; ++i)
+        rings.Child(Ring("Ring" + std::to_string(i + 1), (i % 2 ? 4.0f : -4.0f), z0 + dz * i));
+    (void)level;
+    return rings;
+}
+
+O Effect(const std::string& name, Json color) {
+    return O(name).Off().Scale(1.5f, 1.5f, 1.5f).Add(Mesh("sphere", std::move(color)));
+}
+
+O ParkOnEntry(float x, float z) {
+    return MarkedZone("Park", x, z, 6, C(0.2f, 0.9f, 0.3f)).Add(Comp("LevelTwoCompleteCondition"));
+}
+O FailZone(const std::string& name, float x, float z) {
+    return MarkedZone(name, x, z, 6, C(0.9f, 0.1f, 0.1f)).Add(Comp("LevelThreeFailCondition"));
+}
+
+Level MakeLevel(int n) {
+    Level l{O("Level" + std::to_string(n)), {}};
+    l.root.Off();
+    const std::string me = LevelPath(n);
+    Passes(l.root);
+    switch (n) {
+        case 1:
+            l.root.Child(
+                MarkedZone("Park", 0, 260, 6, C(0.2f, 0.9f, 0.3f)).Add(Comp("LevelOneCompleteCondition")));
+            l.root.Child(Zone("OuterEdge", 0, 1.5f, 260, 12, 3, 12).Add(Comp("LevelCompleteConditionCheck")));
+            Targets(l, n, {{{0, 260}}});
+            break;
+        case 2:
+            l.root.Child(ParkOnEntry(15, 260));
+            l.root.Child(FailZone("Fail1", -15, 230)).Child(FailZone("Fail2", 0, 295));
+            Targets(l, n, {{{15, 260}}});
+            break;
+        case 3:
+            l.root.Child(Effect("Sparkle", C(1, 1, 0.4f)));
+            l.root.Child(Rings(me, 6, 210, 18, 5, me + "/Sparkle"));
+            l.root.Child(
+                Scenery("Windmill", 25, 8, 250, 1, 12, 1, C(0.8f, 0.8f, 0.8f), "cylinder")
+                    .Child(Scenery("Blades", 0, 0.5f, -0.8f, 10, 0.08f, 0.05f, C(0.9f, 0.9f, 0.9f))
+                               .Add(Comp("RotateObject", {{"r_type", 0}, {"axis", 2}, {"speed", 2}}))));
+            Targets(l, n, {{{-4, 210}}});
+            break;
+        case 4: {
+            O crash = Zone("CarCrash", 0, 1.5f, 220, 12, 3, 4);
+            crash.Add(
+                Comp("Cars_Trig",
+                     {{"Spheres", Json::array({me + "/Cars/Car1", me + "/Cars/Car2", me + "/Cars/Car3"})}}));
+            O cars("Cars");
+            cars.Child(Body("Car1", 5, 0.8f, 228, 2, 1.5f, 4, "box", C(0.2f, 0.3f, 0.8f), 900).Rot(0, 90, 0))
+                .Child(Body("Car2", -5, 0.8f, 230, 2, 1.5f, 4, "box", C(0.8f, 0.8f, 0.1f), 900).Rot(0, 90, 0))
+                .Child(Body("Car3", 0, 0.8f, 236, 2, 1.5f, 4, "box", C(0.8f, 0.2f, 0.2f), 900).Rot(0, 90, 0));
+            l.root.Child(crash).Child(cars).Child(ParkOnEntry(0, 285));
+            Targets(l, n, {{{0, 220}}, {{0, 285}}});
+            break;
+        }
+        case 5:
+            l.root.Child(MarkedZone("LeaveBike", 0, 220, 6, C(0.2f, 0.6f, 1))
+                             .Add(Comp("ChangeBikeToCharLvlFive", {{"Effect", me + "/Dust"}})));
+            l.root.Child(Effect("Dust", C(0.7f, 0.6f, 0.5f))).Child(Effect("CoinBurst", C(1, 0.85f, 0.2f)));
+            l.root.Child(
+                O("Suitcases")
+                    .Add(Comp("SuitcaseCollectLevelCompCondition", {{"Effect", me + "/CoinBurst"}}))
+                    .Child(Zone("Case1", -30, 1, 270, 1.5f, 1.5f, 1.5f, "Money")
+                               .Child(Scenery("Bag", 0, 0, 0, 1, 0.7f, 0.4f, C(0.4f, 0.25f, 0.1f))))
+                    .Child(Zone("Case2", -20, 1, 290, 1.5f, 1.5f, 1.5f, "Money")
+                               .Child(Scenery("Bag", 0, 0, 0, 1, 0.7f, 0.4f, C(0.4f, 0.25f, 0.1f)))));
+            Targets(l, n, {{{0, 220}}, {{-30, 270}}, {{-20, 290}}});
+            break;
+        case 6: {
+            O crash = Zone("TrainCrash", 0, 1.5f, 220, 12, 3, 4);
+            Json comparts = Json::array();
+            O train("Train");
+            for (int i = 0; i < 4; ++i) {
+                std::string name = "Compart" + std::to_string(i + 1);
+                train.Child(
+                    Body(name, -12 + 8.0f * i, 1.5f, 230, 7, 3, 3, "box", C(0.3f, 0.3f, 0.35f), 2000));
+                comparts.push_back(me + "/Train/" + name);
+            }
+            crash.Add(Comp("TrainDivideAction", {{"Comparts", comparts}}));
+            l.root.Child(crash).Child(train).Child(ParkOnEntry(0, 290));
+            // A goods train along the left edge of the city, set off when the bike passes the first
+            // arch; its track is turned a quarter about x so that its run lies on the ground.
+            l.root.Child(Zone("TrainStart", 0, 1.5f, 100, 12, 3, 1)
+                             .Add(Comp("Train_Trig", {{"MoveTrain", me + "/TrainTrack/Goods"}})));
+            l.root.Child(O("TrainTrack")
+                             .At(60, 2, 700)
+                             .Rot(-90, 0, 0)
+                             .Child(Scenery("Goods", -116, 300, -1.47f, 3, 24, 3.5f, C(0.45f, 0.2f, 0.15f))));
+            Targets(l, n, {{{0, 220}}, {{0, 290}}});
+            break;
+        }
+        case 7: {
+            l.root.Child(MarkedZone("LeaveBike", 0, 220, 6, C(0.2f, 0.6f, 1))
+                             .Add(Comp("ChangeBikeToChar", {{"Effect", me + "/Dust"}})));
+            l.root.Child(Effect("Dust", C(0.7f, 0.6f, 0.5f)));
+            // The run's end points are local places of a track turned a quarter about x, so that both
+            // lie on the ground: world (-20, 0.5, 149) and (90, 0.5, 300).
+            O thief("Theif");
+            thief.Tag("Theif").Layer(kZones).Off().At(-20, -275, -61).Add(Box(1.2f, 2, 1.2f, true));
+            thief.Add(
+                Comp("ThiefRunning", {{"MyView", me + "/CatchView"}, {"Hit", me + "/ThiefTrack/Theif/Hit"}}));
+            thief.Add(Comp(
+                "OnEnableCalls",
+                {{"onEnable", Json::array({Call(me + "/ThiefTrack/Theif", "ThiefRunning", "RunLeft")})}}));
+            thief.Child(Scenery("Body", 0, 0, 0, 0.8f, 1, 0.8f, C(0.15f, 0.15f, 0.15f), "capsule"));
+            thief.Child(Effect("Hit", C(1, 0.3f, 0.1f)));
+            l.root.Child(O("ThiefTrack").At(0, 61.5f, -126).Rot(-90, 0, 0).Child(thief));
+            l.root.Child(
+                O("CatchView").Off().At(-10, 6, 140).Rot(20, 30, 0).Add(Comp("Camera", {{"depth", 5}})));
+            Targets(l, n, {{{0, 220}}, {{-20, 149}}});
+            break;
+        }
+        case 8: {
+            O crash = Zone("PlaneCrash", 0, 1.5f, 215, 14, 3, 4);
+            crash.Add(Comp("AiroplaneMove", {{"MyAirplane", me + "/Airplane"}}));
+            O plane("Airplane");
+            plane.At(0, 6, 228);
+            plane
+                .Child(Body("Fuselage", 0, 0, 0, 2, 2, 12, "cylinder", C(0.85f, 0.85f, 0.9f), 1500)
+                           .Rot(90, 0, 0))
+                .Child(Body("WingLeft", -5, 0, 0, 8, 0.3f, 2, "box", C(0.7f, 0.7f, 0.75f), 400))
+                .Child(Body("WingRight", 5, 0, 0, 8, 0.3f, 2, "box", C(0.7f, 0.7f, 0.75f), 400))
+                .Child(Body("Tail", 0, 1.5f, -5.5f, 0.3f, 3, 2, "box", C(0.7f, 0.1f, 0.1f), 150));
+            l.root.Child(crash).Child(plane);
+            // An airliner crossing high over the city, back and forth.
+            l.root.Child(
+                O("Sky")
+                    .At(0, 160, 130)
+                    .Child(O("Airliner")
+                               .At(266, -107.6f, 826)
+                               .Rot(0, 200, 0)
+                               .Add(Comp("AudioSource", {{"playOnAwake", false}, {"volume", 0.4f}}))
+                               .Add(Comp("PlaneMoveAround", {{"AeroplaneClip", me + "/Sky/Airliner"}}))
+                               .Child(Scenery("Hull", 0, 0, 0, 3, 3, 24, C(0.9f, 0.9f, 0.95f), "capsule")
+                                          .Rot(90, 0, 0))
+                               .Child(Scenery("Wings", 0, 0, 0, 26, 0.4f, 4, C(0.8f, 0.8f, 0.85f)))));
+            l.root.Child(Zone("FlyInto", 0, 2, 245, 14, 4, 4).Add(Comp("FlyIntoAiroplane")));
+            l.root.Child(ParkOnEntry(0, 290));
+            Targets(l, n, {{{0, 215}}, {{0, 290}}});
+            break;
+        }
+        case 9:
+            l.root.Child(MarkedZone("LeaveBike", 0, 220, 6, C(0.2f, 0.6f, 1))
+                             .Add(Comp("ChangeBikeToChar", {{"Effect", me + "/Dust"}})));
+            l.root.Child(Effect("Dust", C(0.7f, 0.6f, 0.5f)));
+            l.root.Child(
+                MarkedZone("Bomb", 30, 320, 4, C(1, 0.4f, 0))
+                    .Add(Comp("BombShowToChar", {{"TimmerBomb", me + "/Bomb/TimmerBomb"},
+                                                 {"EffectUnwanted", me + "/Bomb/Smoke"},
+                                                 {"NewView", me + "/BombView"}}))
+                    .Child(Scenery("TimmerBomb", 0, -0.9f, 0, 1, 1, 1.6f, C(0.1f, 0.1f, 0.1f), "cylinder"))
+                    .Child(Scenery("Smoke", 0, 1, 0, 2, 2, 2, C(0.5f, 0.5f, 0.5f), "sphere")));
+            l.root.Child(
+                O("BombView").Off().At(25, 6, 310).Rot(25, 30, 0).Add(Comp("Camera", {{"depth", 5}})));
+            Targets(l, n, {{{0, 220}}, {{30, 320}}});
+            break;
+        case 10: {
+            O burst = Zone("BallBurst", 0, 1.5f, 205, 12, 3, 4);
+            O balls("BurstBalls"), drop("DropBalls");
+            Json burstList = Json::array(), dropList = Json::array();
+            for (int i = 0; i < 4; ++i) {
+                std::string name = "Ball" + std::to_string(i + 1);
+                balls.Child(
+                    Body(name, -6 + 4.0f * i, 1, 212, 1.5f, 1.5f, 1.5f, "sphere", kBikeColors[i + 2], 20));
+                burstList.push_back(me + "/BurstBalls/" + name);
+                drop.Child(
+                    Body(name, -6 + 4.0f * i, 8, 238, 1.5f, 1.5f, 1.5f, "sphere", kBikeColors[i + 5], 20));
+                dropList.push_back(me + "/DropBalls/" + name);
+            }
+            burst.Add(Comp("BallExplodeCollide", {{"Spheres", burstList}}));
+            l.root.Child(burst).Child(balls).Child(drop);
+            l.root.Child(
+                Zone("BallDrop", 0, 1.5f, 235, 12, 3, 4).Add(Comp("Balls_Trig", {{"Spheres", dropList}})));
+            l.root.Child(Effect("Sparkle", C(1, 1, 0.4f)));
+            l.root.Child(Rings(me, 6, 250, 12, 5, me + "/Sparkle"));
+            Targets(l, n, {{{0, 205}}, {{-4, 250}}});
+            break;
+        }
+        case 11:
+            l.root.Child(MarkedZone("LeaveBike", 0, 220, 6, C(0.2f, 0.6f, 1))
+                             .Add(Comp("ChangeBikeToCharLvlFive", {{"Effect", me + "/Dust"}})));
+            l.root.Child(Effect("Dust", C(0.7f, 0.6f, 0.5f)));
+            l.root.Child(
+                MarkedZone("Jail", 30, 350, 4, C(0.5f, 0.5f, 0.5f))
+                    .Add(Comp("SuperHeroPunch",
+                              {{"JailRods", Json::array({me + "/Jail/Rods", me + "/Jail/BrokenRods"})},
+                               {"Hit", me + "/Jail/Hit"},
+                               {"MyView", me + "/JailView"},
+                               {"Khaidi", me + "/Jail/Khaidi"}}))
+                    .Child(Scenery("Rods", 0, 0.5f, 2.5f, 4, 3, 0.3f, C(0.3f, 0.3f, 0.3f)))
+                    .Child(Scenery("BrokenRods", 0, -1, 2.5f, 4, 0.5f, 0.3f, C(0.3f, 0.3f, 0.3f)).Off())
+                    .Child(Effect("Hit", C(1, 0.9f, 0.3f)))
+                    .Child(Scenery("Khaidi", 0, -0.5f, 4, 0.8f, 1, 0.8f, C(0.9f, 0.6f, 0.2f), "capsule")));
+            l.root.Child(
+                O("JailView").Off().At(24, 5, 340).Rot(20, 35, 0).Add(Comp("Camera", {{"depth", 5}})));
+            Targets(l, n, {{{0, 220}}, {{30, 350}}});
+            break;
+        case 12:
+            l.root.Child(Effect("Sparkle", C(1, 1, 0.4f)));
+            l.root.Child(Rings(me, 8, 200, 20, 8, me + "/Sparkle"));
+            l.root.Child(FailZone("Fail1", -12, 260)).Child(FailZone("Fail2", 12, 300));
+            l.root.Child(O("JumpGate")
+                             .Layer(kJumpGates)
+                             .At(0, 0.6f, 250)
+                             .Add(Box(10, 1.2f, 0.5f, true))
+                             .Add(Comp("HighJumpCollider"))
+                             .Child(Scenery("Bar", 0, 0, 0, 10, 0.2f, 0.2f, C(1, 0.5f, 0))));
+            // The last ring hangs over the finish pad: the eighth ring ends the ride there.
+            l.root.Child(Scenery("FinishPad", 4, 0.02f, 340, 8, 1, 8, C(0.2f, 0.9f, 0.3f), "plane"));
+            l.root.Child(O("ShowLight")
+                             .At(0, 12, 330)
+                             .Add(Comp("Light", {{"intensity", 0.5f}, {"range", 40}}))
+                             .Add(Comp("LightShow", {{"MyVal", 3}, {"MyLight", me + "/ShowLight"}})));
+            Targets(l, n, {{{-4, 200}}, {{4, 340}}});
+            break;
+        default:
+            break;
+    }
+    return l;
+}
+
+// ---- the bikes ----
+
+Json RiderBikePrefab() {
+    O root("RiderBike");
+    root.Tag("Vehicle").Layer(kBikeBody);
+    root.Add(Comp("Rigidbody", {{"mass", 180}, {"angularDrag", 0.1f}}))
+        .Add(Comp("BoxCollider", {{"size", V(0.5f, 0.6f, 1.8f)}, {"center", V(0, 0.05f, 0)}}))
+        .Add(Comp("Motorbike"))
+        .Add(Comp("Bike_Trig"));
+    root.Child(Scenery("Body", 0, 0.1f, 0, 0.45f, 0.45f, 1.6f, C(0.9f, 0.9f, 0.9f)))
+        .Child(Scenery("Rider", 0, 0.75f, -0.15f, 0.4f, 0.55f, 0.4f, C(0.85f, 0.1f, 0.1f), "capsule"));
+    // Camera rig points: follow, orbit, stunt and the close views.
+    root.Child(O("FOLLOWCAM").At(0, 2.5f, -6))
+        .Child(O("BACKCAM").At(0, 1.6f, -4))
+        .Child(O("CAMPOS").At(0, 3, -8))
+        .Child(O("CUBECAM").At(0, 1, 3))
+        .Child(O("FRONTCAM").At(0, 1.5f, 5))
+        .Child(O("PLAYERCAM").At(0, 1, 0));
+    return {{"name", "RiderBike"}, {"root", root.j}};
+}
+
+// Bike b: its colour and its pace; higher bikes are faster.
+Json BikeVariant(int b) {
+    Json root = {
+        {"prefab", "RiderBike"},
+        {"name", "Bike" + std::to_string(b)},
+        {"overrides",
+         {{"", {{"Motorbike", {{"maxSpeed", 18.0f + 2.0f * b}, {"engineAcceleration", 6.0f + 0.5f * b}}}}},
+          {"Body", {{"MeshRenderer", {{"color", kBikeColors[b - 1]}}}}}}}};
+    return {{"name", "Bike" + std::to_string(b)}, {"root", root}};
+}
+
+// ---- the user interface ----
+
+O Interface() {
+    O ui("UI");
+    const std::string gm = "/GameManager";
+    O gameplay = Ui("GamePlay_UI", 0, 0, 1280, 720);
+    gameplay.Add(Comp("Canvas", {{"sortingOrder", 1}}));
+    gameplay.Child(Label("Cash", 520, 320, 200, 50, "0"))
+        .Child(Btn("PauseBtn", -590, 320, 80, 60, "II", Json::array({Call(gm, "GameManager", "Pause_Show")})))
+        .Child(
+            Ui("TimerBg", 0, 320, 200, 60)
+                .Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.5f})}}))
+                .Add(Comp("Text", {{"text", "00:00"}, {"fontSize", 32}}))
+                .Add(Comp("TimerScript",
+                          {{"Text_Timer", "/UI/GamePlay_UI/TimerBg"}, {"TimeType", 1}, {"TimeFormat", 2}})))
+        .Child(
+            Ui("MapView_UI", 520, -220, 220, 220).Off().Add(Comp("RawImage", {{"textureName", "minimap"}})));
+    // The garage's buttons: shown while the hero stands in a parked bike's zone.
+    O garage = Ui("Garage", 0, -250, 600, 160);
+    garage
+        .Child(Btn("Btn_Play", 0, 0, 220, 80, "RIDE",
+                   Json::array({Call("/Garage", "CarUpgradeManager", "LoadGame"),
+                                Call(gm, "GameManager", "Spawn_MyPlayer_withBike"),
+                                Call(gm, "GameManager", "CheckAch_Unlock"),
+                                Call("/Garage", "CarUpgradeManager", "Hide_Play")}))
+                   .Off())
+        .Child(Btn("Btn_Buy", -120, 0, 200, 80, "BUY",
+                   Json::array({Call("/Garage", "CarUpgradeManager", "Check_Buy")}))
+                   .Off())
+        .Child(Btn("Btn_WatchVideo", 120, 0, 200, 80, "VIDEO", Json::array()).Off())
+        .Child(Btn("ShareButton", 300, 0, 160, 80, "SHARE",
+                   Json::array({Call("/Garage", "CarUpgradeManager", "ShareToUnlock_FB")}))
+                   .Off())
+        .Child(Label("Text_Price", -120, 70, 200, 40, ""))
+        .Child(Label("Text_VideoCount", 120, 70, 200, 40, ""));
+    gameplay.Child(garage);
+    ui.Child(gameplay);
+
+    O playArea = Ui("PlayArea_UI", 0, 0, 1280, 720);
+    playArea.Off().Add(Comp("Canvas", {{"sortingOrder", 2}}));
+    O controls = Ui("Conrols_UI", 0, 0, 1280, 720);
+    controls.Off().Add(Comp("BikeControls"));
+    controls.Child(Hold("Throttle", 560, -280, "GO", "SetThrottle", 1))
+        .Child(Hold("Brake", 420, -280, "STOP", "SetBrake", 1))
+        .Child(Hold("Left", -560, -280, "<", "SetSteer", -1))
+        .Child(Hold("Right", -420, -280, ">", "SetSteer", 1))
+        .Child(Btn("Revive", 490, -140, 160, 70, "REVIVE",
+                   Json::array({Call("/UI/PlayArea_UI/Conrols_UI/Revive", "RiderRevive", "Revive")}))
+                   .Add(Comp("RiderRevive")));
+    playArea.Child(controls);
+    ui.Child(playArea);
+
+    O joystick = Ui("Joystick_UI", 0, 0, 1280, 720);
+    joystick.Add(Comp("Canvas", {{"sortingOrder", 2}}));
+    joystick.Child(Ui("Stick", -480, -220, 220, 220)
+                       .Add(Comp("Image", {{"color", Json::array({1, 1, 1, 0.25f})}}))
+                       .Add(Comp("Joystick"))
+                       .Add(Comp("HeroJoystick")));
+    ui.Child(joystick);
+
+    const std::string pagesPath = "/UI/Pages";
+    O pages = Ui("Pages", 0, 0, 1280, 720);
+    pages.Add(Comp("Canvas", {{"sortingOrder", 5}}));
+    const std::array<const char*, 12> help = {"Ride into the green spot and hold still for a second.",
+                                              "Park on the green spot. Keep clear of the red zones!",
+                                              "Fly through five golden rings.",
+                                              "Crash through the parked cars, then park on the green spot.",
+                                              "Ride into the blue spot, then grab both suitcases on foot.",
+                                              "Smash the train apart, then park on the green spot.",
+                                              "Hold the bike on the blue spot, then catch the running thief!",
+                                              "Tear through the plane, then park on the green spot.",
+                                              "Hold the bike on the blue spot, then reach the bomb in time.",
+                                              "Burst the balls and fly through five golden rings.",
+                                              "Ride into the blue spot, then break the prisoner out of jail.",
+                                              "Finale: eight rings, a jump gate and red zones. Ride clean!"};
+    O instructions = Page("InstrutionsPage");
+    for (int i = 0; i < 12; ++i)
+        instructions.Child(Label("Help" + std::to_string(i + 1), 0, 60, 900, 200, help[i], 36).Off());
+    instructions.Child(
+        Btn("Close", 0, -200, 240, 80, "GOT IT", Json::array({Call(gm, "GameManager", "OffHelpPage")})));
+    pages.Child(instructions);
+    pages.Child(Page("Pause_UI")
+                    .Child(Label("Title", 0, 150, 600, 80, "PAUSED", 48))
+                    .Child(Btn("Resume", 0, 0, 260, 80, "RESUME",
+                               Json::array({Call(gm, "GameManager", "Pause_Hide")}))));
+    const std::string wasted = pagesPath + "/WastedPage_UI";
+    pages.Child(
+        Page("WastedPage_UI")
+            .Add(Comp("AlphaFadeScript", {{"AlphaValue", 0.8f}, {"TimeInSec", 1}}))
+            .Add(Comp("FadeWastedPage",
+                      {{"Bg", wasted}, {"Frame", wasted + "/Frame"}, {"MyText", wasted + "/WastedText"}}))
+            .Child(Ui("Frame", 0, 0, 1000, 220)
+                       .Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.8f})}}))
+                       .Add(Comp("AlphaFadeScript", {{"AlphaValue", 1}, {"TimeInSec", 1}})))
+            .Child(
+                Label("WastedText", 0, 0, 800, 160, "WASTED", 96)
+                    .Add(Comp("AlphaFadeScript", {{"IsText", true}, {"AlphaValue", 1}, {"TimeInSec", 1}}))));
+    const std::string done = pagesPath + "/LevelComplete_UI";
+    auto slide = [](const std::string& self, int from, float delay) {
+        return Comp("TweenHandler", {{"m_EffectType", 0},
+                                     {"m_SlideFrom", from},
+                                     {"mf_Time", 0.5f},
+                                     {"mf_Delay", delay},
+                                     {"m_rect", self}});
+    };
+    pages.Child(
+        Page("LevelComplete_UI")
+            .Add(Comp("PageAnimHandler",
+                      {{"Tween_Objs",
+                        Json::array({done + "/Heading", done + "/DoubledReward_Btn", done + "/Next"})}}))
+            .Child(
+                Label("Heading", 0, 250, 800, 80, "LEVEL COMPLETE", 52).Add(slide(done + "/Heading", 3, 0)))
+            .Child(Label("Title0", 0, 160, 600, 60, "Good Ride!", 40))
+            .Child(Label("Title1", 0, 160, 600, 60, "Great Ride!", 40))
+            .Child(Label("Title2", 0, 160, 600, 60, "Superb Ride!", 40))
+            .Child(Label("Reward_Text", 0, 60, 400, 80, "0", 56))
+            .Child(Label("Cash", 0, -20, 400, 50, "0"))
+            .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Json::array())
+                       .Add(slide(done + "/DoubledReward_Btn", 1, 0.2f)))
+            .Child(
+                Btn("Next", 180, -160, 240, 80, "NEXT", Json::array()).Add(slide(done + "/Next", 2, 0.3f))));
+    pages.Child(Page("LevelFail_UI")
+                    .Child(Label("Heading", 0, 250, 800, 80, "LEVEL FAILED", 52))
+                    .Child(Label("OutTime_Text", 0, 140, 800, 60, "", 40))
+                    .Child(Label("Cash", 0, 40, 400, 50, "0"))
+                    .Child(Btn("Retry", 0, -160, 240, 80, "RETRY", Json::array())));
+    O loading = Page("LoadingPage");
+    loading
+        .Child(Ui("LoadingBG", 0, 0, 1280, 720)
+                   .Add(Comp("Image", {{"enabled", false}, {"color", Json::array({0.05f, 0.05f, 0.1f, 1})}})))
+        .Child(Ui("Bar", 0, -250, 800, 30)
+                   .Add(Comp("Image", {{"color", Json::array({1, 0.8f, 0.1f, 1})}, {"fillMethod", 0}}))
+                   .Add(Comp("ProgressBar", {{"ProgressBarImage", "/UI/Pages/LoadingPage/Bar"},
+                                             {"ProgressStatusText", "/UI/Pages/LoadingPage/Status"}})))
+        .Child(Label("Status", 0, -200, 400, 40, "0%"))
+        .Child(Label("Logo", 0, 100, 800, 120, "HERO RIDER", 80)
+                   .Add(Comp("MoveUIBase", {{"yDir", true}, {"time", 0.5f}})))
+        .Child(Label("Tip", 0, -60, 900, 60, "Tip: every pass pays 100 coins.", 30)
+                   .Add(Comp("MoveUIBase", {{"xDir", true}, {"time", 0.5f}})));
+    pages.Child(loading);
+    ui.Child(pages);
+    return ui;
+}
+
+// ---- the scene ----
+
+Json Scene() {
+    Json objects = Json::array();
+    const std::string pages = "/UI/Pages";
+
+    O env("Environment");
+    env.Child(O("Ground")
+                  .Layer(kGround)
+                  .At(0, -0.5f, 150)
+                  .Scale(1, 1, 1)
+                  .Add(Box(240, 1, 520))
+                  .Child(Scenery("Grass", 0, 0.51f, 0, 240, 1, 520, C(0.3f, 0.55f, 0.25f), "plane")))
+        .Child(Scenery("Road", 0, 0.02f, 200, 16, 1, 320, C(0.22f, 0.22f, 0.24f), "plane"))
+        .Child(Scenery("StagePad", 0, 0.03f, 5, 48, 1, 24, C(0.62f, 0.62f, 0.6f), "plane"))
+        .Child(O("Sun").Rot(50, -30, 0).Add(Comp("Light", {{"intensity", 1}})));
+    O city("City");
+    for (int i = 0; i < 8; ++i)
+        for (int side = -1; side <= 1; side += 2) {
+            const float h = 8.0f + float((i * 7 + side * 3 + 20) % 5) * 4;
+            city.Child(Scenery("Block" + std::to_string(i) + (side < 0 ? "L" : "R"), side * 48.0f, h / 2,
+                               110 + 34.0f * i, 18, h, 24,
+                               C(0.55f + 0.05f * (i % 3), 0.5f, 0.45f + 0.04f * (i % 4)))
+                           .Add(Box(1, 1, 1)));
+        }
+    env.Child(city);
+    objects.push_back(env.j);
+
+    // The start stage: the parked bikes with their zones, the way out over the ramp and the stunt
+    // zone, and the gate into the mission area.
+    O stage("Stage");
+    O parked("ParkedBikes");
+    for (int b = 1; b <= 10; ++b) {
+        O bike("Bike" + std::to_string(b));
+        bike.At(ParkedX(b), 0.5f, 12).Add(Box(0.6f, 1, 1.8f)).Add(Mesh("box", kBikeColors[b - 1]));
+        bike.Child(Zone("Zone", 0, 0.5f, -1.5f, 3, 2, 2.5f, "B" + std::to_string(b)));
+        parked.Child(bike);
+    }
+    stage.Child(parked);
+    stage.Child(Scenery("RampWedge", 0, 0.8f, 42, 8, 0.4f, 10, C(0.6f, 0.4f, 0.2f))
+                    .Rot(-12, 0, 0)
+                    .Layer(kGround)
+                    .Add(Box(1, 1, 1)));
+    stage.Child(Zone("RampZone", 0, 1.5f, 38, 8, 3, 2, "Ramp"));
+    stage.Child(Zone("StuntZone", 0, 2, 60, 14, 4, 2, "StuntCam"));
+    stage.Child(Zone("Gate", 0, 2, kGateZ, 16, 4, 2)
+                    .Add(Comp("LevelsEnable_Trig"))
+                    .Child(Scenery("Frame", 0, 2.5f, 0, 16, 0.5f, 0.5f, C(0.9f, 0.8f, 0.1f))));
+    objects.push_back(stage.j);
+
+    // The hero on foot: one model per hero, only the chosen one switched on; the hero camera follows it.
+    O character("Character");
+    for (int h = 1; h <= 6; ++h) {
+        O hero("Hero" + std::to_string(h));
+        hero.Off().Tag("MyChar").Layer(kPlayer).At(0, 1, 4);
+        hero.Add(Comp("CapsuleCollider", {{"radius", 0.4f}, {"height", 1.8f}}))
+            .Add(Comp("CharacterController", {{"cameraTransform", "/Character/HeroCam"}}))
+            .Add(Comp("HeroResponse"))
+            .Add(Comp("VehicleSlectionManager"))
+            .Add(Mesh("capsule", kHeroColors[h - 1]));
+        hero.Child(Scenery("Cape", 0, 0.1f, -0.3f, 0.7f, 1.1f, 0.05f, kHeroColors[(h + 2) % 6]));
+        character.Child(hero);
+    }
+    character.Child(
+        O("HeroCam")
+            .Tag("MainCamera")
+            .At(0, 3, -4)
+            .Rot(15, 0, 0)
+            .Add(Comp("Camera", {{"depth", 1}}))
+            .Add(Comp("SmoothFollow",
+                      {{"distance", 5}, {"height", 2.5f}, {"heightDamping", 2}, {"rotationDamping", 3}}))
+            .Add(Comp("FollowTagged", {{"targetTag", "MyChar"}})));
+    objects.push_back(character.j);
+
+    O rig("VehicleRig");
+    rig.Child(O("VehicleCam")
+                  .Off()
+                  .At(0, 3, -6)
+                  .Add(Comp("Camera", {{"depth", 2}}))
+                  .Add(Comp("CameraFollow"))
+                  .Add(Comp("SmoothFollow", {{"enabled", false},
+                                             {"distance", 6},
+                                             {"height", 3},
+                                             {"heightDamping", 2},
+                                             {"rotationDamping", 3}}))
+                  .Add(Comp("FollowTagged", {{"targetTag", "Vehicle"}})));
+    objects.push_back(rig.j);
+
+    O sounds("SoundsFolder");
+    for (const char* s :
+         {"OnStage_BGS", "OnRamp_BGS", "OnCity_BGS", "LevelComp_BGS", "Stars_BGS", "MoneyBGS", "Crash_BGS"}) {
+        const bool music = std::string(s).find("On") == 0 || std::string(s) == "LevelComp_BGS";
+        sounds.Child(O(s).Add(
+            Comp("AudioSource", {{"playOnAwake", false}, {"loop", music}, {"volume", music ? 0.2f : 0.8f}})));
+    }
+    objects.push_back(sounds.j);
+
+    // The sixty riding bikes, hero h on bike b, kept under a switched-off holder: the spawn copies one.
+    O templates("BikeTemplates");
+    templates.Off();
+    Json vehicles = Json::array();
+    for (int h = 1; h <= 6; ++h)
+        for (int b = 1; b <= 10; ++b) {
+            const std::string name = "Bike_h" + std::to_string(h) + "_b" + std::to_string(b);
+            templates.Child(
+                Json{{"prefab", "Bike" + std::to_string(b)},
+                     {"name", name},
+                     {"overrides", {{"Rider", {{"MeshRenderer", {{"color", kHeroColors[h - 1]}}}}}}}});
+            vehicles.push_back("/BikeTemplates/" + name);
+        }
+    objects.push_back(templates.j);
+
+    O levels("Levels");
+    Json levelRefs = Json::array(), targetLists = Json::array();
+    for (int n = 1; n <= 12; ++n) {
+        Level l = MakeLevel(n);
+        levels.Child(l.root);
+        levelRefs.push_back(LevelPath(n));
+        targetLists.push_back({{"Mission_place", l.targets}});
+    }
+    objects.push_back(levels.j);
+
+    O spawns("HeroSpawnPlaces");
+    spawns.Child(O("ForLevel9").At(30, 1, 300))
+        .Child(O("ForLevel5").At(-30, 1, 250))
+        .Child(O("ForLevel11").At(30, 1, 330))
+        .Child(O("ForLevel7").At(-10, 1, 160));
+    objects.push_back(spawns.j);
+
+    O map("MissionMap");
+    map.Off()
+        .Add(Comp("MapControllDummy", {{"mapUI",
+                                        {{"playerIcon", "/MissionMap/Templates/PlayerIcon"},
+                                         {"miniMapView", "/MissionMap/MiniMapCam"},
+                                         {"mapPlane", "/MissionMap/MapPlane"},
+                                         {"RadarIcon", "/MissionMap/RadarIcon"}}},
+                                       {"camera", "/VehicleRig/VehicleCam"},
+                                       {"_icon", "/MissionMap/Templates/MissionIcon"}}))
+        .Add(Comp("AssigningTargets", {{"Total_levels", targetLists}}));
+    map.Child(O("MapPlane").At(0, -30, 150))
+        .Child(O("MiniMapCam")
+                   .At(0, -20, 150)
+                   .Rot(90, 0, 0)
+                   .Add(Comp("Camera", {{"orthographic", true},
+                                        {"orthographicSize", 60},
+                                        {"depth", -5},
+                                        {"targetTexture", "minimap"}})))
+        .Child(O("Templates")
+                   .Off()
+                   .Child(Scenery("PlayerIcon", 0, 0, 0, 3, 1, 3, C(0.1f, 0.6f, 1), "plane"))
+                   .Child(Scenery("MissionIcon", 0, 0, 0, 3, 1, 3, C(1, 0.2f, 0.2f), "plane")))
+        .Child(O("RadarIcon")
+                   .Child(O("Pivot").Child(
+                       Scenery("Arrow", 0, 0, 1, 0.6f, 1, 1.2f, C(1, 0.9f, 0.1f), "plane"))));
+    objects.push_back(map.j);
+
+    O garage("Garage");
+    garage.Add(Comp("CarUpgradeManager",
+                    {{"Btn_Buy", "/UI/GamePlay_UI/Garage/Btn_Buy"},
+                     {"Btn_WatchVideo", "/UI/GamePlay_UI/Garage/Btn_WatchVideo"},
+                     {"Btn_Play", "/UI/GamePlay_UI/Garage/Btn_Play"},
+                     {"ShareButton", "/UI/GamePlay_UI/Garage/ShareButton"},
+                     {"Text_Price", "/UI/GamePlay_UI/Garage/Text_Price"},
+                     {"Text_VideoCount", "/UI/GamePlay_UI/Garage/Text_VideoCount"},
+                     {"CarPrices", Json::array({0, 0, 1500, 2500, 3500, 5000, 6500, 8000, 10000, 12000})},
+                     {"CarVideoCount", "0_0_2_3_3_4_4_5_5_6"},
+                     {"AvailCash_Text", "/UI/GamePlay_UI/Cash"}}));
+    objects.push_back(garage.j);
+
+    objects.push_back(Interface().j);
+
+    Json titles = Json::array(), matter = Json::array();
+    for (int i = 0; i < 3; ++i) titles.push_back(pages + "/LevelComplete_UI/Title" + std::to_string(i));
+    for (int i = 1; i <= 12; ++i) matter.push_back(pages + "/InstrutionsPage/Help" + std::to_string(i));
+    Json dummy = Json::array();
+    for (int b = 1; b <= 10; ++b) dummy.push_back("/Stage/ParkedBikes/Bike" + std::to_string(b));
+    O manager("GameManager");
+    manager.Add(
+        Comp("GameManager",
+             {{"PlayerVehicle", vehicles},
+              {"DummyBikes", dummy},
+              {"VehicleCam", "/VehicleRig/VehicleCam"},
+              {"HeroCam", "/Character/HeroCam"},
+              {"Character", "/Character"},
+              {"Joystick_UI", "/UI/Joystick_UI"},
+              {"PlayArea_UI", "/UI/PlayArea_UI"},
+              {"LevelComplete_UI", pages + "/LevelComplete_UI"},
+              {"LevelFail_UI", pages + "/LevelFail_UI"},
+              {"WastedPage_UI", pages + "/WastedPage_UI"},
+              {"Pause_UI", pages + "/Pause_UI"},
+              {"Conrols_UI", "/UI/PlayArea_UI/Conrols_UI"},
+              {"DoubledReward_Btn", pages + "/LevelComplete_UI/DoubledReward_Btn"},
+              {"GamePlay_UI", "/UI/GamePlay_UI"},
+              {"Levels", levelRefs},
+              {"Reward_Text", pages + "/LevelComplete_UI/Reward_Text"},
+              {"Avail_Cash_Text", Json::array({"/UI/GamePlay_UI/Cash", pages + "/LevelComplete_UI/Cash",
+                                               pages + "/LevelFail_UI/Cash"})},
+              {"LC_Title_Text", titles},
+              {"SoundsFolder", "/SoundsFolder"},
+              {"OnStage_BGS", "/SoundsFolder/OnStage_BGS"},
+              {"OnRamp_BGS", "/SoundsFolder/OnRamp_BGS"},
+              {"OnCity_BGS", "/SoundsFolder/OnCity_BGS"},
+              {"LevelComp_BGS", "/SoundsFolder/LevelComp_BGS"},
+              {"Stars_BGS", "/SoundsFolder/Stars_BGS"},
+              {"MoneyBGS", "/SoundsFolder/MoneyBGS"},
+              {"Crash_BGS", "/SoundsFolder/Crash_BGS"},
+              {"Heroes", Json::array({"/Character/Hero1", "/Character/Hero2", "/Character/Hero3",
+                                      "/Character/Hero4", "/Character/Hero5", "/Character/Hero6"})},
+              {"MissionMap", "/MissionMap"},
+              {"MapView_UI", "/UI/GamePlay_UI/MapView_UI"},
+              {"InstrutionsPage", pages + "/InstrutionsPage"},
+              {"TimerBg", "/UI/GamePlay_UI/TimerBg"},
+              {"Matter_Text", matter},
+              {"Skyy", Json::array({"material:SkyDay", "material:SkyNight"})},
+              {"DirectionLight", "/Environment/Sun"},
+              {"OutTime_Text", pages + "/LevelFail_UI/OutTime_Text"},
+              {"MyJoyUI_Buttons", Json::array()},
+              {"MyControlsUI_Buttons", Json::array({"/UI/PlayArea_UI/Conrols_UI/Revive"})},
+              {"HeroSpawnPlaces", Json::array({"/HeroSpawnPlaces/ForLevel9", "/HeroSpawnPlaces/ForLevel5",
+                                               "/HeroSpawnPlaces/ForLevel11", "/HeroSpawnPlaces/ForLevel7"})},
+              {"Theif", "/Levels/Level7/ThiefTrack/Theif"},
+              {"LoadingBG", pages + "/LoadingPage/LoadingBG"},
+              {"LoadingPageStuff", Json::array({pages + "/LoadingPage/Logo", pages + "/LoadingPage/Tip"})}}));
+    objects.push_back(manager.j);
+
+    return {{"name", "GameSceneLevels"}, {"objects", objects}};
+}
+
+}  // namespace
+
+Json GameSceneLevels() {
+    return Scene();
+}
+
+std::vector<std::pair<std::string, Json>> BikePrefabs() {
+    std::vector<std::pair<std::string, Json>> out = {{"RiderBike.json", RiderBikePrefab()}};
+    for (int b = 1; b <= 10; ++b) out.emplace_back("Bike" + std::to_string(b) + ".json", BikeVariant(b));
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> Files() {
+    std::vector<std::pair<std::string, std::string>> out = {
+        {"scenes/GameSceneLevels.json", GameSceneLevels().dump(1) + "\n"}};
+    for (auto& [name, doc] : BikePrefabs()) out.emplace_back("prefabs/" + name, doc.dump(1) + "\n");
+    return out;
+}
+
+}  // namespace level_maker
