@@ -165,3 +165,68 @@ TEST(MenuScenario, SoundToggleAndMasterVolumeAreReadable) {
     m.Ok({{"cmd", "advance"}, {"seconds", 2.1}});
     EXPECT_NEAR(m.Get("/MenuMusic", "AudioSource", "volume").get<double>(), 0.75, 1e-4);
 }
+
+namespace {
+
+// From the menu into level 1 of the playing scene, through the level button and the loading page.
+void IntoLevelOne(Menu& m) {
+    m.Boot();
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
+    m.Click(levels.at(0).get<std::string>());
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+    ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+    m.Step(30);
+}
+
+void BackToMenu(Menu& m) {
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+    ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "MenuScene");
+    m.Step(2);
+}
+
+}  // namespace
+
+TEST(MenuScenario, HomeAfterAPauseRestoresSoundAndOpensTheMainPage) {
+    Menu m;
+    IntoLevelOne(m);
+    m.Click("/UI/GamePlay_UI/PauseBtn");
+    EXPECT_EQ(m.Static("AudioListener.volume"), 0.0);
+    m.Click("/UI/Pages/Pause_UI/Home");
+    EXPECT_EQ(m.Static("AudioListener.volume"), 1.0);
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 1);
+}
+
+TEST(MenuScenario, NextFromTheLevelCompletePageLandsOnTheHeroPageWithTheNewProgress) {
+    Menu m;
+    IntoLevelOne(m);
+    // The level's objective completes it after four passes, as its trigger would.
+    m.Ok({{"cmd", "set"}, {"static", "Bike_Trig.count"}, {"value", 4}});
+    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
+    m.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelComplete_Page"}});
+    m.Step(60);
+    m.Click("/UI/Pages/LevelComplete_UI/Next");
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 5);
+    EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
+    EXPECT_EQ(m.Coins(), 400);
+    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "400");
+    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "400");
+    const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
+    EXPECT_EQ(m.Ok({{"cmd", "find"}, {"path", levels.at(1).get<std::string>() + "/Current"}})["objects"][0]["active"],
+              true);
+}
+
+TEST(MenuScenario, RetryFromTheFailPageReloadsTheLevel) {
+    Menu m;
+    IntoLevelOne(m);
+    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelFailed"}, {"value", true}});
+    m.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelFail_Page"}});
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+    m.Click("/UI/Pages/LevelFail_UI/Retry");
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+    EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+    EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), 1);
+}

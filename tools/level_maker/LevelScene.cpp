@@ -83,6 +83,11 @@ Json Call(const std::string& target, const std::string& component, const std::st
     if (!arg.is_null()) b["arg"] = std::move(arg);
     return b;
 }
+// The action buttons of the end pages, the pause page and the video buttons, with the click sound.
+Json Action(const std::string& method, Json arg = nullptr) {
+    return Json::array({Call("/ActionButtons", "BtnAct_AdsRelated", method, std::move(arg)),
+                        Call("/ActionButtons", "BtnAct_AdsRelated", "Btn_Sound")});
+}
 
 // A trigger zone on the zones layer: a box the bike or the hero passes through.
 O Zone(const std::string& name, float x, float y, float z, float sx, float sy, float sz,
@@ -492,7 +497,7 @@ O Interface() {
         .Child(Btn("Btn_Buy", -120, 0, 200, 80, "BUY",
                    Json::array({Call("/Garage", "CarUpgradeManager", "Check_Buy")}))
                    .Off())
-        .Child(Btn("Btn_WatchVideo", 120, 0, 200, 80, "VIDEO", Json::array()).Off())
+        .Child(Btn("Btn_WatchVideo", 120, 0, 200, 80, "VIDEO", Action("Call_RewardVideo", 1)).Off())
         .Child(Btn("ShareButton", 300, 0, 160, 80, "SHARE",
                    Json::array({Call("/Garage", "CarUpgradeManager", "ShareToUnlock_FB")}))
                    .Off())
@@ -547,7 +552,8 @@ O Interface() {
     pages.Child(Page("Pause_UI")
                     .Child(Label("Title", 0, 150, 600, 80, "PAUSED", 48))
                     .Child(Btn("Resume", 0, 0, 260, 80, "RESUME",
-                               Json::array({Call(gm, "GameManager", "Pause_Hide")}))));
+                               Json::array({Call(gm, "GameManager", "Pause_Hide")})))
+                    .Child(Btn("Home", 0, -110, 260, 80, "HOME", Action("Home_Pressed"))));
     const std::string wasted = pagesPath + "/WastedPage_UI";
     pages.Child(
         Page("WastedPage_UI")
@@ -580,15 +586,16 @@ O Interface() {
             .Child(Label("Title2", 0, 160, 600, 60, "Superb Ride!", 40))
             .Child(Label("Reward_Text", 0, 60, 400, 80, "0", 56))
             .Child(Label("Cash", 0, -20, 400, 50, "0"))
-            .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Json::array())
+            .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Action("Call_RewardVideo", 3))
                        .Add(slide(done + "/DoubledReward_Btn", 1, 0.2f)))
             .Child(
-                Btn("Next", 180, -160, 240, 80, "NEXT", Json::array()).Add(slide(done + "/Next", 2, 0.3f))));
+                Btn("Next", 180, -160, 240, 80, "NEXT", Action("Next_Pressed")).Add(slide(done + "/Next", 2, 0.3f))));
     pages.Child(Page("LevelFail_UI")
                     .Child(Label("Heading", 0, 250, 800, 80, "LEVEL FAILED", 52))
                     .Child(Label("OutTime_Text", 0, 140, 800, 60, "", 40))
                     .Child(Label("Cash", 0, 40, 400, 50, "0"))
-                    .Child(Btn("Retry", 0, -160, 240, 80, "RETRY", Json::array())));
+                    .Child(Btn("Retry", -140, -160, 240, 80, "RETRY", Action("Retry_Pressed")))
+                    .Child(Btn("Home", 140, -160, 240, 80, "HOME", Action("Home_Pressed"))));
     O loading = Page("LoadingPage");
     loading
         .Child(Ui("LoadingBG", 0, 0, 1280, 720)
@@ -777,6 +784,9 @@ Json Scene() {
     objects.push_back(garage.j);
 
     objects.push_back(Interface().j);
+    O actions("ActionButtons");
+    actions.Add(Comp("BtnAct_AdsRelated"));
+    objects.push_back(actions.j);
 
     Json titles = Json::array(), matter = Json::array();
     for (int i = 0; i < 3; ++i) titles.push_back(pages + "/LevelComplete_UI/Title" + std::to_string(i));
