@@ -357,6 +357,8 @@ void GameManager::LevelComplete_Page() {
         if (PresentLevel >= unlocked) PlayerPrefs::SetInt(StaticVariables::prefs_Lvls, unlocked + 1);
         UpdateCash();
         if (myCount == 0) SetActive(DoubledReward_Btn, false);
+        // The rate prompt, over this page, when the configuration lists the completed level.
+        SceneCalls::CallLive("RatePopHandler", "ShowRatePopUp", engine::Arg{PresentLevel});
     }
     Invoke("Call_LC_Ad_Here", 1);
 }

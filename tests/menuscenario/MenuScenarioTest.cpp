@@ -205,7 +205,10 @@ TEST(MenuScenario, NextFromTheLevelCompletePageLandsOnTheHeroPageWithTheNewProgr
     // The level's objective completes it after four passes, as its trigger would.
     m.Ok({{"cmd", "set"}, {"static", "Bike_Trig.count"}, {"value", 4}});
     m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
-    m.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelComplete_Page"}});
+    m.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelComplete_Page"}});
     m.Step(60);
     m.Click("/UI/Pages/LevelComplete_UI/Next");
     BackToMenu(m);
@@ -215,7 +218,8 @@ TEST(MenuScenario, NextFromTheLevelCompletePageLandsOnTheHeroPageWithTheNewProgr
     EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "400");
     EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "400");
     const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
-    EXPECT_EQ(m.Ok({{"cmd", "find"}, {"path", levels.at(1).get<std::string>() + "/Current"}})["objects"][0]["active"],
+    EXPECT_EQ(m.Ok({{"cmd", "find"},
+                    {"path", levels.at(1).get<std::string>() + "/Current"}})["objects"][0]["active"],
               true);
 }
 
@@ -223,10 +227,48 @@ TEST(MenuScenario, RetryFromTheFailPageReloadsTheLevel) {
     Menu m;
     IntoLevelOne(m);
     m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelFailed"}, {"value", true}});
-    m.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelFail_Page"}});
+    m.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelFail_Page"}});
     m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
     m.Click("/UI/Pages/LevelFail_UI/Retry");
     m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
     EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
     EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), 1);
+}
+
+TEST(MenuScenario, TheRatePromptComesOverTheLevelCompletePageAtAConfiguredLevel) {
+    Menu m;
+    IntoLevelOne(m);
+    m.Ok({{"cmd", "set"},
+          {"path", "/PluginManager"},
+          {"component", "ServerDataHandler"},
+          {"field", "BaseData"},
+          {"value",
+           {{"RatePopUp", {{"isEnabled", true}, {"levelNumbers", {1, 4}}, {"isNotNowButton", true}}}}}});
+    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
+    m.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelComplete_Page"}});
+    m.Step(2);
+    const std::string page = m.Ref("/RatePopHandler", "RatePopHandler", "RatePopObj");
+    auto active = [&](const std::string& path) {
+        return m.Ok({{"cmd", "find"}, {"path", path}})["objects"][0]["active"].get<bool>();
+    };
+    ASSERT_TRUE(active(page));
+    EXPECT_TRUE(active(page + "/LaterButton"));
+    m.Click(page + "/4");
+    EXPECT_TRUE(active(page + "/RateButton"));
+    EXPECT_FALSE(active(page + "/ThankYouButton"));
+    m.Click(page + "/RateButton");
+    EXPECT_FALSE(active(page));
+    // Rated: the level-gated prompt is not offered again.
+    m.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelComplete_Page"}});
+    m.Step(2);
+    EXPECT_FALSE(active(page));
 }

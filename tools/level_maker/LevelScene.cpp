@@ -588,14 +588,45 @@ O Interface() {
             .Child(Label("Cash", 0, -20, 400, 50, "0"))
             .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Action("Call_RewardVideo", 3))
                        .Add(slide(done + "/DoubledReward_Btn", 1, 0.2f)))
-            .Child(
-                Btn("Next", 180, -160, 240, 80, "NEXT", Action("Next_Pressed")).Add(slide(done + "/Next", 2, 0.3f))));
+            .Child(Btn("Next", 180, -160, 240, 80, "NEXT", Action("Next_Pressed"))
+                       .Add(slide(done + "/Next", 2, 0.3f))));
     pages.Child(Page("LevelFail_UI")
                     .Child(Label("Heading", 0, 250, 800, 80, "LEVEL FAILED", 52))
                     .Child(Label("OutTime_Text", 0, 140, 800, 60, "", 40))
                     .Child(Label("Cash", 0, 40, 400, 50, "0"))
                     .Child(Btn("Retry", -140, -160, 240, 80, "RETRY", Action("Retry_Pressed")))
                     .Child(Btn("Home", 140, -160, 240, 80, "HOME", Action("Home_Pressed"))));
+    // The rate prompt over the level-complete page: five stars named "0".."4", each with its lit picture.
+    const std::string rate = pagesPath + "/RatePop_UI";
+    O ratePage = Page("RatePop_UI");
+    Json stars = Json::array();
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = std::to_string(i);
+        stars.push_back(rate + "/" + name);
+        O star = Ui(name, -240 + i * 120, 40, 100, 100);
+        star.Add(Comp("Image", {{"color", Json::array({0.3f, 0.3f, 0.3f, 1})}}))
+            .Add(Comp("Button", {{"onClick", Json::array()}}))
+            .Add(Comp("OnClickRate", {{"button", rate + "/" + name}}));
+        star.Child(
+            Ui("Lit", 0, 0, 90, 90).Add(Comp("Image", {{"color", Json::array({1, 0.8f, 0.1f, 1})}})).Off());
+        ratePage.Child(star);
+    }
+    ratePage
+        .Add(Comp("RatePopUp_Velmora", {{"Stars", stars},
+                                        {"RateButton", rate + "/RateButton"},
+                                        {"ThankYouButton", rate + "/ThankYouButton"},
+                                        {"LaterButton", rate + "/LaterButton"}}))
+        .Child(Label("Title", 0, 200, 800, 80, "RATE THE RIDE", 48))
+        .Child(Btn("RateButton", 0, -120, 260, 80, "RATE",
+                   Json::array({Call(rate, "RatePopUp_Velmora", "RateButtonClicked", rate)}))
+                   .Off())
+        .Child(Btn("ThankYouButton", 0, -120, 260, 80, "THANK YOU",
+                   Json::array({Call(rate, "RatePopUp_Velmora", "ThankYouButtonClicked", rate)}))
+                   .Off())
+        .Child(Btn("LaterButton", 0, -220, 260, 70, "NOT NOW",
+                   Json::array({Call(rate, "RatePopUp_Velmora", "CloseButton", rate)}))
+                   .Off());
+    pages.Child(ratePage);
     O loading = Page("LoadingPage");
     loading
         .Child(Ui("LoadingBG", 0, 0, 1280, 720)
@@ -787,6 +818,9 @@ Json Scene() {
     O actions("ActionButtons");
     actions.Add(Comp("BtnAct_AdsRelated"));
     objects.push_back(actions.j);
+    O rateHandler("RatePopHandler");
+    rateHandler.Add(Comp("RatePopHandler", {{"RatePopObj", "/UI/Pages/RatePop_UI"}}));
+    objects.push_back(rateHandler.j);
 
     Json titles = Json::array(), matter = Json::array();
     for (int i = 0; i < 3; ++i) titles.push_back(pages + "/LevelComplete_UI/Title" + std::to_string(i));
