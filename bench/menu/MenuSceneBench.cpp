@@ -1,5 +1,5 @@
 // The real menu scene, headless: a frame while a page switch runs, and the scene's load to its first
-// frame. The page animators have not landed, so a switch costs the switch itself and the frame.
+// frame, with the real page animators.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/RegisterServices.h"
+#include "ui/RegisterUi.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ struct MenuRun {
         Time::Reset();
         RegisterEngineComponents(registry);
         services::RegisterServices(registry);
+        RegisterUi(registry);
         RegisterGameplay(registry);
         RegisterMenu(registry);
         InstallEngineSystems(world);
