@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/LanguageText.h"
 #include "sdk/PluginManager.h"
+#include "sdk/Targets.h"
 
 namespace sdk {
 namespace {
@@ -26,6 +27,10 @@ std::string FirstWord(const std::string& msg) {
 }  // namespace
 
 BridgeManager_Velmora* BridgeManager_Velmora::Instance = nullptr;
+
+void BridgeManager_Velmora::ShowExitPage() {
+    CallIfPresent("MenuHandler", "ShowExitPage");
+}
 
 void BridgeManager_Velmora::Register(engine::Registry& r) {
     r.Class<BridgeManager_Velmora>("BridgeManager_Velmora")

@@ -32,7 +32,8 @@ public:
 
     void OnSignInEvent(bool /*isSignIn*/) {}  // the game shows nothing on sign-in
     void OnFacebookShare(bool /*signIn*/) {}  // nor after a share
-    void ShowExitPage() {}                    // the game has no exit page of its own
+    // The menu's exit page, when a menu is loaded ("MenuHandler.ShowExitPage"); elsewhere nothing.
+    void ShowExitPage();
 
     void Awake() override;
     void OnDestroy() override;

@@ -272,3 +272,26 @@ TEST(MenuScenario, TheRatePromptComesOverTheLevelCompletePageAtAConfiguredLevel)
     m.Step(2);
     EXPECT_FALSE(active(page));
 }
+
+TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
+    Menu m;
+    m.Boot();
+    const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
+    auto active = [&] {
+        return m.Ok({{"cmd", "find"}, {"path", exitPage}})["objects"][0]["active"].get<bool>();
+    };
+    EXPECT_FALSE(active());
+    m.Click("/Canvas/Menu_UI/Btn_Exit");
+    m.Step(1);
+    EXPECT_TRUE(active());
+    m.Click(exitPage + "/Btn_Stay");
+    EXPECT_FALSE(active());
+    m.Ok({{"cmd", "call"},
+          {"path", "/PluginManager"},
+          {"component", "PluginManager"},
+          {"method", "ExitPage"}});
+    EXPECT_TRUE(active());
+    m.Click(exitPage + "/Btn_Stay");
+    EXPECT_FALSE(active());
+    EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "MenuScene");  // staying never quits
+}
