@@ -28,24 +28,14 @@
 #include "services/RegisterServices.h"
 #include "tests/render/TestDisplay.h"
 #include "ui/RegisterUi.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace engine;
 
-void PushMouse(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = static_cast<Sint32>(x), e.motion.y = static_cast<Sint32>(y);
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Sint32>(x), e.button.y = static_cast<Sint32>(y);
-    }
-    SDL_PushEvent(&e);
-}
+using hr_test::PushMouse;
 
 // Distinct colours in a screenshot: a rendered page shows far more than a blank frame.
 int DistinctColours(const std::string& path) {

@@ -27,6 +27,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/SdlEvents.h"
 
 namespace engine::testing {
 namespace {
@@ -199,18 +200,7 @@ TEST(WindowScreenshot, ImmediateModeControlsShowOncePerFrame) {
     EXPECT_EQ(p[2], 255);
 }
 
-void PushMouse(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = static_cast<Sint32>(x), e.motion.y = static_cast<Sint32>(y);
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Sint32>(x), e.button.y = static_cast<Sint32>(y);
-    }
-    SDL_PushEvent(&e);
-}
+using hr_test::PushMouse;
 
 void PushFinger(Uint32 type, float x, float y) {
     SDL_Event e{};
