@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -294,4 +295,32 @@ TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
     m.Click(exitPage + "/Btn_Stay");
     EXPECT_FALSE(active());
     EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "MenuScene");  // staying never quits
+}
+
+// The whole way round for real: level 1 chosen on the menu, ridden through its passes to the park
+// spot by the autoplay bot's own route (the hero walked to a bike, the garage's ride button, the ramp,
+// the gate, the help page), completed by its triggers, then Next back to the hero page.
+TEST(MenuScenario, LevelOneRiddenToItsEndThenNextShowsTheNewBalanceOnTheHeroPage) {
+    Menu m;
+    IntoLevelOne(m);
+    std::ifstream in(std::string(HR_SOURCE_DIR) + "/assets/autoplay.json");
+    json script = json::parse(in, nullptr, false);
+    ASSERT_TRUE(script.is_object());
+    std::vector<json> steps;
+    for (const json& c : script["start"]) {
+        const std::string cmd = c.value("cmd", std::string());
+        if (cmd == "prefs_set" || cmd == "set" || cmd == "load") continue;  // the menu chose the level
+        steps.push_back(c);
+    }
+    for (const json& c : script["levels"]["1"]) steps.push_back(c);
+    for (const json& c : steps) m.Ok(c);
+    ASSERT_EQ(m.Ok({{"cmd", "find"}, {"path", "/UI/Pages/LevelComplete_UI"}})["objects"][0]["activeInHierarchy"], true);
+    EXPECT_EQ(m.Get("/UI/Pages/LevelComplete_UI/Reward_Text", "Text", "text"), "200");
+    m.Step(60);
+    m.Click("/UI/Pages/LevelComplete_UI/Next");
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 5);
+    EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
+    EXPECT_EQ(m.Coins(), 200);
+    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "200");
 }
