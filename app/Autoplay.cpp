@@ -30,8 +30,10 @@ Result<Json> ReadScript(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     Json script = Json::parse(text.str(), nullptr, false);
-    if (script.is_discarded() || !script.is_object() || !script.contains("levels") || !script["levels"].is_object())
-        return Fail(path + ": expected {\"start\": [...], \"levels\": {\"1\": [...], ...}, \"complete\": path}");
+    if (script.is_discarded() || !script.is_object() || !script.contains("levels") ||
+        !script["levels"].is_object())
+        return Fail(path +
+                    ": expected {\"start\": [...], \"levels\": {\"1\": [...], ...}, \"complete\": path}");
     return script;
 }
 
@@ -54,7 +56,8 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
     Driver& driver = *made;
 
     // Start-up hands over to the menu by itself; a stuck start-up is an outcome too.
-    for (int i = 0; i < 600 && game.scenes().ActiveSceneName() != "MenuScene"; ++i) game.Step(static_cast<float>(game.options().dt));
+    for (int i = 0; i < 600 && game.scenes().ActiveSceneName() != "MenuScene"; ++i)
+        game.Step(static_cast<float>(game.options().dt));
     std::fprintf(stderr, "autoplay: start-up reached %s\n", game.scenes().ActiveSceneName().c_str());
 
     std::vector<int> order = levels;
@@ -66,7 +69,8 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
         int level = order[n];
         Json steps = Json::array();
         for (const Json& c : (*script).value("start", Json::array())) steps.push_back(c);
-        for (const Json& c : (*script)["levels"].value(std::to_string(level), Json::array())) steps.push_back(c);
+        for (const Json& c : (*script)["levels"].value(std::to_string(level), Json::array()))
+            steps.push_back(c);
         std::string failure;
         for (const Json& c : steps) {
             Json a = driver.Handle(Substitute(c, level));
@@ -80,7 +84,8 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
         std::string reward;
         if (won && (*script).contains("reward")) {
             Json r = driver.Handle((*script)["reward"]);
-            if (r.value("ok", false)) reward = r["value"].is_string() ? r["value"].get<std::string>() : r["value"].dump();
+            if (r.value("ok", false))
+                reward = r["value"].is_string() ? r["value"].get<std::string>() : r["value"].dump();
         }
         std::fprintf(stderr, "autoplay: level %d (%zu/%zu) %s%s%s\n", level, n + 1, order.size(),
                      won ? "complete" : "not complete", reward.empty() ? "" : (", reward " + reward).c_str(),

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Game.h"
 #include "Autoplay.h"
+#include "Game.h"
 #include "Headless.h"
 #include "app/WindowedRun.h"
 #include "engine/Log.h"
@@ -14,8 +14,9 @@ extern char** environ;
 
 int main(int argc, char** argv) {
     Options o;
-    CLI::App cli{"Hero Rider: ride a motorbike through 12 city missions.\n"
-                 "Modes: a window (default when a display is present), --headless, --drive, --autoplay."};
+    CLI::App cli{
+        "Hero Rider: ride a motorbike through 12 city missions.\n"
+        "Modes: a window (default when a display is present), --headless, --drive, --autoplay."};
     cli.add_flag("--headless", o.headless, "no window; fixed frame time; deterministic");
     cli.add_flag("--drive", o.drive, "JSON-lines automation on stdin/stdout (docs/driver.md)");
     cli.add_option("--autoplay", o.autoplayLevels, "a bot plays these levels (all when none given) headless")
@@ -27,12 +28,18 @@ int main(int argc, char** argv) {
     cli.add_option("--set", o.overrides, "override a setting: key=value (repeatable)");
     cli.add_option("--dt", o.dt, "headless frame time in seconds")->check(CLI::Range(0.001, 1.0));
     cli.add_option("--frames", o.frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "run this much game time, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "run this much game time, then quit")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (window mode)");
     cli.add_option("--clock", o.clock, "start the device clock at this local time, e.g. 2024-03-07T20:00:00");
-    cli.add_option("--window", o.window, "window size WxH")->check(CLI::Validator(
-        [](const std::string& s) { return std::sscanf(s.c_str(), "%*dx%*d") == 0 && s.find('x') != std::string::npos ? std::string() : std::string("expected WxH"); },
-        "WxH"));
+    cli.add_option("--window", o.window, "window size WxH")
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                return std::sscanf(s.c_str(), "%*dx%*d") == 0 && s.find('x') != std::string::npos
+                           ? std::string()
+                           : std::string("expected WxH");
+            },
+            "WxH"));
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
     cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
     auto* autoplayOpt = cli.get_option("--autoplay");

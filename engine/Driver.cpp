@@ -21,13 +21,15 @@ constexpr double kMaxAdvanceSeconds = 24 * 3600.0;
 
 Result<std::string> StringArg(const Json& r, const char* key) {
     if (!r.contains(key)) return Fail(std::string("missing \"") + key + "\"");
-    if (!r[key].is_string()) return Fail(std::string("\"") + key + "\" must be a string, got " + DescribeJson(r[key]));
+    if (!r[key].is_string())
+        return Fail(std::string("\"") + key + "\" must be a string, got " + DescribeJson(r[key]));
     return r[key].get<std::string>();
 }
 
 Result<double> NumberArg(const Json& r, const char* key) {
     if (!r.contains(key)) return Fail(std::string("missing \"") + key + "\"");
-    if (!r[key].is_number()) return Fail(std::string("\"") + key + "\" must be a number, got " + DescribeJson(r[key]));
+    if (!r[key].is_number())
+        return Fail(std::string("\"") + key + "\" must be a number, got " + DescribeJson(r[key]));
     return r[key].get<double>();
 }
 
@@ -51,7 +53,8 @@ Result<DateTime> ParseClock(std::string text) {
 
 }  // namespace
 
-Driver::Driver(World& world, SceneManager& scenes, float frameSeconds) : world_(world), scenes_(scenes), dt_(frameSeconds) {
+Driver::Driver(World& world, SceneManager& scenes, float frameSeconds)
+    : world_(world), scenes_(scenes), dt_(frameSeconds) {
     stepFrame = [this](float dt) { world_.Step(dt); };
     teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) {
         go.transform().SetPosition(p);
@@ -82,9 +85,7 @@ std::string Driver::HandleLine(std::string_view line) {
 
 Json Driver::Handle(const Json& request) {
     Json answer;
-    auto fail = [&](const std::string& error) {
-        answer = {{"ok", false}, {"error", error}};
-    };
+    auto fail = [&](const std::string& error) { answer = {{"ok", false}, {"error", error}}; };
     if (!request.is_object()) {
         fail("a request is a JSON object with \"cmd\"");
     } else if (!request.contains("cmd") || !request["cmd"].is_string()) {
@@ -130,7 +131,9 @@ void Driver::AddEngineCommands() {
     });
 
     AddCommand("scene", "the active scene: scene, index, loading", [this](const Json&) -> Result<Json> {
-        return Json{{"scene", scenes_.ActiveSceneName()}, {"index", scenes_.ActiveSceneIndex()}, {"loading", scenes_.IsLoading()}};
+        return Json{{"scene", scenes_.ActiveSceneName()},
+                    {"index", scenes_.ActiveSceneIndex()},
+                    {"loading", scenes_.IsLoading()}};
     });
 
     AddCommand("load", "{scene}: loads a scene at once", [this](const Json& r) -> Result<Json> {
@@ -145,7 +148,8 @@ void Driver::AddEngineCommands() {
     AddCommand("step", "{frames}: runs that many frames", [this, frameAnswer](const Json& r) -> Result<Json> {
         long frames = 1;
         if (r.contains("frames")) {
-            if (!r["frames"].is_number_integer()) return Fail("\"frames\" must be an integer, got " + DescribeJson(r["frames"]));
+            if (!r["frames"].is_number_integer())
+                return Fail("\"frames\" must be an integer, got " + DescribeJson(r["frames"]));
             frames = r["frames"].get<long>();
         }
         if (frames < 0 || frames > kMaxFramesPerRequest)
@@ -154,36 +158,41 @@ void Driver::AddEngineCommands() {
         return frameAnswer();
     });
 
-    AddCommand("advance", "{seconds}: runs frames for that much unscaled time", [this, frameAnswer](const Json& r) -> Result<Json> {
-        auto s = NumberArg(r, "seconds");
-        if (!s) return Error{s.error()};
-        if (!(*s >= 0) || *s > kMaxAdvanceSeconds)
-            return Fail("\"seconds\" must be 0.." + std::to_string(static_cast<long>(kMaxAdvanceSeconds)));
-        long frames = static_cast<long>(std::ceil(*s / dt_ - 1e-6));
-        for (long i = 0; i < frames && !Application::QuitRequested(); ++i) stepFrame(dt_);
-        return frameAnswer();
-    });
+    AddCommand("advance", "{seconds}: runs frames for that much unscaled time",
+               [this, frameAnswer](const Json& r) -> Result<Json> {
+                   auto s = NumberArg(r, "seconds");
+                   if (!s) return Error{s.error()};
+                   if (!(*s >= 0) || *s > kMaxAdvanceSeconds)
+                       return Fail("\"seconds\" must be 0.." +
+                                   std::to_string(static_cast<long>(kMaxAdvanceSeconds)));
+                   long frames = static_cast<long>(std::ceil(*s / dt_ - 1e-6));
+                   for (long i = 0; i < frames && !Application::QuitRequested(); ++i) stepFrame(dt_);
+                   return frameAnswer();
+               });
 
-    AddCommand("find", "{path|name|tag|component}: objects with their components", [this](const Json& r) -> Result<Json> {
-        Json objects = Json::array();
-        if (r.contains("path")) {
-            auto go = ObjectAt(r);
-            if (go) objects.push_back(Describe(**go));
-            return Json{{"objects", objects}};
-        }
-        const char* keys[] = {"name", "tag", "component"};
-        for (const char* key : keys) {
-            if (!r.contains(key)) continue;
-            auto want = StringArg(r, key);
-            if (!want) return Error{want.error()};
-            world_.ForEachObject([&](GameObject& g) {
-                bool match = key[0] == 'n' ? g.name() == *want : key[0] == 't' ? g.tag() == *want : g.GetComponent(*want) != nullptr;
-                if (match && !g.IsBeingDestroyed()) objects.push_back(Describe(g));
-            });
-            return Json{{"objects", objects}};
-        }
-        return Fail("find needs \"path\", \"name\", \"tag\" or \"component\"");
-    });
+    AddCommand("find", "{path|name|tag|component}: objects with their components",
+               [this](const Json& r) -> Result<Json> {
+                   Json objects = Json::array();
+                   if (r.contains("path")) {
+                       auto go = ObjectAt(r);
+                       if (go) objects.push_back(Describe(**go));
+                       return Json{{"objects", objects}};
+                   }
+                   const char* keys[] = {"name", "tag", "component"};
+                   for (const char* key : keys) {
+                       if (!r.contains(key)) continue;
+                       auto want = StringArg(r, key);
+                       if (!want) return Error{want.error()};
+                       world_.ForEachObject([&](GameObject& g) {
+                           bool match = key[0] == 'n'   ? g.name() == *want
+                                        : key[0] == 't' ? g.tag() == *want
+                                                        : g.GetComponent(*want) != nullptr;
+                           if (match && !g.IsBeingDestroyed()) objects.push_back(Describe(g));
+                       });
+                       return Json{{"objects", objects}};
+                   }
+                   return Fail("find needs \"path\", \"name\", \"tag\" or \"component\"");
+               });
 
     auto fieldOf = [this](const Json& r, Component*& comp) -> Result<const FieldInfo*> {
         auto go = ObjectAt(r);
@@ -199,56 +208,61 @@ void Driver::AddEngineCommands() {
         return f;
     };
 
-    AddCommand("get", "{path, component, field} or {static}: a field's value", [this, fieldOf](const Json& r) -> Result<Json> {
-        if (r.contains("static")) {
-            auto name = StringArg(r, "static");
-            if (!name) return Error{name.error()};
-            const StaticFieldInfo* s = world_.registry().FindStatic(*name);
-            if (!s) return Fail("no static field " + *name);
-            return Json{{"value", s->get()}};
-        }
-        Component* c = nullptr;
-        auto f = fieldOf(r, c);
-        if (!f) return Error{f.error()};
-        return Json{{"value", (*f)->get(*c)}};
-    });
+    AddCommand("get", "{path, component, field} or {static}: a field's value",
+               [this, fieldOf](const Json& r) -> Result<Json> {
+                   if (r.contains("static")) {
+                       auto name = StringArg(r, "static");
+                       if (!name) return Error{name.error()};
+                       const StaticFieldInfo* s = world_.registry().FindStatic(*name);
+                       if (!s) return Fail("no static field " + *name);
+                       return Json{{"value", s->get()}};
+                   }
+                   Component* c = nullptr;
+                   auto f = fieldOf(r, c);
+                   if (!f) return Error{f.error()};
+                   return Json{{"value", (*f)->get(*c)}};
+               });
 
-    AddCommand("set", "{path, component, field, value} or {static, value}: writes a field", [this, fieldOf](const Json& r) -> Result<Json> {
-        if (!r.contains("value")) return Fail("missing \"value\"");
-        FieldContext ctx;
-        if (r.contains("static")) {
-            auto name = StringArg(r, "static");
-            if (!name) return Error{name.error()};
-            const StaticFieldInfo* s = world_.registry().FindStatic(*name);
-            if (!s) return Fail("no static field " + *name);
-            if (auto done = s->set(r["value"], ctx); !done) return Fail(*name + ": " + done.error());
-            return Json{{"value", s->get()}};
-        }
-        Component* c = nullptr;
-        auto f = fieldOf(r, c);
-        if (!f) return Error{f.error()};
-        if (auto done = (*f)->set(*c, r["value"], ctx); !done) return Fail((*f)->name + ": " + done.error());
-        return Json{{"value", (*f)->get(*c)}};
-    });
+    AddCommand("set", "{path, component, field, value} or {static, value}: writes a field",
+               [this, fieldOf](const Json& r) -> Result<Json> {
+                   if (!r.contains("value")) return Fail("missing \"value\"");
+                   FieldContext ctx;
+                   if (r.contains("static")) {
+                       auto name = StringArg(r, "static");
+                       if (!name) return Error{name.error()};
+                       const StaticFieldInfo* s = world_.registry().FindStatic(*name);
+                       if (!s) return Fail("no static field " + *name);
+                       if (auto done = s->set(r["value"], ctx); !done)
+                           return Fail(*name + ": " + done.error());
+                       return Json{{"value", s->get()}};
+                   }
+                   Component* c = nullptr;
+                   auto f = fieldOf(r, c);
+                   if (!f) return Error{f.error()};
+                   if (auto done = (*f)->set(*c, r["value"], ctx); !done)
+                       return Fail((*f)->name + ": " + done.error());
+                   return Json{{"value", (*f)->get(*c)}};
+               });
 
-    AddCommand("call", "{path, component, method, arg?}: runs a registered operation", [this](const Json& r) -> Result<Json> {
-        auto go = ObjectAt(r);
-        if (!go) return Error{go.error()};
-        auto cname = StringArg(r, "component");
-        if (!cname) return Error{cname.error()};
-        Component* c = (*go)->GetComponent(*cname);
-        if (!c) return Fail((*go)->Path() + " has no component " + *cname);
-        auto method = StringArg(r, "method");
-        if (!method) return Error{method.error()};
-        const OperationInfo* op = c->classInfo()->FindOperation(*method);
-        if (!op) return Fail(*cname + " has no operation " + *method);
-        if (op->arg != ArgKind::None && !r.contains("arg"))
-            return Fail(*method + " takes a " + ArgKindName(op->arg) + " \"arg\"");
-        auto arg = ArgFromJson(op->arg, r.contains("arg") ? r["arg"] : Json(), FieldContext{});
-        if (!arg) return Fail(*method + ": arg: " + arg.error());
-        op->call(*c, *arg);
-        return Json::object();
-    });
+    AddCommand("call", "{path, component, method, arg?}: runs a registered operation",
+               [this](const Json& r) -> Result<Json> {
+                   auto go = ObjectAt(r);
+                   if (!go) return Error{go.error()};
+                   auto cname = StringArg(r, "component");
+                   if (!cname) return Error{cname.error()};
+                   Component* c = (*go)->GetComponent(*cname);
+                   if (!c) return Fail((*go)->Path() + " has no component " + *cname);
+                   auto method = StringArg(r, "method");
+                   if (!method) return Error{method.error()};
+                   const OperationInfo* op = c->classInfo()->FindOperation(*method);
+                   if (!op) return Fail(*cname + " has no operation " + *method);
+                   if (op->arg != ArgKind::None && !r.contains("arg"))
+                       return Fail(*method + " takes a " + ArgKindName(op->arg) + " \"arg\"");
+                   auto arg = ArgFromJson(op->arg, r.contains("arg") ? r["arg"] : Json(), FieldContext{});
+                   if (!arg) return Fail(*method + ": arg: " + arg.error());
+                   op->call(*c, *arg);
+                   return Json::object();
+               });
 
     AddCommand("click", "{path}: presses a button as a player would", [this](const Json& r) -> Result<Json> {
         auto go = ObjectAt(r);
@@ -256,8 +270,10 @@ void Driver::AddEngineCommands() {
         Component* button = (*go)->GetComponent("Button");
         if (!button) return Fail((*go)->Path() + " has no Button");
         if (!(*go)->activeInHierarchy()) return Fail((*go)->Path() + " is not active in the hierarchy");
-        if (button->IsBehaviour() && !static_cast<Behaviour*>(button)->enabled()) return Fail((*go)->Path() + ": the Button is disabled");
-        if (const FieldInfo* f = button->classInfo()->FindField("interactable"); f && f->get(*button) == Json(false))
+        if (button->IsBehaviour() && !static_cast<Behaviour*>(button)->enabled())
+            return Fail((*go)->Path() + ": the Button is disabled");
+        if (const FieldInfo* f = button->classInfo()->FindField("interactable");
+            f && f->get(*button) == Json(false))
             return Fail((*go)->Path() + " is not interactable");
         const OperationInfo* click = button->classInfo()->FindOperation("Click");
         if (!click) return Fail("Button has no Click operation");
@@ -265,51 +281,65 @@ void Driver::AddEngineCommands() {
         return Json::object();
     });
 
-    AddCommand("teleport", "{path, position:[x,y,z], rotation?:[x,y,z]}: moves an object and its body", [this](const Json& r) -> Result<Json> {
-        auto go = ObjectAt(r);
-        if (!go) return Error{go.error()};
-        if (!r.contains("position")) return Fail("missing \"position\"");
-        Vector3 p;
-        if (auto ok = ReadFloats(r["position"], &p.x, 3, "[x, y, z]"); !ok) return Fail("position: " + ok.error());
-        std::optional<Quaternion> rot;
-        if (r.contains("rotation")) {
-            Vector3 e;
-            if (auto ok = ReadFloats(r["rotation"], &e.x, 3, "[x, y, z] degrees"); !ok) return Fail("rotation: " + ok.error());
-            rot = Quaternion::Euler(e);
-        }
-        teleporter(**go, p, rot);
-        return Json::object();
-    });
+    AddCommand("teleport", "{path, position:[x,y,z], rotation?:[x,y,z]}: moves an object and its body",
+               [this](const Json& r) -> Result<Json> {
+                   auto go = ObjectAt(r);
+                   if (!go) return Error{go.error()};
+                   if (!r.contains("position")) return Fail("missing \"position\"");
+                   Vector3 p;
+                   if (auto ok = ReadFloats(r["position"], &p.x, 3, "[x, y, z]"); !ok)
+                       return Fail("position: " + ok.error());
+                   std::optional<Quaternion> rot;
+                   if (r.contains("rotation")) {
+                       Vector3 e;
+                       if (auto ok = ReadFloats(r["rotation"], &e.x, 3, "[x, y, z] degrees"); !ok)
+                           return Fail("rotation: " + ok.error());
+                       rot = Quaternion::Euler(e);
+                   }
+                   teleporter(**go, p, rot);
+                   return Json::object();
+               });
 
     AddCommand("prefs", "every preference key with its value and type", [](const Json&) -> Result<Json> {
         Json values = Json::object(), types = Json::object();
         for (const PrefEntry& e : PlayerPrefs::All()) {
             switch (e.type) {
-                case PrefType::Int: values[e.key] = e.intValue, types[e.key] = "int"; break;
-                case PrefType::Float: values[e.key] = e.floatValue, types[e.key] = "float"; break;
-                case PrefType::String: values[e.key] = e.stringValue, types[e.key] = "string"; break;
+                case PrefType::Int:
+                    values[e.key] = e.intValue, types[e.key] = "int";
+                    break;
+                case PrefType::Float:
+                    values[e.key] = e.floatValue, types[e.key] = "float";
+                    break;
+                case PrefType::String:
+                    values[e.key] = e.stringValue, types[e.key] = "string";
+                    break;
             }
         }
         return Json{{"prefs", values}, {"types", types}};
     });
 
-    AddCommand("prefs_set", "{key, value, type?}: int, float or string by the value (or type)", [](const Json& r) -> Result<Json> {
-        auto key = StringArg(r, "key");
-        if (!key) return Error{key.error()};
-        if (!r.contains("value")) return Fail("missing \"value\"");
-        const Json& v = r["value"];
-        std::string type = r.value("type", std::string());
-        if (type.empty()) type = v.is_string() ? "string" : v.is_number_integer() ? "int" : v.is_number() ? "float" : "";
-        if (type == "int" && v.is_number_integer())
-            PlayerPrefs::SetInt(*key, v.get<int>());
-        else if (type == "float" && v.is_number())
-            PlayerPrefs::SetFloat(*key, v.get<float>());
-        else if (type == "string" && v.is_string())
-            PlayerPrefs::SetString(*key, v.get<std::string>());
-        else
-            return Fail("\"value\" must be an int, a float or a string, got " + DescribeJson(v));
-        return Json::object();
-    });
+    AddCommand("prefs_set", "{key, value, type?}: int, float or string by the value (or type)",
+               [](const Json& r) -> Result<Json> {
+                   auto key = StringArg(r, "key");
+                   if (!key) return Error{key.error()};
+                   if (!r.contains("value")) return Fail("missing \"value\"");
+                   const Json& v = r["value"];
+                   std::string type = r.value("type", std::string());
+                   if (type.empty())
+                       type = v.is_string()           ? "string"
+                              : v.is_number_integer() ? "int"
+                              : v.is_number()         ? "float"
+                                                      : "";
+                   if (type == "int" && v.is_number_integer())
+                       PlayerPrefs::SetInt(*key, v.get<int>());
+                   else if (type == "float" && v.is_number())
+                       PlayerPrefs::SetFloat(*key, v.get<float>());
+                   else if (type == "string" && v.is_string())
+                       PlayerPrefs::SetString(*key, v.get<std::string>());
+                   else
+                       return Fail("\"value\" must be an int, a float or a string, got " + DescribeJson(v));
+                   return Json::object();
+               });
 
     AddCommand("prefs_delete", "{key}: removes a preference", [](const Json& r) -> Result<Json> {
         auto key = StringArg(r, "key");
@@ -318,41 +348,45 @@ void Driver::AddEngineCommands() {
         return Json::object();
     });
 
-    AddCommand("clock", "{set:\"2024-03-07T20:00:00\"} or {advance:seconds}: the device's local clock", [](const Json& r) -> Result<Json> {
-        if (r.contains("set")) {
-            auto text = StringArg(r, "set");
-            if (!text) return Error{text.error()};
-            auto t = ParseClock(*text);
-            if (!t) return Fail("set: " + t.error());
-            DeviceClock::Set(*t);
-        } else if (r.contains("advance")) {
-            auto s = NumberArg(r, "advance");
-            if (!s) return Error{s.error()};
-            if (!std::isfinite(*s) || std::fabs(*s) > 100.0 * 365 * 86400) return Fail("\"advance\" is out of range");
-            DeviceClock::Advance(*s);
-        }
-        return Json{{"now", DeviceClock::LocalNow().ToText()}};
-    });
+    AddCommand("clock", "{set:\"2024-03-07T20:00:00\"} or {advance:seconds}: the device's local clock",
+               [](const Json& r) -> Result<Json> {
+                   if (r.contains("set")) {
+                       auto text = StringArg(r, "set");
+                       if (!text) return Error{text.error()};
+                       auto t = ParseClock(*text);
+                       if (!t) return Fail("set: " + t.error());
+                       DeviceClock::Set(*t);
+                   } else if (r.contains("advance")) {
+                       auto s = NumberArg(r, "advance");
+                       if (!s) return Error{s.error()};
+                       if (!std::isfinite(*s) || std::fabs(*s) > 100.0 * 365 * 86400)
+                           return Fail("\"advance\" is out of range");
+                       DeviceClock::Advance(*s);
+                   }
+                   return Json{{"now", DeviceClock::LocalNow().ToText()}};
+               });
 
-    AddCommand("network", "{reachable: none|carrier|lan}: device reachability", [](const Json& r) -> Result<Json> {
-        if (r.contains("reachable")) {
-            auto v = StringArg(r, "reachable");
-            if (!v) return Error{v.error()};
-            if (*v == "none")
-                Application::SetInternetReachability(NetworkReachability::NotReachable);
-            else if (*v == "carrier")
-                Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
-            else if (*v == "lan")
-                Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
-            else
-                return Fail("\"reachable\" must be none, carrier or lan");
-        }
-        const char* names[] = {"none", "carrier", "lan"};
-        return Json{{"reachable", names[static_cast<int>(Application::InternetReachability())]}};
-    });
+    AddCommand(
+        "network", "{reachable: none|carrier|lan}: device reachability", [](const Json& r) -> Result<Json> {
+            if (r.contains("reachable")) {
+                auto v = StringArg(r, "reachable");
+                if (!v) return Error{v.error()};
+                if (*v == "none")
+                    Application::SetInternetReachability(NetworkReachability::NotReachable);
+                else if (*v == "carrier")
+                    Application::SetInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+                else if (*v == "lan")
+                    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+                else
+                    return Fail("\"reachable\" must be none, carrier or lan");
+            }
+            const char* names[] = {"none", "carrier", "lan"};
+            return Json{{"reachable", names[static_cast<int>(Application::InternetReachability())]}};
+        });
 
     AddCommand("pause", "{paused}: application pause or resume", [](const Json& r) -> Result<Json> {
-        if (!r.contains("paused") || !r["paused"].is_boolean()) return Fail("\"paused\" must be true or false");
+        if (!r.contains("paused") || !r["paused"].is_boolean())
+            return Fail("\"paused\" must be true or false");
         Application::SetPaused(r["paused"].get<bool>());
         return Json{{"paused", Application::IsPaused()}};
     });
@@ -366,13 +400,16 @@ void Driver::AddEngineCommands() {
     AddCommand("log", "{since}: log lines from number since on", [](const Json& r) -> Result<Json> {
         std::uint64_t since = 0;
         if (r.contains("since")) {
-            if (!r["since"].is_number_unsigned() && !(r["since"].is_number_integer() && r["since"].get<long long>() >= 0))
+            if (!r["since"].is_number_unsigned() &&
+                !(r["since"].is_number_integer() && r["since"].get<long long>() >= 0))
                 return Fail("\"since\" must be a whole number");
             since = r["since"].get<std::uint64_t>();
         }
         Json lines = Json::array();
         for (const LogLine& l : Log::Since(since))
-            lines.push_back({{"n", l.n}, {"level", LogLevelName(l.level)}, {"text", l.category.empty() ? l.text : "[" + l.category + "] " + l.text}});
+            lines.push_back({{"n", l.n},
+                             {"level", LogLevelName(l.level)},
+                             {"text", l.category.empty() ? l.text : "[" + l.category + "] " + l.text}});
         return Json{{"lines", lines}, {"next", Log::Next()}};
     });
 }

@@ -33,7 +33,10 @@ float Exp2(float x) {
     int i = static_cast<int>(x);
     if (x < static_cast<float>(i)) --i;
     float f = x - static_cast<float>(i);
-    float p = 1.0f + f * (0.69314718f + f * (0.24022651f + f * (0.05550411f + f * (0.00961813f + f * (0.00133336f + f * 0.00015404f)))));
+    float p =
+        1.0f +
+        f * (0.69314718f +
+             f * (0.24022651f + f * (0.05550411f + f * (0.00961813f + f * (0.00133336f + f * 0.00015404f)))));
     std::uint32_t bits = static_cast<std::uint32_t>(i + 127) << 23;
     float scale;
     std::memcpy(&scale, &bits, sizeof scale);
@@ -46,8 +49,12 @@ float Pow(float t, int n) {
     return r;
 }
 
-float In(int n, float t) { return Pow(t, n); }
-float Out(int n, float t) { return 1 - Pow(1 - t, n); }
+float In(int n, float t) {
+    return Pow(t, n);
+}
+float Out(int n, float t) {
+    return 1 - Pow(1 - t, n);
+}
 float InOut(int n, float t) {
     return t < 0.5f ? Pow(2 * t, n) / 2 : 1 - Pow(2 - 2 * t, n) / 2;
 }
@@ -58,34 +65,55 @@ float Evaluate(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return In(2, t);
-        case Ease::OutQuad: return Out(2, t);
-        case Ease::InOutQuad: return InOut(2, t);
-        case Ease::InCubic: return In(3, t);
-        case Ease::OutCubic: return Out(3, t);
-        case Ease::InOutCubic: return InOut(3, t);
-        case Ease::InQuart: return In(4, t);
-        case Ease::OutQuart: return Out(4, t);
-        case Ease::InOutQuart: return InOut(4, t);
-        case Ease::InQuint: return In(5, t);
-        case Ease::OutQuint: return Out(5, t);
-        case Ease::InOutQuint: return InOut(5, t);
-        case Ease::InSine: return 1 - std::cos(t * kPiF / 2);
-        case Ease::OutSine: return std::sin(t * kPiF / 2);
-        case Ease::InOutSine: return -(std::cos(kPiF * t) - 1) / 2;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return In(2, t);
+        case Ease::OutQuad:
+            return Out(2, t);
+        case Ease::InOutQuad:
+            return InOut(2, t);
+        case Ease::InCubic:
+            return In(3, t);
+        case Ease::OutCubic:
+            return Out(3, t);
+        case Ease::InOutCubic:
+            return InOut(3, t);
+        case Ease::InQuart:
+            return In(4, t);
+        case Ease::OutQuart:
+            return Out(4, t);
+        case Ease::InOutQuart:
+            return InOut(4, t);
+        case Ease::InQuint:
+            return In(5, t);
+        case Ease::OutQuint:
+            return Out(5, t);
+        case Ease::InOutQuint:
+            return InOut(5, t);
+        case Ease::InSine:
+            return 1 - std::cos(t * kPiF / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPiF / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPiF * t) - 1) / 2;
         // The expo curves are rescaled so that they meet 0 and 1 exactly instead of 2^-10 short.
-        case Ease::InExpo: return (Exp2(10 * t - 10) - 0.0009765625f) / (1 - 0.0009765625f);
-        case Ease::OutExpo: return (1 - Exp2(-10 * t)) / (1 - 0.0009765625f);
+        case Ease::InExpo:
+            return (Exp2(10 * t - 10) - 0.0009765625f) / (1 - 0.0009765625f);
+        case Ease::OutExpo:
+            return (1 - Exp2(-10 * t)) / (1 - 0.0009765625f);
         case Ease::InOutExpo:
             return t < 0.5f ? (Exp2(20 * t - 10) - 0.0009765625f) / (2 * (1 - 0.0009765625f))
                             : 1 - (Exp2(-20 * t + 10) - 0.0009765625f) / (2 * (1 - 0.0009765625f));
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
             return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                             : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+        case Ease::InBack:
+            return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -97,21 +125,27 @@ float Evaluate(Ease ease, float t) {
         }
         case Ease::InElastic:
             return -Exp2(10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPiF / 3));
-        case Ease::OutElastic: return Exp2(-10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPiF / 3)) + 1;
+        case Ease::OutElastic:
+            return Exp2(-10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPiF / 3)) + 1;
         case Ease::InOutElastic: {
             const float c = 2 * kPiF / 4.5f;
             return t < 0.5f ? -(Exp2(20 * t - 10) * std::sin((20 * t - 11.125f) * c)) / 2
                             : (Exp2(-20 * t + 10) * std::sin((20 * t - 11.125f) * c)) / 2 + 1;
         }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
         case Ease::Spring: {
             // A damped oscillation that settles on 1; scaled so that it reaches 1 at t = 1.
-            float v = (std::sin(t * kPiF * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) * (1 + 1.2f * (1 - t));
+            float v = (std::sin(t * kPiF * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t) *
+                      (1 + 1.2f * (1 - t));
             return v;
         }
-        case Ease::Count: break;
+        case Ease::Count:
+            break;
     }
     return t;
 }
@@ -131,11 +165,11 @@ const float* EaseTables() {
 
 const char* EaseName(Ease ease) {
     static const char* names[] = {
-        "Linear",     "InQuad",     "OutQuad",     "InOutQuad",  "InCubic",      "OutCubic",     "InOutCubic",
-        "InQuart",    "OutQuart",   "InOutQuart",  "InQuint",    "OutQuint",     "InOutQuint",   "InSine",
-        "OutSine",    "InOutSine",  "InExpo",      "OutExpo",    "InOutExpo",    "InCirc",       "OutCirc",
-        "InOutCirc",  "InBack",     "OutBack",     "InOutBack",  "InElastic",    "OutElastic",   "InOutElastic",
-        "InBounce",   "OutBounce",  "InOutBounce", "Spring"};
+        "Linear",    "InQuad",    "OutQuad",     "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",
+        "InQuart",   "OutQuart",  "InOutQuart",  "InQuint",   "OutQuint",  "InOutQuint", "InSine",
+        "OutSine",   "InOutSine", "InExpo",      "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+        "InOutCirc", "InBack",    "OutBack",     "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+        "InBounce",  "OutBounce", "InOutBounce", "Spring"};
     int i = static_cast<int>(ease);
     return i >= 0 && i < static_cast<int>(Ease::Count) ? names[i] : "Linear";
 }

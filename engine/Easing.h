@@ -7,16 +7,36 @@ namespace engine {
 
 enum class Ease : int {
     Linear = 0,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InSine, OutSine, InOutSine,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InSine,
+    OutSine,
+    InOutSine,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
     Spring,
     Count
 };
@@ -35,7 +55,9 @@ inline const float* EaseTable(Ease ease) {
     if (e < 0 || e >= static_cast<int>(Ease::Count)) e = 0;
     return EaseTables() + static_cast<std::size_t>(e) * (kEaseTableSteps + 1);
 }
-constexpr bool IsTabled(Ease ease) { return ease != Ease::InCirc && ease != Ease::OutCirc && ease != Ease::InOutCirc; }
+constexpr bool IsTabled(Ease ease) {
+    return ease != Ease::InCirc && ease != Ease::OutCirc && ease != Ease::InOutCirc;
+}
 inline float EvaluateTabled(const float* table, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;

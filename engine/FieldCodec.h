@@ -54,7 +54,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static Result<void> Read(const nlohmann::json& j, T& v, FieldContext&) {
         if (!j.is_number_integer()) {
             // 3.0 is an integer written by a tool that only knows doubles.
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
+            if (j.is_number_float() &&
+                j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
                 return v = static_cast<T>(j.get<double>()), Ok();
             return TypeError("int", j);
         }
@@ -147,7 +148,9 @@ struct FieldCodec<Color> {  // [r, g, b] or [r, g, b, a], 0..1
 template <>
 struct FieldCodec<AssetRef> {
     static std::string TypeName() { return "asset"; }
-    static nlohmann::json Write(const AssetRef& a) { return a.uri.empty() ? nlohmann::json(nullptr) : nlohmann::json(a.uri); }
+    static nlohmann::json Write(const AssetRef& a) {
+        return a.uri.empty() ? nlohmann::json(nullptr) : nlohmann::json(a.uri);
+    }
     static Result<void> Read(const nlohmann::json& j, AssetRef& a, FieldContext&) {
         if (j.is_null()) return a.uri.clear(), Ok();
         if (!j.is_string()) return TypeError("asset URI", j);

@@ -23,11 +23,13 @@ struct BuildState {
     std::vector<std::function<Result<void>()>> deferred;
     std::deque<FieldContext> contexts;  // stable addresses: deferred readers keep pointers to them
     Transform* topParent = nullptr;
-    std::vector<GameObject*> created;   // top-level objects made by this build
+    std::vector<GameObject*> created;  // top-level objects made by this build
     std::vector<std::string> prefabStack;
 };
 
-std::string Where(const BuildState& s, const std::string& path) { return s.options.document + ": " + path; }
+std::string Where(const BuildState& s, const std::string& path) {
+    return s.options.document + ": " + path;
+}
 
 Result<void> ReadTransform(const json& t, GameObject& go, const std::string& where) {
     if (!t.is_object()) return Fail(where + ": transform: expected an object, got " + DescribeJson(t));
@@ -36,15 +38,18 @@ Result<void> ReadTransform(const json& t, GameObject& go, const std::string& whe
         const std::string& key = it.key();
         if (key == "position") {
             Vector3 v;
-            if (auto r = FieldCodec<Vector3>::Read(*it, v, none); !r) return Fail(where + ": transform.position: " + r.error());
+            if (auto r = FieldCodec<Vector3>::Read(*it, v, none); !r)
+                return Fail(where + ": transform.position: " + r.error());
             go.transform().SetLocalPosition(v);
         } else if (key == "rotation") {
             Quaternion q;
-            if (auto r = FieldCodec<Quaternion>::Read(*it, q, none); !r) return Fail(where + ": transform.rotation: " + r.error());
+            if (auto r = FieldCodec<Quaternion>::Read(*it, q, none); !r)
+                return Fail(where + ": transform.rotation: " + r.error());
             go.transform().SetLocalRotation(q);
         } else if (key == "scale") {
             Vector3 v;
-            if (auto r = FieldCodec<Vector3>::Read(*it, v, none); !r) return Fail(where + ": transform.scale: " + r.error());
+            if (auto r = FieldCodec<Vector3>::Read(*it, v, none); !r)
+                return Fail(where + ": transform.scale: " + r.error());
             go.transform().SetLocalScale(v);
         } else {
             return Fail(where + ": transform: unknown field '" + key + "'");
@@ -53,35 +58,42 @@ Result<void> ReadTransform(const json& t, GameObject& go, const std::string& whe
     return Ok();
 }
 
-Result<void> ReadComponentFields(const json& fields, Component& c, FieldContext& ctx, const std::string& where,
-                                 bool allowType) {
+Result<void> ReadComponentFields(const json& fields, Component& c, FieldContext& ctx,
+                                 const std::string& where, bool allowType) {
     const ClassInfo* info = c.classInfo();
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
         if (allowType && key == "type") continue;
         if (allowType && key == "fields") {  // where a field named "type" or "fields" is written
-            if (!it->is_object()) return Fail(where + ": " + info->name + ".fields: expected an object, got " + DescribeJson(*it));
+            if (!it->is_object())
+                return Fail(where + ": " + info->name + ".fields: expected an object, got " +
+                            DescribeJson(*it));
             for (auto f = it->begin(); f != it->end(); ++f) {
                 const FieldInfo* field = info->FindField(f.key());
                 if (!field) return Fail(where + ": " + info->name + "." + f.key() + ": unknown field");
-                if (auto r = field->set(c, *f, ctx); !r) return Fail(where + ": " + info->name + "." + f.key() + ": " + r.error());
+                if (auto r = field->set(c, *f, ctx); !r)
+                    return Fail(where + ": " + info->name + "." + f.key() + ": " + r.error());
             }
             continue;
         }
         if (key == "enabled") {
-            if (!c.IsBehaviour()) return Fail(where + ": " + info->name + ".enabled: this component cannot be disabled");
-            if (!it->is_boolean()) return Fail(where + ": " + info->name + ".enabled: " + TypeError("bool", *it).message);
+            if (!c.IsBehaviour())
+                return Fail(where + ": " + info->name + ".enabled: this component cannot be disabled");
+            if (!it->is_boolean())
+                return Fail(where + ": " + info->name + ".enabled: " + TypeError("bool", *it).message);
             static_cast<Behaviour&>(c).SetEnabled(it->get<bool>());
             continue;
         }
         const FieldInfo* f = info->FindField(key);
         if (!f) return Fail(where + ": " + info->name + "." + key + ": unknown field");
-        if (auto r = f->set(c, *it, ctx); !r) return Fail(where + ": " + info->name + "." + key + ": " + r.error());
+        if (auto r = f->set(c, *it, ctx); !r)
+            return Fail(where + ": " + info->name + "." + key + ": " + r.error());
     }
     return Ok();
 }
 
-Result<void> ReadObjectProperty(const std::string& key, const json& v, GameObject& go, const std::string& where) {
+Result<void> ReadObjectProperty(const std::string& key, const json& v, GameObject& go,
+                                const std::string& where) {
     if (key == "name") {
         if (!v.is_string()) return Fail(where + ": name: " + TypeError("string", v).message);
         go.SetName(v.get<std::string>());
@@ -103,7 +115,8 @@ Result<void> ReadObjectProperty(const std::string& key, const json& v, GameObjec
     return Ok();
 }
 
-Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* parent, FieldContext& ctx, int depth);
+Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* parent, FieldContext& ctx,
+                                int depth);
 
 Result<json> LoadPrefab(BuildState& s, const std::string& name) {
     std::string file = s.options.assetsDir + "/prefabs/" + name + ".json";
@@ -114,17 +127,22 @@ Result<json> LoadPrefab(BuildState& s, const std::string& name) {
     return std::move((*doc)["root"]);
 }
 
-bool ValidName(const std::string& n) { return !n.empty() && n.find('/') == std::string::npos; }
+bool ValidName(const std::string& n) {
+    return !n.empty() && n.find('/') == std::string::npos;
+}
 
-Result<GameObject*> BuildPrefabInstance(BuildState& s, const json& obj, Transform* parent, FieldContext& outer,
-                                        int depth) {
+Result<GameObject*> BuildPrefabInstance(BuildState& s, const json& obj, Transform* parent,
+                                        FieldContext& outer, int depth) {
     std::string where = Where(s, (parent ? parent->gameObject().Path() : std::string()) + "/" +
                                      obj.value("name", std::string("?")));
-    if (!obj["prefab"].is_string()) return Fail(where + ": prefab: " + TypeError("prefab name", obj["prefab"]).message);
+    if (!obj["prefab"].is_string())
+        return Fail(where + ": prefab: " + TypeError("prefab name", obj["prefab"]).message);
     std::string name = obj["prefab"].get<std::string>();
     if (name.rfind("prefab:", 0) == 0) name = name.substr(7);
-    if (!ValidName(name) || name.find("..") != std::string::npos) return Fail(where + ": prefab: bad prefab name '" + name + "'");
-    if (static_cast<int>(s.prefabStack.size()) >= kMaxPrefabDepth) return Fail(where + ": prefabs nest too deeply");
+    if (!ValidName(name) || name.find("..") != std::string::npos)
+        return Fail(where + ": prefab: bad prefab name '" + name + "'");
+    if (static_cast<int>(s.prefabStack.size()) >= kMaxPrefabDepth)
+        return Fail(where + ": prefabs nest too deeply");
     for (const std::string& open : s.prefabStack)
         if (open == name) return Fail(where + ": prefab '" + name + "' contains itself");
     auto root = LoadPrefab(s, name);
@@ -162,13 +180,17 @@ Result<GameObject*> BuildPrefabInstance(BuildState& s, const json& obj, Transfor
     }
     if (obj.contains("overrides")) {
         const json& ov = obj["overrides"];
-        if (!ov.is_object()) return Fail(Where(s, go->Path()) + ": overrides: expected an object, got " + DescribeJson(ov));
+        if (!ov.is_object())
+            return Fail(Where(s, go->Path()) + ": overrides: expected an object, got " + DescribeJson(ov));
         for (auto it = ov.begin(); it != ov.end(); ++it) {
             Transform* t = it.key().empty() ? &go->transform() : go->transform().Find(it.key());
-            if (!t) return Fail(Where(s, go->Path()) + ": overrides: the prefab has no object '" + it.key() + "'");
+            if (!t)
+                return Fail(Where(s, go->Path()) + ": overrides: the prefab has no object '" + it.key() +
+                            "'");
             GameObject& target = t->gameObject();
             std::string at = Where(s, target.Path());
-            if (!it->is_object()) return Fail(at + ": overrides: expected an object, got " + DescribeJson(*it));
+            if (!it->is_object())
+                return Fail(at + ": overrides: expected an object, got " + DescribeJson(*it));
             for (auto f = it->begin(); f != it->end(); ++f) {
                 const std::string& k = f.key();
                 if (!k.empty() && std::islower(static_cast<unsigned char>(k[0]))) {
@@ -177,24 +199,28 @@ Result<GameObject*> BuildPrefabInstance(BuildState& s, const json& obj, Transfor
                 }
                 Component* c = target.GetComponent(k);
                 if (!c) return Fail(at + ": " + k + ": the prefab's object has no such component");
-                if (!f->is_object()) return Fail(at + ": " + k + ": expected an object of fields, got " + DescribeJson(*f));
+                if (!f->is_object())
+                    return Fail(at + ": " + k + ": expected an object of fields, got " + DescribeJson(*f));
                 if (auto r = ReadComponentFields(*f, *c, outer, at, false); !r) return Error{r.error()};
             }
         }
     }
     if (obj.contains("children")) {
         const json& ch = obj["children"];
-        if (!ch.is_array()) return Fail(Where(s, go->Path()) + ": children: expected a list, got " + DescribeJson(ch));
+        if (!ch.is_array())
+            return Fail(Where(s, go->Path()) + ": children: expected a list, got " + DescribeJson(ch));
         for (const json& c : ch)
             if (auto r = BuildObject(s, c, &go->transform(), outer, depth + 1); !r) return r;
     }
     return go;
 }
 
-Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* parent, FieldContext& ctx, int depth) {
+Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* parent, FieldContext& ctx,
+                                int depth) {
     std::string parentPath = parent ? parent->gameObject().Path() : std::string();
     if (depth > kMaxTreeDepth) return Fail(Where(s, parentPath) + ": objects nest too deeply");
-    if (!obj.is_object()) return Fail(Where(s, parentPath + "/") + ": expected an object, got " + DescribeJson(obj));
+    if (!obj.is_object())
+        return Fail(Where(s, parentPath + "/") + ": expected an object, got " + DescribeJson(obj));
     if (obj.contains("prefab")) return BuildPrefabInstance(s, obj, parent, ctx, depth);
 
     const json* nameJ = obj.contains("name") ? &obj["name"] : nullptr;
@@ -212,7 +238,8 @@ Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* paren
     }
     if (obj.contains("components")) {
         const json& comps = obj["components"];
-        if (!comps.is_array()) return Fail(where + ": components: expected a list, got " + DescribeJson(comps));
+        if (!comps.is_array())
+            return Fail(where + ": components: expected a list, got " + DescribeJson(comps));
         for (const json& cj : comps) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                 return Fail(where + ": components: each entry needs a \"type\"");
@@ -254,7 +281,8 @@ Result<json> ReadDocument(const std::string& path, const std::string& document) 
 Result<std::vector<GameObject*>> BuildObjects(World& world, const json& objects, const BuildOptions& options,
                                               Transform* parent) {
     BuildState s{world, options, {}, {}, parent, {}, {}};
-    if (!objects.is_array()) return Fail(options.document + ": objects: expected a list, got " + DescribeJson(objects));
+    if (!objects.is_array())
+        return Fail(options.document + ": objects: expected a list, got " + DescribeJson(objects));
     s.contexts.push_back({});
     FieldContext& top = s.contexts.back();
     top.deferred = &s.deferred;
@@ -273,7 +301,8 @@ Result<std::vector<GameObject*>> BuildObjects(World& world, const json& objects,
             std::string rootPath = "/" + r->name();
             if (path == rootPath) return r;
             if (path.rfind(rootPath + "/", 0) == 0)
-                if (Transform* t = r->transform().Find(path.substr(rootPath.size() + 1))) return &t->gameObject();
+                if (Transform* t = r->transform().Find(path.substr(rootPath.size() + 1)))
+                    return &t->gameObject();
         }
         GameObject* g = world.FindByPath(path);
         return g && g->persistent() ? g : nullptr;
@@ -372,7 +401,8 @@ GameObject* Instantiate(World& world, const GameObject& original, Vector3 positi
     return copy;
 }
 
-GameObject* InstantiatePrefab(World& world, const std::string& prefab, const std::string& assetsDir, Transform* parent) {
+GameObject* InstantiatePrefab(World& world, const std::string& prefab, const std::string& assetsDir,
+                              Transform* parent) {
     BuildOptions options{"instantiate " + prefab, assetsDir, ""};
     json instance = {{"prefab", prefab}};
     auto built = BuildObjects(world, json::array({instance}), options, parent);

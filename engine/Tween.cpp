@@ -87,10 +87,11 @@ TweenBuilder& TweenBuilder::OnUpdate(std::string_view operation) {
     auto* d = sys_->Find(id_);
     if (!d) return *this;
     Component* owner = ResolveComponent(d->owner);
-    const OperationInfo* op = owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation) : nullptr;
+    const OperationInfo* op =
+        owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation) : nullptr;
     if (!op || op->arg != ArgKind::Float) {
-        Log::Error("tween") << (owner ? owner->ClassName() : std::string("?")) << " has no operation " << operation
-                            << "(float) for a tween step";
+        Log::Error("tween") << (owner ? owner->ClassName() : std::string("?")) << " has no operation "
+                            << operation << "(float) for a tween step";
         return *this;
     }
     d->updateOp = op;
@@ -105,32 +106,37 @@ TweenBuilder& TweenBuilder::OnUpdate(std::function<void(float)> fn) {
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Vector2)> fn) {
-    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->vec2Fns_, sys_->freeFns_[kVec2Fn], std::move(fn));
+    if (auto* d = sys_->Find(id_))
+        d->updateFn = Store(sys_->vec2Fns_, sys_->freeFns_[kVec2Fn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Vector3)> fn) {
-    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->vec3Fns_, sys_->freeFns_[kVec3Fn], std::move(fn));
+    if (auto* d = sys_->Find(id_))
+        d->updateFn = Store(sys_->vec3Fns_, sys_->freeFns_[kVec3Fn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnUpdate(std::function<void(Color)> fn) {
-    if (auto* d = sys_->Find(id_)) d->updateFn = Store(sys_->colorFns_, sys_->freeFns_[kColorFn], std::move(fn));
+    if (auto* d = sys_->Find(id_))
+        d->updateFn = Store(sys_->colorFns_, sys_->freeFns_[kColorFn], std::move(fn));
     return *this;
 }
 TweenBuilder& TweenBuilder::OnComplete(std::string_view operation) {
     auto* d = sys_->Find(id_);
     if (!d) return *this;
     Component* owner = ResolveComponent(d->owner);
-    const OperationInfo* op = owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation) : nullptr;
+    const OperationInfo* op =
+        owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation) : nullptr;
     if (!op || op->arg != ArgKind::None) {
-        Log::Error("tween") << (owner ? owner->ClassName() : std::string("?")) << " has no operation " << operation
-                            << "() for a tween's end";
+        Log::Error("tween") << (owner ? owner->ClassName() : std::string("?")) << " has no operation "
+                            << operation << "() for a tween's end";
         return *this;
     }
     d->completeOp = op;
     return *this;
 }
 TweenBuilder& TweenBuilder::OnComplete(std::function<void()> fn) {
-    if (auto* d = sys_->Find(id_)) d->completeFn = Store(sys_->completeFns_, sys_->freeFns_[kCompleteFn], std::move(fn));
+    if (auto* d = sys_->Find(id_))
+        d->completeFn = Store(sys_->completeFns_, sys_->freeFns_[kCompleteFn], std::move(fn));
     return *this;
 }
 
@@ -160,7 +166,8 @@ std::size_t TweenSystem::IndexOf(TweenId id) const {
     std::uint32_t gen = static_cast<std::uint32_t>(id >> 32);
     if (slot >= slots_.size() || slots_[slot].generation != gen) return std::size_t(-1);
     std::uint32_t dense = slots_[slot].dense;
-    if (dense >= tweens_.size() || tweens_[dense].id != id || (hot_[dense].flags & kDead)) return std::size_t(-1);
+    if (dense >= tweens_.size() || tweens_[dense].id != id || (hot_[dense].flags & kDead))
+        return std::size_t(-1);
     return dense;
 }
 
@@ -180,7 +187,9 @@ const TweenSystem::Data* TweenSystem::Find(TweenId id) const {
 }
 
 namespace {
-std::uint8_t K(TweenSystem::Kind k) { return static_cast<std::uint8_t>(k); }
+std::uint8_t K(TweenSystem::Kind k) {
+    return static_cast<std::uint8_t>(k);
+}
 }  // namespace
 
 TweenBuilder TweenSystem::Value(Component& owner, float from, float to, float duration) {
@@ -228,7 +237,8 @@ TweenBuilder TweenSystem::Value(Component& owner, Color from, Color to, float du
 namespace {
 // A tween of the object's own transform, towards `to`.
 template <typename D, typename H>
-void Transformish(D& d, H& h, GameObject& go, std::uint8_t kind, std::uint8_t dims, const float* to, float duration) {
+void Transformish(D& d, H& h, GameObject& go, std::uint8_t kind, std::uint8_t dims, const float* to,
+                  float duration) {
     d.object = go.handle();
     h.kind = kind;
     h.dims = dims;
@@ -268,7 +278,8 @@ TweenBuilder TweenSystem::MovePath(GameObject& go, std::string_view path, float 
 TweenBuilder TweenSystem::Rotate(GameObject& go, Vector3 toEuler, float duration, Space space) {
     Hot h;
     Data d;
-    Transformish(d, h, go, K(space == Space::World ? Kind::Rotate : Kind::RotateLocal), 3, &toEuler.x, duration);
+    Transformish(d, h, go, K(space == Space::World ? Kind::Rotate : Kind::RotateLocal), 3, &toEuler.x,
+                 duration);
     d.space = space;
     return Add(h, d);
 }
@@ -310,14 +321,18 @@ void TweenSystem::Cancel(TweenId id) {
     }
 }
 
-void TweenSystem::CancelAll(const GameObject& go) { OnObjectGone(go.handle()); }
+void TweenSystem::CancelAll(const GameObject& go) {
+    OnObjectGone(go.handle());
+}
 
 void TweenSystem::CancelAll() {
     for (Hot& h : hot_) h.flags |= kDead;
     holes_ = true;
 }
 
-bool TweenSystem::IsRunning(TweenId id) const { return IndexOf(id) != std::size_t(-1); }
+bool TweenSystem::IsRunning(TweenId id) const {
+    return IndexOf(id) != std::size_t(-1);
+}
 
 bool TweenSystem::IsTweening(const GameObject& go) const {
     for (std::size_t i = 0; i < tweens_.size(); ++i)
@@ -400,9 +415,15 @@ void TweenSystem::Begin(std::size_t i) {
     Transform& t = go->transform();
     float from[4] = {};
     switch (static_cast<Kind>(h.kind)) {
-        case Kind::Move: SetFromVector(from, t.position()); break;
-        case Kind::MoveLocal: SetFromVector(from, t.localPosition()); break;
-        case Kind::Scale: SetFromVector(from, t.localScale()); break;
+        case Kind::Move:
+            SetFromVector(from, t.position());
+            break;
+        case Kind::MoveLocal:
+            SetFromVector(from, t.localPosition());
+            break;
+        case Kind::Scale:
+            SetFromVector(from, t.localScale());
+            break;
         case Kind::Rotate:
         case Kind::RotateLocal: {
             Vector3 e = h.kind == K(Kind::Rotate) ? t.eulerAngles() : t.localEulerAngles();
@@ -426,7 +447,8 @@ void TweenSystem::Begin(std::size_t i) {
             break;
         }
         case Kind::Value:
-        case Kind::Property: break;
+        case Kind::Property:
+            break;
     }
     h.from0 = from[0];
     for (int k = 1; k < 4; ++k) d.from[k] = from[k];
@@ -451,10 +473,18 @@ void TweenSystem::Apply(std::size_t i, float e) {
         } else if (fn >= 0) {
             auto f = static_cast<std::size_t>(fn);
             switch (dims) {
-                case 1: floatFns_[f](v[0]); break;
-                case 2: vec2Fns_[f](Vector2{v[0], v[1]}); break;
-                case 3: vec3Fns_[f](Vector3{v[0], v[1], v[2]}); break;
-                default: colorFns_[f](Color{v[0], v[1], v[2], v[3]}); break;
+                case 1:
+                    floatFns_[f](v[0]);
+                    break;
+                case 2:
+                    vec2Fns_[f](Vector2{v[0], v[1]});
+                    break;
+                case 3:
+                    vec3Fns_[f](Vector3{v[0], v[1], v[2]});
+                    break;
+                default:
+                    colorFns_[f](Color{v[0], v[1], v[2], v[3]});
+                    break;
             }
         }
         return;
@@ -463,11 +493,21 @@ void TweenSystem::Apply(std::size_t i, float e) {
     if (!go) return;
     Transform& t = go->transform();
     switch (static_cast<Kind>(h.kind)) {
-        case Kind::Move: t.SetPosition({v[0], v[1], v[2]}); break;
-        case Kind::MoveLocal: t.SetLocalPosition({v[0], v[1], v[2]}); break;
-        case Kind::Scale: t.SetLocalScale({v[0], v[1], v[2]}); break;
-        case Kind::Rotate: t.SetEulerAngles({v[0], v[1], v[2]}); break;
-        case Kind::RotateLocal: t.SetLocalEulerAngles({v[0], v[1], v[2]}); break;
+        case Kind::Move:
+            t.SetPosition({v[0], v[1], v[2]});
+            break;
+        case Kind::MoveLocal:
+            t.SetLocalPosition({v[0], v[1], v[2]});
+            break;
+        case Kind::Scale:
+            t.SetLocalScale({v[0], v[1], v[2]});
+            break;
+        case Kind::Rotate:
+            t.SetEulerAngles({v[0], v[1], v[2]});
+            break;
+        case Kind::RotateLocal:
+            t.SetLocalEulerAngles({v[0], v[1], v[2]});
+            break;
         case Kind::RotateAxis: {
             Vector3 eu = d.space == Space::World ? t.eulerAngles() : t.localEulerAngles();
             (d.axis == 0 ? eu.x : d.axis == 1 ? eu.y : eu.z) = v[0];
@@ -481,10 +521,12 @@ void TweenSystem::Apply(std::size_t i, float e) {
             Vector3 dir;
             t.SetPosition(PointOnPath(paths_[static_cast<std::size_t>(d.pathIndex)], v[0], &dir));
             bool forward = h.flags & kForward;
-            if (d.orient && dir.SqrLength() > 0) t.SetRotation(Quaternion::LookRotation(forward ? dir : -dir));
+            if (d.orient && dir.SqrLength() > 0)
+                t.SetRotation(Quaternion::LookRotation(forward ? dir : -dir));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -518,7 +560,8 @@ void TweenSystem::SlowStep(std::size_t i, float dt) {
                     return;
                 }
                 auto it = runningSignatures_.find(Signature(i));
-                if (it != runningSignatures_.end() && it->second > 0) {  // the same request is already running
+                if (it != runningSignatures_.end() &&
+                    it->second > 0) {  // the same request is already running
                     h.flags |= kDead;
                     holes_ = true;
                     return;
@@ -607,7 +650,8 @@ void TweenSystem::Compact() {
             tweens_[out] = d;
             hot_[out] = h;
         }
-        slots_[static_cast<std::uint32_t>(tweens_[out].id & 0xffffffffu)].dense = static_cast<std::uint32_t>(out);
+        slots_[static_cast<std::uint32_t>(tweens_[out].id & 0xffffffffu)].dense =
+            static_cast<std::uint32_t>(out);
         ++out;
     }
     tweens_.resize(out);

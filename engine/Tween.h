@@ -66,7 +66,17 @@ private:
 
 class TweenSystem {
 public:
-    enum class Kind : std::uint8_t { Value, Move, MoveLocal, MovePath, Rotate, RotateLocal, RotateAxis, Scale, Property };
+    enum class Kind : std::uint8_t {
+        Value,
+        Move,
+        MoveLocal,
+        MovePath,
+        Rotate,
+        RotateLocal,
+        RotateAxis,
+        Scale,
+        Property
+    };
 
     // Value tweens belong to the component whose operations they call.
     TweenBuilder Value(Component& owner, float from, float to, float duration = 1);
@@ -78,10 +88,12 @@ public:
     TweenBuilder MovePath(GameObject& go, std::string_view path, float duration = 1);
     TweenBuilder Rotate(GameObject& go, Vector3 toEuler, float duration = 1, Space space = Space::World);
     // One Euler angle (0 = x, 1 = y, 2 = z) to a value, the other two left alone.
-    TweenBuilder RotateAxis(GameObject& go, int axis, float toDegrees, float duration = 1, Space space = Space::Self);
+    TweenBuilder RotateAxis(GameObject& go, int axis, float toDegrees, float duration = 1,
+                            Space space = Space::Self);
     TweenBuilder Scale(GameObject& go, Vector3 to, float duration = 1);
     // A value applied to something the object owns (a widget's position or alpha, a source's volume).
-    TweenBuilder Property(GameObject& go, float from, float to, float duration, std::function<void(float)> apply);
+    TweenBuilder Property(GameObject& go, float from, float to, float duration,
+                          std::function<void(float)> apply);
 
     void Cancel(TweenId id);
     void CancelAll(const GameObject& go);
@@ -145,7 +157,8 @@ private:
     void Compact();
     std::uint64_t Signature(std::size_t i) const;
     static bool IsTransform(std::uint8_t kind) {
-        return kind != static_cast<std::uint8_t>(Kind::Value) && kind != static_cast<std::uint8_t>(Kind::Property);
+        return kind != static_cast<std::uint8_t>(Kind::Value) &&
+               kind != static_cast<std::uint8_t>(Kind::Property);
     }
     Vector3 PointOnPath(const Path& p, float distance, Vector3* direction) const;
 

@@ -34,7 +34,9 @@ void World::HookList::Compact() {
     holes_ = false;
 }
 
-World::World(Registry& registry) : registry_(registry) { current_ = this; }
+World::World(Registry& registry) : registry_(registry) {
+    current_ = this;
+}
 
 World::~World() {
     coroutines_.Clear();
@@ -53,7 +55,9 @@ Handle World::Register(GameObject& go) {
     return h;
 }
 
-Handle World::Register(Component& c) { return componentSlots_.Add(&c); }
+Handle World::Register(Component& c) {
+    return componentSlots_.Add(&c);
+}
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -73,7 +77,9 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+    ++batchDepth_;
+}
 
 void World::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
@@ -278,7 +284,8 @@ void World::DestroyImmediate(Component* c) {
     invoker_.Cancel(c->handle());
     componentSlots_.Remove(c->handle());
     auto& comps = c->gameObject().components_;
-    comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }), comps.end());
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }),
+                comps.end());
 }
 
 void World::UnloadSceneObjects() {

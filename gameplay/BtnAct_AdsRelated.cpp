@@ -13,7 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "gameplay/CarUpgradeManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/SceneCalls.h"
+#include "engine/SceneCalls.h"
 #include "gameplay/StaticVariables.h"
 
 using engine::Log;
@@ -24,7 +24,7 @@ constexpr const char* kFacade = "PluginManager";
 constexpr int kNativeShareFacebook = 0;  // first target of the share enumeration
 
 void Facade(const char* operation, const engine::Arg& arg = {}) {
-    SceneCalls::CallLive(kFacade, operation, arg);
+    engine::SceneCalls::CallLive(kFacade, operation, arg);
 }
 
 void Toast(const std::string& text) {
@@ -151,7 +151,7 @@ void BtnAct_AdsRelated::RunAction(int videotype, bool rewarded) {
             }
             return;
         case 4:
-            if (SceneCalls::CallLive("CharSelection", "VideoSucces_UnlockHeroes"))
+            if (engine::SceneCalls::CallLive("CharSelection", "VideoSucces_UnlockHeroes"))
                 Log::Info() << "unlock heros";
             else
                 Log::Warn("reward") << "hero unlock reward: no hero page in this scene";

@@ -1,14 +1,14 @@
 #include "gameplay/FacadeCalls.h"
 
 #include "engine/Settings.h"
-#include "gameplay/SceneCalls.h"
+#include "engine/SceneCalls.h"
 
 namespace {
 constexpr const char* kFacade = "PluginManager";
 }
 
 void FacadeCalls::ShowRewardedVideoAd() {
-    SceneCalls::CallLive(kFacade, "ShowRewardedVideoAd");
+    engine::SceneCalls::CallLive(kFacade, "ShowRewardedVideoAd");
 }
 
 void FacadeCalls::ShowRewardVideoWithCallback(RewardCallback callback) {
@@ -16,19 +16,19 @@ void FacadeCalls::ShowRewardVideoWithCallback(RewardCallback callback) {
 }
 
 void FacadeCalls::RequestInterstitial() {
-    SceneCalls::CallLive(kFacade, "RequestInterstitial");
+    engine::SceneCalls::CallLive(kFacade, "RequestInterstitial");
 }
 
 void FacadeCalls::SetReachedPage(int page) {
-    SceneCalls::CallLive(kFacade, "SetReachedPage", engine::Arg{page});
+    engine::SceneCalls::CallLive(kFacade, "SetReachedPage", engine::Arg{page});
 }
 
 void FacadeCalls::ShowLevelFailedInterstitialAd() {
-    SceneCalls::CallLive(kFacade, "ShowLevelFailedInterstitialAd");
+    engine::SceneCalls::CallLive(kFacade, "ShowLevelFailedInterstitialAd");
 }
 
 void FacadeCalls::UnlockAchievment(const std::string& id) {
-    SceneCalls::CallLive(kFacade, "UnlockAchievment", engine::Arg{id});
+    engine::SceneCalls::CallLive(kFacade, "UnlockAchievment", engine::Arg{id});
 }
 
 void FacadeCalls::PushScoreToLeaderboard(const std::string& id, std::int64_t score) {

@@ -18,7 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/FacadeCalls.h"
-#include "gameplay/SceneCalls.h"
+#include "engine/SceneCalls.h"
 #include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
@@ -127,7 +127,7 @@ void GameManager::Spawn_MyPlayer_withBike() {
     Player = bike;
 
     parked->transform().SetLocalScale({0, 0, 0});
-    SceneCalls::SetEnabled(parked, "BoxCollider", false);
+    engine::SceneCalls::SetEnabled(parked, "BoxCollider", false);
 
     SetActive(VehicleCam, true);
     SetActive(Character, false);
@@ -141,7 +141,7 @@ void GameManager::Spawn_MyPlayer_withBike() {
 
 void GameManager::Show_Controls() {
     SetActive(Conrols_UI, true);
-    SceneCalls::CallLive(kStars, "FindPlayerStartt");
+    engine::SceneCalls::CallLive(kStars, "FindPlayerStartt");
 }
 
 void GameManager::Levels_Show() {
@@ -191,7 +191,7 @@ void GameManager::LevelsTimeSettings() {
 void GameManager::ChangeCamAndMapAssign() {
     if (StaticVariables::Is_LevelComplete || StaticVariables::Is_LevelFailed) return;
     UseSmoothFollow(false);
-    SceneCalls::WriteStatic(kCamViewValue, 1);
+    engine::SceneCalls::WriteStatic(kCamViewValue, 1);
     SetActive(MissionMap, true);
     SetActive(MapView_UI, true);
     ShowInstrutions(PresentLevel);
@@ -223,7 +223,7 @@ void GameManager::MyPlayer_WithOutBike() {
         default:
             break;
     }
-    SceneCalls::CallLive(kMinimap, "FindHeroUpdate");
+    engine::SceneCalls::CallLive(kMinimap, "FindHeroUpdate");
     SetActive(Player, false);
     SetActive(VehicleCam, false);
     SetActive(Character, true);
@@ -231,26 +231,26 @@ void GameManager::MyPlayer_WithOutBike() {
     SetActive(PlayArea_UI, true);
     for (const ObjectRef& b : MyJoyUI_Buttons) SetActive(b, false);
     for (const ObjectRef& b : MyControlsUI_Buttons) SetActive(b, false);
-    SceneCalls::CallLive(kSuitcases, "FindPlayerStartt");
-    SceneCalls::CallLive(kTargets, "ShiftMissionTarget", engine::Arg{1});
-    SceneCalls::CallLive(kMinimap, "ShowMissionsinMap");
-    SceneCalls::CallLive(kMinimap, "ReAssignMissionRef");
+    engine::SceneCalls::CallLive(kSuitcases, "FindPlayerStartt");
+    engine::SceneCalls::CallLive(kTargets, "ShiftMissionTarget", engine::Arg{1});
+    engine::SceneCalls::CallLive(kMinimap, "ShowMissionsinMap");
+    engine::SceneCalls::CallLive(kMinimap, "ReAssignMissionRef");
     Log::Info() << "reassigned here";
 }
 
 void GameManager::UseSmoothFollow(bool smooth) {
     GameObject* cam = VehicleCam ? &VehicleCam->gameObject() : nullptr;
-    SceneCalls::SetEnabled(cam, kSmoothFollow, smooth);
-    SceneCalls::SetEnabled(cam, kCameraFollow, !smooth);
+    engine::SceneCalls::SetEnabled(cam, kSmoothFollow, smooth);
+    engine::SceneCalls::SetEnabled(cam, kCameraFollow, !smooth);
 }
 
 void GameManager::SetSmoothValues(float distance, float height, float heightDamping, float rotationDamping) {
     engine::Component* smooth =
-        SceneCalls::Find(VehicleCam ? &VehicleCam->gameObject() : nullptr, kSmoothFollow);
-    SceneCalls::SetField(smooth, "distance", distance);
-    SceneCalls::SetField(smooth, "height", height);
-    SceneCalls::SetField(smooth, "heightDamping", heightDamping);
-    SceneCalls::SetField(smooth, "rotationDamping", rotationDamping);
+        engine::SceneCalls::Find(VehicleCam ? &VehicleCam->gameObject() : nullptr, kSmoothFollow);
+    engine::SceneCalls::SetField(smooth, "distance", distance);
+    engine::SceneCalls::SetField(smooth, "height", height);
+    engine::SceneCalls::SetField(smooth, "heightDamping", heightDamping);
+    engine::SceneCalls::SetField(smooth, "rotationDamping", rotationDamping);
 }
 
 void GameManager::DetachVehicleCam() {
@@ -271,7 +271,7 @@ void GameManager::SetValuesChangeActive() {
 
 void GameManager::ChangeCamAfterAtStunt() {
     UseSmoothFollow(false);
-    SceneCalls::WriteStatic(kCamViewValue, 3);
+    engine::SceneCalls::WriteStatic(kCamViewValue, 3);
 }
 
 void GameManager::ChangeCamAtCarsCold() {
@@ -342,8 +342,8 @@ void GameManager::LevelComplete_Page() {
         SetActive(Conrols_UI, false);
         SetActive(MapView_UI, false);
         SetActive(LevelComplete_UI, true);
-        SceneCalls::Call(LevelComplete_UI.Get(), kPageAnim, "Call_TweenIn");
-        const int c = SceneCalls::ReadStaticInt(kPassCount, 0);
+        engine::SceneCalls::Call(LevelComplete_UI.Get(), kPageAnim, "Call_TweenIn");
+        const int c = engine::SceneCalls::ReadStaticInt(kPassCount, 0);
         myCount = c;
         Log::Info() << "how much cold::" << c;
         // A negative count (never made by the bike) pays nothing rather than taking coins away.
@@ -358,7 +358,7 @@ void GameManager::LevelComplete_Page() {
         UpdateCash();
         if (myCount == 0) SetActive(DoubledReward_Btn, false);
         // The rate prompt, over this page, when the configuration lists the completed level.
-        SceneCalls::CallLive("RatePopHandler", "ShowRatePopUp", engine::Arg{PresentLevel});
+        engine::SceneCalls::CallLive("RatePopHandler", "ShowRatePopUp", engine::Arg{PresentLevel});
     }
     Invoke("Call_LC_Ad_Here", 1);
 }
@@ -375,7 +375,7 @@ void GameManager::LevelFail_Page() {
     SetActive(MapView_UI, false);
     SetActive(WastedPage_UI, true);
     Invoke("ShowFailPage", 2);
-    myCount = SceneCalls::ReadStaticInt(kPassCount, 0);
+    myCount = engine::SceneCalls::ReadStaticInt(kPassCount, 0);
     if (myCount <= 10) SetActive(DoubledReward_Btn, false);
     SetText(OutTime_Text, StaticVariables::Is_TimeFail ? "Out   of    time!" : "");
     UpdateCash();
@@ -430,7 +430,7 @@ void GameManager::Pause_Hide() {
 }
 
 void GameManager::LoadingStart(const char* nextStep) {
-    for (const ObjectRef& item : LoadingPageStuff) SceneCalls::Call(item.Get(), kMover, "CallStart");
+    for (const ObjectRef& item : LoadingPageStuff) engine::SceneCalls::Call(item.Get(), kMover, "CallStart");
     Invoke(nextStep, 0.6f);
 }
 
@@ -457,7 +457,7 @@ void GameManager::LoadScene(const char* scene) {
         return;
     }
     std::shared_ptr<engine::AsyncOperation> op = scenes->LoadSceneAsync(scene);
-    if (auto* bar = dynamic_cast<SceneLoadDisplay*>(SceneCalls::FindLive(kLoadingBar, "_instance")))
+    if (auto* bar = dynamic_cast<SceneLoadDisplay*>(engine::SceneCalls::FindLive(kLoadingBar, "_instance")))
         bar->ShowSceneLoad(op);
     Log::Info() << "loadScene: " << scene;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/SceneCalls.h"
+#include "engine/SceneCalls.h"
 #include "gameplay/StaticVariables.h"
 
 namespace objectives {
@@ -15,11 +15,11 @@ engine::GameObject* ChosenHeroModel() {
 }
 
 void SetAnimatorController(engine::GameObject* go, const char* controller) {
-    SceneCalls::SetField(SceneCalls::Find(go, "Animator"), "runtimeAnimatorController", controller);
+    engine::SceneCalls::SetField(engine::SceneCalls::Find(go, "Animator"), "runtimeAnimatorController", controller);
 }
 
 void SetAnimatorInt(engine::GameObject* go, const char* name, int value) {
-    SceneCalls::SetField(SceneCalls::Find(go, "Animator"), name, value);
+    engine::SceneCalls::SetField(engine::SceneCalls::Find(go, "Animator"), name, value);
 }
 
 }  // namespace objectives

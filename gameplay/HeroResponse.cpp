@@ -4,7 +4,7 @@
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/Objectives.h"
-#include "gameplay/SceneCalls.h"
+#include "engine/SceneCalls.h"
 #include "gameplay/SuitcaseCollectLevelCompCondition.h"
 
 void HeroResponse::OnTriggerEnter(engine::Collider& other) {
@@ -16,9 +16,9 @@ void HeroResponse::OnTriggerEnter(engine::Collider& other) {
         engine::Log::Error("HeroResponse")
             << "money at " << other.gameObject().Path() << " without a suitcase objective";
     engine::Log::Info() << "Money";
-    SceneCalls::CallLive("AssigningTargets", "ShiftMissionTarget", engine::Arg{2});
-    SceneCalls::CallLive("MapControllDummy", "ShowMissionsinMap");
-    SceneCalls::CallLive("MapControllDummy", "ReAssignMissionRef");
+    engine::SceneCalls::CallLive("AssigningTargets", "ShiftMissionTarget", engine::Arg{2});
+    engine::SceneCalls::CallLive("MapControllDummy", "ShowMissionsinMap");
+    engine::SceneCalls::CallLive("MapControllDummy", "ReAssignMissionRef");
     engine::Log::Info() << "reassigned here";
 }
 

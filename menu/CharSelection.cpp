@@ -227,7 +227,7 @@ void CharSelection::FinalCharSelected() {
 
 void CharSelection::ShowOtherAnim() {
     if (GameObject* anim = SpidermanAnim.Get())
-        SceneCalls::SetField(SceneCalls::Find(anim, "Animator"), "Action", engine::Json(2));
+        engine::SceneCalls::SetField(engine::SceneCalls::Find(anim, "Animator"), "Action", engine::Json(2));
 }
 
 void CharSelection::Register(engine::Registry& r) {

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Refs.h"
 #include "engine/ui/Button.h"
-#include "gameplay/SceneCalls.h"
+#include "engine/SceneCalls.h"
 
 namespace menu {
 
@@ -26,15 +26,15 @@ inline void SetInteractable(const engine::ObjectRef& r, bool on) {
 }
 
 inline void TweenIn(const engine::ObjectRef& page) {
-    SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenIn");
+    engine::SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenIn");
 }
 inline void TweenOut(const engine::ObjectRef& page) {
-    SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenOut");
+    engine::SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenOut");
 }
 
 // The services facade, when the run has one.
 inline void Facade(const char* operation, const engine::Arg& arg = {}) {
-    SceneCalls::CallLive("PluginManager", operation, arg);
+    engine::SceneCalls::CallLive("PluginManager", operation, arg);
 }
 inline void Toast(const std::string& text) {
     Facade("ShowToast", engine::Arg{text});

@@ -153,7 +153,7 @@ void MenuHandler::LoadLoadingPageTo_Game() {
     if (chainStarted_) return;  // a second choice while loading changes nothing
     chainStarted_ = true;
     for (const engine::ObjectRef& item : LoadingPageStuff)
-        SceneCalls::Call(item.Get(), "MoveUIBase", "CallStart");
+        engine::SceneCalls::Call(item.Get(), "MoveUIBase", "CallStart");
     Invoke("LoadLevelToGame", 0.6f);
 }
 
@@ -182,7 +182,7 @@ void MenuHandler::FillAmountValue(float currentVal) {
         return;
     }
     std::shared_ptr<engine::AsyncOperation> op = scenes->LoadSceneAsync("GameSceneLevels");
-    if (auto* bar = dynamic_cast<SceneLoadDisplay*>(SceneCalls::FindLive("ProgressBar", "_instance")))
+    if (auto* bar = dynamic_cast<SceneLoadDisplay*>(engine::SceneCalls::FindLive("ProgressBar", "_instance")))
         bar->ShowSceneLoad(op);
     Log::Info() << "loadScene: GameSceneLevels";
 }

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "engine/Registry.h"
-#include "gameplay/SceneCalls.h"
+#include "engine/SceneCalls.h"
 
 struct RateConfig {
     // The base record, or nothing when there is no handler or no record.
     static std::optional<engine::Json> Base() {
         std::optional<engine::Json> base =
-            SceneCalls::GetField(SceneCalls::FindLive("ServerDataHandler"), "BaseData");
+            engine::SceneCalls::GetField(engine::SceneCalls::FindLive("ServerDataHandler"), "BaseData");
         if (!base || !base->is_object()) return std::nullopt;
         return base;
     }

@@ -12,11 +12,11 @@ namespace {
 
 // The facade's analytics page by text, when its SetReachedPage takes one.
 void ReachedPage(const std::string& page) {
-    engine::Component* facade = SceneCalls::FindLive("PluginManager");
+    engine::Component* facade = engine::SceneCalls::FindLive("PluginManager");
     const engine::OperationInfo* op =
         facade && facade->classInfo() ? facade->classInfo()->FindOperation("SetReachedPage") : nullptr;
     if (op && op->arg == engine::ArgKind::String)
-        SceneCalls::Call(facade, "SetReachedPage", engine::Arg{page});
+        engine::SceneCalls::Call(facade, "SetReachedPage", engine::Arg{page});
 }
 
 void MarkRated() {

@@ -1,52 +1,23 @@
 #include "sdk/Targets.h"
 
 #include "engine/Log.h"
+#include "engine/SceneCalls.h"
 #include "engine/World.h"
 
 namespace sdk {
-namespace {
-
-engine::ArgKind KindOf(const engine::Arg& arg) {
-    switch (arg.index()) {
-        case 1:
-            return engine::ArgKind::Int;
-        case 2:
-            return engine::ArgKind::Float;
-        case 3:
-            return engine::ArgKind::Bool;
-        case 4:
-            return engine::ArgKind::String;
-        case 5:
-            return engine::ArgKind::Object;
-        default:
-            return engine::ArgKind::None;
-    }
-}
-
-}  // namespace
 
 engine::Component* FindByClass(std::string_view className) {
-    engine::World* world = engine::World::Current();
-    if (!world || !world->registry().Find(className)) return nullptr;
-    engine::Component* found = nullptr;
-    world->ForEachObject([&](engine::GameObject& go) {
-        if (found || go.IsBeingDestroyed()) return;
-        for (const auto& c : go.components())
-            if (!c->IsBeingDestroyed() && c->classInfo() && c->classInfo()->IsA(className)) {
-                found = c.get();
-                return;
-            }
-    });
-    return found;
+    return engine::SceneCalls::FindAny(className);
 }
 
 bool CallIfPresent(std::string_view className, std::string_view operation, const engine::Arg& arg) {
     engine::Component* target = FindByClass(className);
     if (!target) return false;
     const engine::OperationInfo* op = target->classInfo()->FindOperation(operation);
-    if (!op || op->arg != KindOf(arg)) {
-        engine::Log::Error("PluginManager") << className << " has no operation " << operation << " taking "
-                                            << engine::ArgKindName(KindOf(arg));
+    if (!op || !engine::SceneCalls::Accepts(*op, arg)) {
+        // The target is there but does not take this call: a wiring fault, not a missing service.
+        engine::Log::Error("PluginManager")
+            << className << " has no operation " << operation << " taking this argument";
         return false;
     }
     op->call(*target, arg);
@@ -56,18 +27,11 @@ bool CallIfPresent(std::string_view className, std::string_view operation, const
 bool SetFieldIfPresent(std::string_view className, std::string_view field, const engine::Json& value) {
     engine::Component* target = FindByClass(className);
     if (!target) return false;
-    const engine::FieldInfo* f = target->classInfo()->FindField(field);
-    engine::FieldContext ctx;
-    ctx.findObject = [](const std::string& path) { return engine::World::Current()->FindByPath(path); };
-    if (!f) {
+    if (!target->classInfo()->FindField(field)) {
         engine::Log::Error("PluginManager") << className << " has no field " << field;
         return false;
     }
-    if (auto r = f->set(*target, value, ctx); !r) {
-        engine::Log::Error("PluginManager") << className << "." << field << ": " << r.error();
-        return false;
-    }
-    return true;
+    return engine::SceneCalls::SetField(target, field, value);  // logs a value that does not fit
 }
 
 }  // namespace sdk

@@ -1,5 +1,5 @@
 #pragma once
-// Reaching components of other modules by their registered class and operation names, so that this
+// Reaching components of other modules by their registered class and operation names, so that a
 // module compiles without their headers and picks them up as soon as they are registered. Every call
 // is an existence check: when the object, the component, the operation or the field is not there, it
 // does nothing and answers false (or null).
@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "engine/Registry.h"
+
+namespace engine {
 
 class SceneCalls {
 public:
@@ -17,6 +19,10 @@ public:
     // an active object of the current world.
     static engine::Component* FindLive(std::string_view className,
                                        std::string_view instanceField = "Instance");
+    // The first component of that class (or a subclass) in the current world, active or not.
+    static engine::Component* FindAny(std::string_view className);
+    // Whether the operation takes an argument of this kind (none for a monostate).
+    static bool Accepts(const engine::OperationInfo& op, const engine::Arg& arg);
 
     // Calls the named operation with no argument or one of the kind it declares. An argument of the
     // wrong kind is an error line and no call.
@@ -36,3 +42,5 @@ public:
     static bool WriteStatic(std::string_view name, const engine::Json& value);
     static int ReadStaticInt(std::string_view name, int whenAbsent = 0);
 };
+
+}  // namespace engine

@@ -1,16 +1,11 @@
-#include "gameplay/SceneCalls.h"
+#include "engine/SceneCalls.h"
 
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/World.h"
 
-using engine::Component;
-using engine::GameObject;
-using engine::Json;
-using engine::Log;
-using engine::World;
-
+namespace engine {
 namespace {
 
 engine::FieldContext Context(World& world) {
@@ -19,7 +14,7 @@ engine::FieldContext Context(World& world) {
     return ctx;
 }
 
-bool KindMatches(engine::ArgKind kind, const engine::Arg& arg) {
+bool KindMatches(ArgKind kind, const Arg& arg) {
     switch (kind) {
         case engine::ArgKind::None:
             return std::holds_alternative<std::monostate>(arg);
@@ -38,6 +33,20 @@ bool KindMatches(engine::ArgKind kind, const engine::Arg& arg) {
 }
 
 }  // namespace
+
+bool SceneCalls::Accepts(const OperationInfo& op, const Arg& arg) {
+    return KindMatches(op.arg, arg);
+}
+
+Component* SceneCalls::FindAny(std::string_view className) {
+    World* world = World::Current();
+    if (!world || !world->registry().Find(className)) return nullptr;
+    Component* found = nullptr;
+    world->ForEachObject([&](GameObject& go) {
+        if (!found && !go.IsBeingDestroyed()) found = go.GetComponent(className);
+    });
+    return found;
+}
 
 Component* SceneCalls::Find(GameObject* go, std::string_view className) {
     return go ? go->GetComponent(className) : nullptr;
@@ -133,3 +142,5 @@ int SceneCalls::ReadStaticInt(std::string_view name, int whenAbsent) {
     std::optional<Json> v = ReadStatic(name);
     return v && v->is_number_integer() ? v->get<int>() : whenAbsent;
 }
+
+}  // namespace engine
