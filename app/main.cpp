@@ -50,10 +50,12 @@ int main(int argc, char** argv) {
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (o.drive) engine::Log::SetConsole(nullptr, stderr);  // stdout carries the driver's answers
     if (!o.headless && !o.drive && !o.autoplay && !hasDisplay) {
-        engine::Log::Info() << "no display: running headless autoplay";
+        std::fprintf(stderr, "no display: running headless autoplay\n");
         o.autoplay = true;
     }
     if (o.autoplay || o.drive) o.headless = true;
+    // The bot's progress lines are what a person watches; the game's own lines go to the log file.
+    if (o.autoplay) engine::Log::SetConsole(nullptr, stderr);
     // The bot sets progress to each level it plays: unless told where, it plays in a folder of its
     // own so that a player's progress is never touched.
     std::string botFolder;
