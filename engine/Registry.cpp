@@ -103,9 +103,4 @@ std::vector<const ClassInfo*> Registry::Classes() const {
     return out;
 }
 
-Registry& Registry::Global() {
-    static Registry registry;
-    return registry;
-}
-
 }  // namespace engine

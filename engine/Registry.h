@@ -213,7 +213,6 @@ public:
     const StaticFieldInfo* FindStatic(std::string_view name) const;
     std::vector<const ClassInfo*> Classes() const;
 
-    static Registry& Global();  // the program's and the test world's one table
 
 private:
     ClassInfo& Emplace(const std::string& name, const std::type_info& type);
