@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/StandIns.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/EngineSystems.h"
@@ -74,6 +75,7 @@ Result<void> Game::Start(char** environment) {
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
+    InstallStandIns(*world_, nullptr);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
@@ -99,6 +101,7 @@ void Game::Shutdown() {
 std::unique_ptr<Driver> Game::MakeDriver() {
     auto driver = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
     driver->stepFrame = [this](float dt) { Step(dt); };
+    InstallStandIns(*world_, driver.get());
     driver->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     return driver;
 }
