@@ -132,7 +132,8 @@ void PluginManager::Register(engine::Registry& r) {
         .Operation("SetReachedPage",
                    static_cast<void (PluginManager::*)(int)>(&PluginManager::SetReachedPage))
         .Operation("CreateDefaultServerJSON", &PluginManager::CreateDefaultServerJSON)
-        .Operation("RequestInterstitial", static_cast<void (PluginManager::*)()>(&PluginManager::RequestInterstitial))
+        .Operation("RequestInterstitial",
+                   static_cast<void (PluginManager::*)()>(&PluginManager::RequestInterstitial))
         .Operation("RequestRotationInterstitialAd", &PluginManager::RequestRotationInterstitialAd)
         .Operation("ShowInterstialAd", &PluginManager::ShowInterstialAd)
         .Operation("ShowLevelCompletedInterstitialAd",
