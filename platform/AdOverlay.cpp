@@ -52,7 +52,11 @@ const char* Title(ports::AdKind kind) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(engine::World& world, std::function<void()> onClose) {
+AdOverlay::AdOverlay(engine::World& world, std::function<void()> onClose)
+    : world_(world), onClose_(std::move(onClose)) {}
+
+void AdOverlay::Build() {
+    engine::World& world = world_;
     root_ = &world.CreateObject("AdTestOverlay");
     root_->AddComponent<engine::Canvas>().sortingOrder = kAboveEverything;
     world.DontDestroyOnLoad(root_);
@@ -72,13 +76,14 @@ AdOverlay::AdOverlay(engine::World& world, std::function<void()> onClose) {
 
     engine::GameObject& close = Element(world, "Btn_CloseAd", panel, {1, 1}, {1, 1}, {-110, -60}, {180, 80});
     close.AddComponent<engine::Image>().color = engine::Color(0.85f, 0.2f, 0.2f, 1);
-    close.AddComponent<engine::Button>().AddListener(std::move(onClose));
+    close.AddComponent<engine::Button>().AddListener(onClose_);
     closeLabel_ = &Label(world, "Text", close, {0.5f, 0.5f}, {0, 0}, {180, 80}, 30);
     closeLabel_->text = "CLOSE";
     root_->SetActive(false);
 }
 
 void AdOverlay::Open(const AdShowing& showing) {
+    if (!root_) Build();
     title_->text = Title(showing.kind);
     detail_->text = "ad unit " + showing.unit;
     countdown_->text.clear();
@@ -87,7 +92,7 @@ void AdOverlay::Open(const AdShowing& showing) {
 }
 
 void AdOverlay::Update(const AdShowing& showing, double secondsLeft) {
-    if (showing.kind != ports::AdKind::Rewarded) return;
+    if (!root_ || showing.kind != ports::AdKind::Rewarded) return;
     if (showing.rewardSent) {
         countdown_->text = "Reward earned - close the ad";
         return;
@@ -98,7 +103,7 @@ void AdOverlay::Update(const AdShowing& showing, double secondsLeft) {
 }
 
 void AdOverlay::Close() {
-    root_->SetActive(false);
+    if (root_) root_->SetActive(false);
 }
 
 }  // namespace platform

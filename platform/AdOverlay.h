@@ -20,7 +20,8 @@ public:
     static constexpr const char* kPath = "/AdTestOverlay";
     static constexpr const char* kClosePath = "/AdTestOverlay/Panel/Btn_CloseAd";
 
-    // Builds the (hidden) overlay in `world`, kept across scene loads; the close button calls `onClose`.
+    // The overlay of `world`, built at the first show and kept across scene loads; the close button
+    // calls `onClose`.
     AdOverlay(engine::World& world, std::function<void()> onClose);
 
     void Open(const AdShowing& showing);
@@ -28,6 +29,9 @@ public:
     void Close();
 
 private:
+    void Build();
+    engine::World& world_;
+    std::function<void()> onClose_;
     engine::GameObject* root_ = nullptr;
     engine::Text* title_ = nullptr;
     engine::Text* detail_ = nullptr;

@@ -155,7 +155,9 @@ TEST(RewardedFlow, EachOutcomeReachesThePendingCallbackAtMostOnce) {
         AdRig a;
         if (c.action == Do::NothingLoaded) a.ads->Script(AdKind::Rewarded).fill = 0;
         a.f.plugin->RequestRewardedVideoAd();
-        if (c.action != Do::NothingLoaded) ASSERT_TRUE(a.RewardedLoaded());
+        if (c.action != Do::NothingLoaded) {
+            ASSERT_TRUE(a.RewardedLoaded());
+        }
         if (c.action == Do::PresentFails) a.ads->Script(AdKind::Rewarded).presentFails = true;
         if (c.action == Do::Expired) a.ads->Drop(AdKind::Rewarded);
         if (c.action == Do::NoNetwork) a.f.plugin->isInternetAvailable = false;
@@ -168,10 +170,14 @@ TEST(RewardedFlow, EachOutcomeReachesThePendingCallbackAtMostOnce) {
         EXPECT_EQ(a.got, c.got);
         EXPECT_EQ(a.f.plugin->HasPendingReward(), c.stillPending);
         EXPECT_EQ(sdk::AdTally::Current().rewarded.rewards, c.rewards);
-        if (c.action == Do::Reward || c.action == Do::Close || c.action == Do::PresentFails ||
-            c.action == Do::Expired)
+        const bool shown = c.action == Do::Reward || c.action == Do::Close || c.action == Do::PresentFails ||
+                           c.action == Do::Expired;
+        if (shown) {
             EXPECT_EQ(a.ads->Loads(AdKind::Rewarded), 2) << "the next video loads";
-        if (c.action == Do::NoNetwork) EXPECT_EQ(a.ads->Shows(AdKind::Rewarded), 0);
+        }
+        if (c.action == Do::NoNetwork) {
+            EXPECT_EQ(a.ads->Shows(AdKind::Rewarded), 0);
+        }
     }
 }
 
