@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -76,7 +77,10 @@ void AdOverlay::Build() {
 
     engine::GameObject& close = Element(world, "Btn_CloseAd", panel, {1, 1}, {1, 1}, {-110, -60}, {180, 80});
     close.AddComponent<engine::Image>().color = engine::Color(0.85f, 0.2f, 0.2f, 1);
-    close.AddComponent<engine::Button>().AddListener(onClose_);
+    close.AddComponent<engine::Button>().AddListener([this] {
+        engine::AudioSource::PlayClipAtPoint(engine::AssetRef{"clip:BUTTON"}, {0, 0, 0});
+        if (onClose_) onClose_();
+    });
     closeLabel_ = &Label(world, "Text", close, {0.5f, 0.5f}, {0, 0}, {180, 80}, 30);
     closeLabel_->text = "CLOSE";
     root_->SetActive(false);
@@ -95,6 +99,7 @@ void AdOverlay::Update(const AdShowing& showing, double secondsLeft) {
     if (!root_ || showing.kind != ports::AdKind::Rewarded) return;
     if (showing.rewardSent) {
         countdown_->text = "Reward earned - close the ad";
+        closeLabel_->text = "CLOSE";
         return;
     }
     const int left = static_cast<int>(std::ceil(std::max(0.0, secondsLeft)));

@@ -3,9 +3,12 @@
 // closed early, and a level's end shows the interstitial loaded at its start.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
+
+#include <stb/stb_image.h>
 
 #include "tests/app/GameProcess.h"
 #include "tests/support/ContentServerProcess.h"
@@ -89,6 +92,35 @@ TEST(AdScenario, TheMenuCoinsVideoPaysOnceWhenWatchedAndNothingWhenClosedEarly) 
     EXPECT_EQ(o.Coins(), before + 500);
     o.Advance(1);
     EXPECT_EQ(o.Coins(), before + 500) << "one video, one payment";
+}
+
+TEST(AdScenario, TheTestAdCoversTheScreenWithItsCountdownAndCloseButton) {
+    Online o;
+    o.BootToMenu();
+    o.Click("/Canvas/Menu_UI/Btn_CoinsVideo");
+    o.Advance(1);
+    const std::string shot = o.game->dataDir() + "/ad.png";
+    o.Ok({{"cmd", "screenshot"}, {"path", shot}});
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(px) << shot;
+    auto at = [&](int x, int y) {
+        const stbi_uc* p = px + (static_cast<std::size_t>(y) * w + x) * 3;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto card = at(w / 2, h / 2 + 100);  // the yellow card
+    const auto close = at(w - 40, 30);         // the red close button, top right
+    const auto edge = at(20, h - 20);          // the dark cover over the menu
+    stbi_image_free(px);
+    EXPECT_GT(card[0], 200);
+    EXPECT_GT(card[1], 150);
+    EXPECT_LT(card[2], 100);
+    EXPECT_GT(close[0], 180);
+    EXPECT_LT(close[1], 90);
+    EXPECT_LT(edge[0] + edge[1] + edge[2], 120);
+    const std::string countdown =
+        o.Get("/AdTestOverlay/Panel/Card/Countdown", "Text", "text").get<std::string>();
+    EXPECT_EQ(countdown, "Reward in 4 s");
 }
 
 TEST(AdScenario, TheHeroPageVideoCountsOneStepTowardsTheHero) {
