@@ -32,7 +32,8 @@ ports::AdEvent Event(ports::AdKind kind, ports::AdEventType type, int show = 0, 
 
 }  // namespace
 
-AdSdkStandIn::AdSdkStandIn(std::uint64_t seed) : rng_(seed) {
+AdSdkStandIn::AdSdkStandIn(std::uint64_t seed) {
+    Seed(seed);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -54,7 +55,8 @@ void AdSdkStandIn::AttachOverlay(std::unique_ptr<AdOverlay> overlay) {
 }
 
 void AdSdkStandIn::Seed(std::uint64_t seed) {
-    rng_.seed(seed);
+    // One stream per kind: a kind's draws do not depend on how its loads interleave with another's.
+    for (int k = 0; k < kKinds; ++k) rng_[k].seed(seed * kKinds + static_cast<std::uint64_t>(k));
 }
 
 void AdSdkStandIn::SetSinks(EventSink events, StateSink states) {
@@ -80,8 +82,8 @@ void AdSdkStandIn::Load(ports::AdKind kind, const std::string& unit) {
     AdKindScript& s = scripts_[k];
     ++loads_[k];
     std::uniform_real_distribution<double> unit01(0.0, 1.0);
-    const double jitter = 0.5 + unit01(rng_);  // drawn on every load, so one seed gives one run
-    const double draw = unit01(rng_);
+    const double jitter = 0.5 + unit01(rng_[k]);  // drawn on every load, so one seed gives one run
+    const double draw = unit01(rng_[k]);
     bool filled = draw < s.fill;
     if (!s.script.empty()) {
         filled = s.script.front();
@@ -189,13 +191,21 @@ void AdSdkStandIn::DestroyBanner(int slot) {
 }
 
 bool AdSdkStandIn::DueLocked() const {
-    return inFlight_ > 0 || (!pending_.empty() && pending_.top().due <= now_ + 1e-9);
+    return inFlight_ > 0 || ReleasedLocked();
+}
+
+bool AdSdkStandIn::ReleasedLocked() const {
+    if (pending_.empty()) return false;
+    const Pending& next = pending_.top();
+    return next.due <= released_ + 1e-9 && next.order < releasedOrder_;
 }
 
 void AdSdkStandIn::Advance(double now) {
     {
         std::unique_lock lock(mutex_);
         now_ = now;
+        released_ = now;
+        releasedOrder_ = order_;
         if (DueLocked()) {
             wake_.notify_all();
             if (!raised_.wait_for(lock, kRaiseWait, [this] { return stop_ || !DueLocked(); }))

@@ -4,6 +4,9 @@
 // time: each frame the main thread moves the stand-in's clock (Advance) and waits, bounded, until the
 // thread has raised every event due by then, so runs repeat exactly yet the events really cross threads.
 //
+// Events queued during a frame (a show's "presented", an answer's "closed") are raised at the next
+// Advance, so they reach the game a frame later and always in the same frame.
+//
 // One full-screen ad shows at a time (a second show fails to present). While one shows, the overlay
 // (AdOverlay) covers the window; a person closes it or, for a rewarded video, waits out the countdown.
 // Headless, the driver answers ({"cmd":"ads","answer":...}), or the stand-in answers by itself (the
@@ -123,6 +126,7 @@ private:
     void Queue(double due, ports::AdEvent event);
     void Run();
     bool DueLocked() const;
+    bool ReleasedLocked() const;  // the next pending event may be raised
 
     AdKindScript scripts_[kKinds];
     int loads_[kKinds] = {};
@@ -130,7 +134,7 @@ private:
     std::vector<AdLoadRecord> records_;
     AdBannerView banners_[3];
     std::optional<AdShowing> showing_;
-    std::mt19937_64 rng_;
+    std::mt19937_64 rng_[kKinds];
     std::string paidCurrency_ = "USD";
     long long paidValue_ = 1000;
     int serial_ = 0;
@@ -142,7 +146,10 @@ private:
     std::condition_variable wake_, raised_;
     std::priority_queue<Pending, std::vector<Pending>, std::greater<>> pending_;
     std::uint64_t order_ = 0;
-    double now_ = 0;
+    std::uint64_t releasedOrder_ = 0;  // events queued before the last Advance
+    double now_ = 0;                   // the main thread's clock: when new events fall due
+    double released_ = 0;              // events due by then may be raised; moved only by Advance, so an event
+                                       // queued mid-frame is raised at the next frame, never at a racy moment
     bool held_[kKinds] = {};
     bool stop_ = false;
     int inFlight_ = 0;

@@ -17,10 +17,13 @@ namespace sdk {
 class AdReport {
 public:
     AdReport(const platform::AdSdkStandIn& ads, const AdTally& tally = AdTally::Current());
+    static AdReport FromJson(nlohmann::json json) { return AdReport(Parsed{}, std::move(json)); }
     nlohmann::json ToJson() const { return json_; }
     std::string ToTable() const;
 
 private:
+    struct Parsed {};
+    AdReport(Parsed, nlohmann::json json) : json_(std::move(json)) {}
     nlohmann::json json_;
 };
 
