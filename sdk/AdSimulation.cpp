@@ -18,6 +18,7 @@
 #include "sdk/AdmobHandler_Velmora.h"
 #include "sdk/AppOpenAdManager.h"
 #include "sdk/BridgeManager_Velmora.h"
+#include "sdk/InternetHandler.h"
 #include "sdk/MainThread.h"
 #include "sdk/PluginManager.h"
 #include "sdk/ReferenceConfiguration.h"
@@ -215,6 +216,9 @@ engine::Result<Json> RunAdSimulation(const AdSimScript& s) {
         ServerDataHandler::ApplyFixedAdSetup(config.BaseData);
         config.BaseData.AdsDelay = {s.AdToAdDelay, s.LevelCompletedDelay, s.LevelFailedDelay};
         config.BaseData.isalterAds = s.isalterAds;
+        // A world torn down skips OnDestroy, so a singleton of an earlier world may still point
+        // into it: this one has no network check, and the facade must not find a stale one.
+        InternetHandler::Instance = nullptr;
         world.EndBatch();
         world.Step(static_cast<float>(s.dt));  // start-up: offline, then online from here on
         facade.isInternetAvailable = true;
@@ -228,6 +232,7 @@ engine::Result<Json> RunAdSimulation(const AdSimScript& s) {
         for (int n = 1; n <= s.levels; ++n) session.Level(n);
         report = AdReport(ads).ToJson();
         ads.Stop();
+        world.DestroyImmediate(&go);  // clears the singletons before the world goes
     }
     engine::Application::Reset();
     report["levels"] = s.levels;

@@ -34,6 +34,7 @@
 #include "sdk/AdmobHandler_Velmora.h"
 #include "sdk/AppOpenAdManager.h"
 #include "sdk/BridgeManager_Velmora.h"
+#include "sdk/InternetHandler.h"
 #include "sdk/MainThread.h"
 #include "sdk/PluginManager.h"
 #include "sdk/ReferenceConfiguration.h"
@@ -86,6 +87,7 @@ struct Services {
         admob->rewardedVideoAdID = "bench/r";
         admob->AppOpenAdId = "bench/a";
         go.AddComponent<sdk::AppOpenAdManager>();
+        sdk::InternetHandler::Instance = nullptr;  // a stale one from an earlier world
         config->BaseData = sdk::ReferenceBaseData();
         sdk::ServerDataHandler::ApplyFixedAdSetup(config->BaseData);
         world.EndBatch();
