@@ -33,4 +33,3 @@ private:
     std::unique_ptr<engine::SceneManager> scenes_;
     bool shutDown_ = false;
 };
-

@@ -22,13 +22,14 @@ std::string GeneratedScene(int objects) {
     nlohmann::json children = nlohmann::json::array();
     for (int i = 0; i < objects; ++i) {
         float x = static_cast<float>(i % 50) * 20.0f, z = static_cast<float>(i / 50) * 20.0f;
-        children.push_back({{"name", "Block" + std::to_string(i)},
-                            {"layer", 14},
-                            {"transform", {{"position", {x, 0, z}}, {"rotation", {0, i % 360, 0}}, {"scale", {4, 2, 4}}}},
-                            {"components",
-                             {{{"type", "MeshRenderer"}, {"shape", i % 6}, {"color", {0.5, 0.6, 0.7, 1}}},
-                              {{"type", "BoxCollider"}, {"size", {1, 1, 1}}},
-                              {{"type", "AudioSource"}, {"volume", 0.5}, {"loop", true}, {"playOnAwake", false}}}}});
+        children.push_back(
+            {{"name", "Block" + std::to_string(i)},
+             {"layer", 14},
+             {"transform", {{"position", {x, 0, z}}, {"rotation", {0, i % 360, 0}}, {"scale", {4, 2, 4}}}},
+             {"components",
+              {{{"type", "MeshRenderer"}, {"shape", i % 6}, {"color", {0.5, 0.6, 0.7, 1}}},
+               {{"type", "BoxCollider"}, {"size", {1, 1, 1}}},
+               {{"type", "AudioSource"}, {"volume", 0.5}, {"loop", true}, {"playOnAwake", false}}}}});
     }
     nlohmann::json doc = {{"name", "Generated"}, {"objects", {{{"name", "Level"}, {"children", children}}}}};
     return doc.dump();
@@ -54,8 +55,8 @@ struct BenchWorld {
 
 void SetCounters(benchmark::State& state, int objects) {
     state.counters["objects"] = objects;
-    state.counters["per_object"] =
-        benchmark::Counter(double(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        double(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ParseGeneratedScene(benchmark::State& state) {

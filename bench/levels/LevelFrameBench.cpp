@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "app/Modules.h"
 #include "engine/EngineSystems.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
-#include "app/Modules.h"
 #include "engine/Registry.h"
 #include "engine/SceneDocument.h"
 #include "engine/Time.h"

@@ -5,9 +5,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <random>
 #include <cstring>
 #include <deque>
+#include <random>
 
 namespace engine {
 
