@@ -95,10 +95,20 @@ struct BodyRec {
     ObjectInfo info;
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms, cleared at creation
+// (several megabytes of memset, a tenth of the program's start-up). A level keeps a few dozen pairs in
+// contact; past the pool Bullet allocates from the heap, so smaller pools cost nothing in play.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     LayerMatrix layers;
     Vector3 gravity;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
