@@ -16,7 +16,7 @@ for bench in "${benches[@]}"; do
   [ -x "$bench" ] || continue
   name=$(basename "$bench")
   start=$(date +%s)
-  if out=$("$bench" --benchmark_min_time=0.0001 --benchmark_repetitions=1 2>&1); then
+  if out=$("$bench" --benchmark_min_time=0.0001 --benchmark_repetitions=1 2>&1 </dev/null); then
     if grep -q 'ERROR OCCURRED' <<<"$out"; then
       echo "== bench: $name reported an error:"; grep 'ERROR OCCURRED' <<<"$out"; status=1
     else
