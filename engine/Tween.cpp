@@ -87,9 +87,10 @@ TweenBuilder& TweenBuilder::OnUpdate(std::string_view operation) {
     auto* d = sys_->Find(id_);
     if (!d) return *this;
     Component* owner = ResolveComponent(d->owner);
+    static constexpr ArgKind kStep[] = {ArgKind::Float};
     const OperationInfo* op =
-        owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation) : nullptr;
-    if (!op || op->arg != ArgKind::Float) {
+        owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation, kStep) : nullptr;
+    if (!op) {
         Log::Error("tween") << (owner ? owner->ClassName() : std::string("?")) << " has no operation "
                             << operation << "(float) for a tween step";
         return *this;
@@ -124,9 +125,10 @@ TweenBuilder& TweenBuilder::OnComplete(std::string_view operation) {
     auto* d = sys_->Find(id_);
     if (!d) return *this;
     Component* owner = ResolveComponent(d->owner);
-    const OperationInfo* op =
-        owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation) : nullptr;
-    if (!op || op->arg != ArgKind::None) {
+    const OperationInfo* op = owner && owner->classInfo()
+                                  ? owner->classInfo()->FindOperation(operation, std::span<const ArgKind>())
+                                  : nullptr;
+    if (!op) {
         Log::Error("tween") << (owner ? owner->ClassName() : std::string("?")) << " has no operation "
                             << operation << "() for a tween's end";
         return *this;
