@@ -87,3 +87,34 @@ BENCHMARK(BM_Frame10kPendingInvocations)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 
+
+namespace {
+
+class Pair : public Behaviour {
+public:
+    float x = 0, y = 0;
+    void MoveTo(float nx, float ny) { x = nx, y = ny; }
+    void MoveTo(int cell) { x = y = static_cast<float>(cell); }
+    static void Register(Registry& r) {
+        r.Class<Pair>("Pair")
+            .Operation("MoveTo", static_cast<void (Pair::*)(float, float)>(&Pair::MoveTo))
+            .Operation("MoveTo", static_cast<void (Pair::*)(int)>(&Pair::MoveTo));
+    }
+};
+
+// One call by name with two arguments: find the overload among two, unpack, run. Goal: 0.2 µs or less.
+void BM_CallByNameTwoArguments(benchmark::State& state) {
+    Registry registry;
+    Pair::Register(registry);
+    World world(registry);
+    Pair& p = world.CreateObject("P").AddComponent<Pair>();
+    const Arg args[] = {Arg{1.5f}, Arg{2}};  // the second widens to float
+    for (auto _ : state) {
+        auto r = CallOperation(p, "MoveTo", args);
+        benchmark::DoNotOptimize(r);
+    }
+    if (p.y != 2.0f) state.SkipWithError("the two-argument overload did not run");
+}
+BENCHMARK(BM_CallByNameTwoArguments)->Unit(benchmark::kNanosecond);
+
+}  // namespace
