@@ -206,6 +206,45 @@ TweenBuilder TweenSystem::Value(Component& owner, float from, float to, float du
     return Add(h, d);
 }
 
+template <typename V>
+TweenBuilder TweenSystem::FieldTween(Component& owner, std::string_view field, V to, float duration) {
+    const FieldInfo* f = owner.classInfo() ? owner.classInfo()->FindField(field) : nullptr;
+    V from{};
+    FieldContext ctx;
+    if (!f || f->typeName != FieldCodec<V>::TypeName() || !FieldCodec<V>::Read(f->get(owner), from, ctx)) {
+        Log::Error("tween") << owner.ClassName() << " has no " << FieldCodec<V>::TypeName() << " field " << field
+                            << " to tween";
+        return TweenBuilder(*this, 0);
+    }
+    TweenBuilder b = Value(owner, from, to, duration);
+    // Written through the field's own setter, so a change hook runs; the component is looked up each
+    // step because the tween may outlive it.
+    Handle handle = owner.handle();
+    std::string name(field);
+    b.OnUpdate(std::function<void(V)>([handle, name](V v) {
+        Component* c = ResolveComponent(handle);
+        const FieldInfo* fi = c && c->classInfo() ? c->classInfo()->FindField(name) : nullptr;
+        if (!fi) return;
+        FieldContext none;
+        if (auto r = fi->set(*c, FieldCodec<V>::Write(v), none); !r)
+            Log::Error("tween") << c->ClassName() << "." << name << ": " << r.error();
+    }));
+    return b;
+}
+
+TweenBuilder TweenSystem::Field(Component& owner, std::string_view field, float to, float duration) {
+    return FieldTween(owner, field, to, duration);
+}
+TweenBuilder TweenSystem::Field(Component& owner, std::string_view field, Vector2 to, float duration) {
+    return FieldTween(owner, field, to, duration);
+}
+TweenBuilder TweenSystem::Field(Component& owner, std::string_view field, Vector3 to, float duration) {
+    return FieldTween(owner, field, to, duration);
+}
+TweenBuilder TweenSystem::Field(Component& owner, std::string_view field, Color to, float duration) {
+    return FieldTween(owner, field, to, duration);
+}
+
 TweenBuilder TweenSystem::Value(Component& owner, Vector2 from, Vector2 to, float duration) {
     TweenBuilder b = Value(owner, from.x, to.x, duration);
     std::size_t i = IndexOf(b.id());

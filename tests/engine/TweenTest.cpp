@@ -194,3 +194,68 @@ TEST(Tween, RotationTurnsTheShortWayRound) {
     w.Advance(0.5);
     EXPECT_NEAR(go.transform().localEulerAngles().y, 0, 0.6);
 }
+
+namespace {
+
+class Glow : public Behaviour {
+public:
+    float alpha = 0;
+    Color tint{0, 0, 0, 1};
+    int level = 0;
+    int changes = 0;
+    void Changed() { ++changes; }
+    static void Register(Registry& r) {
+        r.Class<Glow>("Glow")
+            .Field("alpha", &Glow::alpha, &Glow::Changed)
+            .Field("tint", &Glow::tint)
+            .Field("level", &Glow::level);
+    }
+};
+
+}  // namespace
+
+TEST(FieldTweens, AnyRegisteredFloatOrColourFieldTweensFromItsValueNow) {
+    TweenWorld tw;
+    Glow::Register(tw.registry());
+    GameObject& go = tw.Spawn("Glow");
+    Glow& g = go.AddComponent<Glow>();
+    g.alpha = 0.25f;
+    tw.tweens().Field(g, "alpha", 1.0f, 1).SetEase(Ease::Linear);
+    tw.tweens().Field(g, "tint", Color{1, 0.5f, 0, 1}, 1).SetEase(Ease::Linear);
+    tw.Advance(0.5);
+    EXPECT_NEAR(g.alpha, 0.625f, 0.02f);  // halfway from where it stood, not from zero
+    EXPECT_NEAR(g.tint.g, 0.25f, 0.02f);
+    EXPECT_GT(g.changes, 0);  // written through the field, so its change hook runs
+    tw.Advance(0.6);
+    EXPECT_FLOAT_EQ(g.alpha, 1.0f);
+    EXPECT_FLOAT_EQ(g.tint.r, 1.0f);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+}
+
+TEST(FieldTweens, AMissingOrNonFloatFieldIsAnErrorAndNothingRuns) {
+    TweenWorld tw;
+    Glow::Register(tw.registry());
+    Glow& g = tw.Spawn("Glow").AddComponent<Glow>();
+    Log::Clear();
+    tw.tweens().Field(g, "alhpa", 1.0f).OnComplete("Done");
+    tw.tweens().Field(g, "level", 5.0f);
+    tw.tweens().Field(g, "tint", Vector3{1, 1, 1});
+    EXPECT_EQ(tw.tweens().Count(), 0u);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 3u);
+    EXPECT_TRUE(Log::Contains("Glow has no float field alhpa to tween"));
+    tw.Advance(1.1);
+    EXPECT_EQ(g.level, 0);
+}
+
+TEST(FieldTweens, ATweenWhoseComponentIsGoneStopsQuietly) {
+    TweenWorld tw;
+    Glow::Register(tw.registry());
+    GameObject& go = tw.Spawn("Glow");
+    Glow& g = go.AddComponent<Glow>();
+    tw.tweens().Field(g, "alpha", 1.0f, 1);
+    tw.Advance(0.2);
+    tw.world().Destroy(&go);
+    Log::Clear();
+    tw.Advance(1);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+}
