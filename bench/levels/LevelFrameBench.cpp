@@ -21,6 +21,9 @@
 #include "gameplay/RegisterGameplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
+#include "menu/RegisterMenu.h"
+#include "sdk/RegisterSdk.h"
+#include "services/RegisterServices.h"
 #include "ui/RegisterUi.h"
 
 using namespace engine;
@@ -31,9 +34,13 @@ void BM_GameSceneLevelsFrame(benchmark::State& state) {
     Log::SetConsole(nullptr, nullptr);
     Log::SetMemoryLimit(1000);
     Registry registry;
+    // Every module the scene's document names, as the game registers them.
     RegisterEngineComponents(registry);
+    services::RegisterServices(registry);
+    sdk::RegisterSdk(registry);
     RegisterUi(registry);
     RegisterGameplay(registry);
+    RegisterMenu(registry);
     World world(registry);
     Time::Reset();
     InstallEngineSystems(world);
