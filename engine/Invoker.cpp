@@ -17,8 +17,9 @@ const OperationInfo* Invoker::Lookup(Handle target, std::string_view operation) 
 
 bool Invoker::Invoke(Component& target, std::string_view operation, double delay, double repeat) {
     // Delayed calls take no argument: the overload without one.
-    const OperationInfo* op =
-        target.classInfo() ? target.classInfo()->FindOperation(operation, std::span<const ArgKind>()) : nullptr;
+    const OperationInfo* op = target.classInfo()
+                                  ? target.classInfo()->FindOperation(operation, std::span<const ArgKind>())
+                                  : nullptr;
     if (!op) {
         Log::Error() << "Trying to Invoke method: " << target.ClassName() << "." << operation
                      << " couldn't be called.";

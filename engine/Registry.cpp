@@ -21,20 +21,28 @@ int KindFit(ArgKind param, ArgKind given) {
 // last word (a list of the wrong length, a path to nothing).
 int JsonFit(ArgKind param, const Json& j) {
     switch (param) {
-        case ArgKind::None: return -1;
+        case ArgKind::None:
+            return -1;
         case ArgKind::Int:
         case ArgKind::Int64:
-        case ArgKind::Enum: return j.is_number_integer() ? 0 : -1;
+        case ArgKind::Enum:
+            return j.is_number_integer() ? 0 : -1;
         case ArgKind::Float:
-        case ArgKind::Double: return j.is_number_float() ? 0 : j.is_number_integer() ? 1 : -1;
-        case ArgKind::Bool: return j.is_boolean() ? 0 : -1;
-        case ArgKind::String: return j.is_string() ? 0 : -1;
+        case ArgKind::Double:
+            return j.is_number_float() ? 0 : j.is_number_integer() ? 1 : -1;
+        case ArgKind::Bool:
+            return j.is_boolean() ? 0 : -1;
+        case ArgKind::String:
+            return j.is_string() ? 0 : -1;
         case ArgKind::Object:
-        case ArgKind::Component: return j.is_string() || j.is_null() ? 0 : -1;
+        case ArgKind::Component:
+            return j.is_string() || j.is_null() ? 0 : -1;
         case ArgKind::Vector2:
         case ArgKind::Vector3:
-        case ArgKind::Color: return j.is_array() ? 0 : -1;
-        case ArgKind::Record: return j.is_object() ? 0 : -1;
+        case ArgKind::Color:
+            return j.is_array() ? 0 : -1;
+        case ArgKind::Record:
+            return j.is_object() ? 0 : -1;
     }
     return -1;
 }
@@ -61,35 +69,51 @@ Result<Arg> ReadAs(const Json& j, FieldContext& ctx) {
     return Arg{std::move(v)};
 }
 
-std::string Qualified(const ClassInfo& c, std::string_view op) { return c.name + "." + std::string(op); }
+std::string Qualified(const ClassInfo& c, std::string_view op) {
+    return c.name + "." + std::string(op);
+}
 
 }  // namespace
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
-        case ArgKind::Int64: return "int64";
-        case ArgKind::Double: return "double";
-        case ArgKind::Enum: return "enum";
-        case ArgKind::Vector2: return "vector2";
-        case ArgKind::Vector3: return "vector3";
-        case ArgKind::Color: return "color";
-        case ArgKind::Component: return "component";
-        case ArgKind::Record: return "record";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
+        case ArgKind::Int64:
+            return "int64";
+        case ArgKind::Double:
+            return "double";
+        case ArgKind::Enum:
+            return "enum";
+        case ArgKind::Vector2:
+            return "vector2";
+        case ArgKind::Vector3:
+            return "vector3";
+        case ArgKind::Color:
+            return "color";
+        case ArgKind::Component:
+            return "component";
+        case ArgKind::Record:
+            return "record";
     }
     return "none";
 }
 
 ArgKind KindOfArg(const Arg& a) {
-    static constexpr ArgKind kinds[] = {ArgKind::None,    ArgKind::Int,     ArgKind::Float, ArgKind::Bool,
-                                        ArgKind::String,  ArgKind::Object,  ArgKind::Int64, ArgKind::Double,
-                                        ArgKind::Vector2, ArgKind::Vector3, ArgKind::Color, ArgKind::Component,
-                                        ArgKind::Record};
+    static constexpr ArgKind kinds[] = {
+        ArgKind::None,   ArgKind::Int,       ArgKind::Float,  ArgKind::Bool,    ArgKind::String,
+        ArgKind::Object, ArgKind::Int64,     ArgKind::Double, ArgKind::Vector2, ArgKind::Vector3,
+        ArgKind::Color,  ArgKind::Component, ArgKind::Record};
     static_assert(std::size(kinds) == std::variant_size_v<Arg>);
     return kinds[a.index()];
 }
@@ -109,29 +133,42 @@ std::string KindsText(std::span<const Arg> args) {
     return KindsText(kinds);
 }
 
-Result<Arg> ArgFromJson(ArgKind kind, const Json& j, const FieldContext& ctx, const std::type_info* componentType) {
+Result<Arg> ArgFromJson(ArgKind kind, const Json& j, const FieldContext& ctx,
+                        const std::type_info* componentType) {
     FieldContext local = ctx;
     local.deferred = nullptr;
     switch (kind) {
-        case ArgKind::None: return Arg{};
+        case ArgKind::None:
+            return Arg{};
         case ArgKind::Int:
-        case ArgKind::Enum: return ReadAs<int>(j, local);
-        case ArgKind::Int64: return ReadAs<std::int64_t>(j, local);
-        case ArgKind::Float: return ReadAs<float>(j, local);
-        case ArgKind::Double: return ReadAs<double>(j, local);
-        case ArgKind::Bool: return ReadAs<bool>(j, local);
-        case ArgKind::String: return ReadAs<std::string>(j, local);
-        case ArgKind::Object: return ReadAs<ObjectRef>(j, local);
-        case ArgKind::Vector2: return ReadAs<Vector2>(j, local);
-        case ArgKind::Vector3: return ReadAs<Vector3>(j, local);
-        case ArgKind::Color: return ReadAs<Color>(j, local);
+        case ArgKind::Enum:
+            return ReadAs<int>(j, local);
+        case ArgKind::Int64:
+            return ReadAs<std::int64_t>(j, local);
+        case ArgKind::Float:
+            return ReadAs<float>(j, local);
+        case ArgKind::Double:
+            return ReadAs<double>(j, local);
+        case ArgKind::Bool:
+            return ReadAs<bool>(j, local);
+        case ArgKind::String:
+            return ReadAs<std::string>(j, local);
+        case ArgKind::Object:
+            return ReadAs<ObjectRef>(j, local);
+        case ArgKind::Vector2:
+            return ReadAs<Vector2>(j, local);
+        case ArgKind::Vector3:
+            return ReadAs<Vector3>(j, local);
+        case ArgKind::Color:
+            return ReadAs<Color>(j, local);
         case ArgKind::Component: {
             if (j.is_null()) return Arg{Ref<Component>{}};
             if (!j.is_string()) return TypeError("object path", j);
             auto go = FindByPath(local, j.get<std::string>());
             if (!go) return Error{go.error()};
-            Component* c = componentType ? FindComponentOfType(*go, *componentType)
-                                         : ((*go)->components().empty() ? nullptr : (*go)->components()[0].get());
+            Component* c = componentType
+                               ? FindComponentOfType(*go, *componentType)
+                               : ((*go)->components().empty() ? nullptr : (*go)->components()[0].get());
             if (!c) return Fail(j.get<std::string>() + " has no component of the argument's type");
             return Arg{Ref<Component>(c)};
         }
@@ -146,12 +183,15 @@ Json ArgToJson(const Arg& a) {
     return std::visit(
         [](const auto& v) -> Json {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<V, RecordArg>) return v.value;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<V, RecordArg>)
+                return v.value;
             else if constexpr (std::is_same_v<V, Ref<Component>>) {
                 const Component* c = v.Get();
                 return c ? Json(PathOfComponent(c)) : Json(nullptr);
-            } else return FieldCodec<V>::Write(v);
+            } else
+                return FieldCodec<V>::Write(v);
         },
         a);
 }
@@ -163,7 +203,8 @@ void OperationInfo::call(Component& c, const Arg& a) const {
         return;
     }
     if (args.empty()) {
-        if (auto r = invoke(c, {}); !r) Log::Error("registry") << c.ClassName() << "." << name << ": " << r.error();
+        if (auto r = invoke(c, {}); !r)
+            Log::Error("registry") << c.ClassName() << "." << name << ": " << r.error();
     } else if (auto r = invoke(c, std::span<const Arg>(&a, 1)); !r) {
         Log::Error("registry") << c.ClassName() << "." << name << ": " << r.error();
     }
@@ -205,8 +246,8 @@ bool AdmitOverload(const ClassInfo& info, const OperationInfo& op) {
     for (const OperationInfo& other : info.operations) {
         if (other.name != op.name || other.args.size() != op.args.size()) continue;
         if (other.args == op.args || TieExists(op, other, 0, 0, 0)) {
-            Log::Error("registry") << info.name << "." << op.Signature() << " is ambiguous with " << info.name << "."
-                                   << other.Signature() << "; not registered";
+            Log::Error("registry") << info.name << "." << op.Signature() << " is ambiguous with " << info.name
+                                   << "." << other.Signature() << "; not registered";
             return false;
         }
     }
@@ -230,7 +271,8 @@ const OperationInfo* ClassInfo::FindOperation(std::string_view n) const {
 const OperationInfo* ClassInfo::FindOperation(std::string_view n, std::span<const ArgKind> kinds) const {
     for (const ClassInfo* c = this; c; c = c->base)
         for (const OperationInfo& o : c->operations)
-            if (o.name == n && std::equal(o.args.begin(), o.args.end(), kinds.begin(), kinds.end())) return &o;
+            if (o.name == n && std::equal(o.args.begin(), o.args.end(), kinds.begin(), kinds.end()))
+                return &o;
     return nullptr;
 }
 

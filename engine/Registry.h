@@ -38,13 +38,28 @@ using Json = nlohmann::json;
 
 // The kinds an operation's arguments and result may have. Enumerations travel as ints (an int argument
 // fits an enumeration parameter exactly); records travel as their JSON form.
-enum class ArgKind { None, Int, Float, Bool, String, Object, Int64, Double, Enum, Vector2, Vector3, Color, Component, Record };
+enum class ArgKind {
+    None,
+    Int,
+    Float,
+    Bool,
+    String,
+    Object,
+    Int64,
+    Double,
+    Enum,
+    Vector2,
+    Vector3,
+    Color,
+    Component,
+    Record
+};
 struct RecordArg {
     Json value;
     bool operator==(const RecordArg&) const = default;
 };
-using Arg = std::variant<std::monostate, int, float, bool, std::string, ObjectRef, std::int64_t, double, Vector2,
-                         Vector3, Color, Ref<Component>, RecordArg>;
+using Arg = std::variant<std::monostate, int, float, bool, std::string, ObjectRef, std::int64_t, double,
+                         Vector2, Vector3, Color, Ref<Component>, RecordArg>;
 const char* ArgKindName(ArgKind k);
 ArgKind KindOfArg(const Arg& a);  // Int for an enumeration's value
 // "int, float" for a list of arguments; "no arguments" for none.
@@ -143,19 +158,32 @@ constexpr bool IsComponentPointer() {
 
 template <typename P>
 constexpr ArgKind KindOf() {
-    if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_enum_v<P>) return ArgKind::Enum;
-    else if constexpr (std::is_integral_v<P>) return sizeof(P) > sizeof(int) ? ArgKind::Int64 : ArgKind::Int;
-    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-    else if constexpr (std::is_floating_point_v<P>) return ArgKind::Double;
-    else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) return ArgKind::String;
-    else if constexpr (std::is_same_v<P, GameObject*> || std::is_same_v<P, ObjectRef>) return ArgKind::Object;
-    else if constexpr (std::is_same_v<P, Vector2>) return ArgKind::Vector2;
-    else if constexpr (std::is_same_v<P, Vector3>) return ArgKind::Vector3;
-    else if constexpr (std::is_same_v<P, Color>) return ArgKind::Color;
-    else if constexpr (IsRef<P>::value || IsComponentPointer<P>()) return ArgKind::Component;
-    else if constexpr (Record<P>) return ArgKind::Record;
-    else return ArgKind::None;
+    if constexpr (std::is_same_v<P, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_enum_v<P>)
+        return ArgKind::Enum;
+    else if constexpr (std::is_integral_v<P>)
+        return sizeof(P) > sizeof(int) ? ArgKind::Int64 : ArgKind::Int;
+    else if constexpr (std::is_same_v<P, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_floating_point_v<P>)
+        return ArgKind::Double;
+    else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<P, GameObject*> || std::is_same_v<P, ObjectRef>)
+        return ArgKind::Object;
+    else if constexpr (std::is_same_v<P, Vector2>)
+        return ArgKind::Vector2;
+    else if constexpr (std::is_same_v<P, Vector3>)
+        return ArgKind::Vector3;
+    else if constexpr (std::is_same_v<P, Color>)
+        return ArgKind::Color;
+    else if constexpr (IsRef<P>::value || IsComponentPointer<P>())
+        return ArgKind::Component;
+    else if constexpr (Record<P>)
+        return ArgKind::Record;
+    else
+        return ArgKind::None;
 }
 template <typename P>
 constexpr bool HasKind() {
@@ -164,9 +192,12 @@ constexpr bool HasKind() {
 
 template <typename P>
 const std::type_info* ComponentTypeOf() {
-    if constexpr (IsRef<P>::value) return &typeid(typename IsRef<P>::Target);
-    else if constexpr (IsComponentPointer<P>()) return &typeid(std::remove_cv_t<std::remove_pointer_t<P>>);
-    else return nullptr;
+    if constexpr (IsRef<P>::value)
+        return &typeid(typename IsRef<P>::Target);
+    else if constexpr (IsComponentPointer<P>())
+        return &typeid(std::remove_cv_t<std::remove_pointer_t<P>>);
+    else
+        return nullptr;
 }
 
 // Reads one argument into the parameter's type; Fit has checked the kinds, so a mismatch here means a
@@ -178,19 +209,25 @@ Result<void> Take(const Arg& a, P& out) {
     } else if constexpr (std::is_enum_v<P>) {
         if (auto* v = std::get_if<int>(&a)) out = static_cast<P>(*v);
     } else if constexpr (std::is_integral_v<P>) {
-        if (auto* v = std::get_if<int>(&a)) out = static_cast<P>(*v);
-        else if (auto* w = std::get_if<std::int64_t>(&a)) out = static_cast<P>(*w);
+        if (auto* v = std::get_if<int>(&a))
+            out = static_cast<P>(*v);
+        else if (auto* w = std::get_if<std::int64_t>(&a))
+            out = static_cast<P>(*w);
     } else if constexpr (std::is_floating_point_v<P>) {
-        if (auto* f = std::get_if<float>(&a)) out = static_cast<P>(*f);
-        else if (auto* d = std::get_if<double>(&a)) out = static_cast<P>(*d);
-        else if (auto* i = std::get_if<int>(&a)) out = static_cast<P>(*i);
+        if (auto* f = std::get_if<float>(&a))
+            out = static_cast<P>(*f);
+        else if (auto* d = std::get_if<double>(&a))
+            out = static_cast<P>(*d);
+        else if (auto* i = std::get_if<int>(&a))
+            out = static_cast<P>(*i);
     } else if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) {
         if (auto* v = std::get_if<std::string>(&a)) out = P(*v);
     } else if constexpr (std::is_same_v<P, GameObject*>) {
         if (auto* v = std::get_if<ObjectRef>(&a)) out = v->Get();
     } else if constexpr (std::is_same_v<P, ObjectRef>) {
         if (auto* v = std::get_if<ObjectRef>(&a)) out = *v;
-    } else if constexpr (std::is_same_v<P, Vector2> || std::is_same_v<P, Vector3> || std::is_same_v<P, Color>) {
+    } else if constexpr (std::is_same_v<P, Vector2> || std::is_same_v<P, Vector3> ||
+                         std::is_same_v<P, Color>) {
         if (auto* v = std::get_if<P>(&a)) out = *v;
     } else if constexpr (IsRef<P>::value) {
         using U = typename IsRef<P>::Target;
@@ -213,28 +250,41 @@ Arg ToArg(Component& c, R&& result) {
     if constexpr (std::is_same_v<P, Coroutine>) {
         static_cast<Behaviour&>(c).StartCoroutine(std::forward<R>(result));
         return Arg{};
-    } else if constexpr (std::is_same_v<P, bool>) return Arg{result};
-    else if constexpr (std::is_enum_v<P>) return Arg{static_cast<int>(result)};
+    } else if constexpr (std::is_same_v<P, bool>)
+        return Arg{result};
+    else if constexpr (std::is_enum_v<P>)
+        return Arg{static_cast<int>(result)};
     else if constexpr (std::is_integral_v<P>) {
-        if constexpr (sizeof(P) > sizeof(int)) return Arg{static_cast<std::int64_t>(result)};
-        else return Arg{static_cast<int>(result)};
-    } else if constexpr (std::is_same_v<P, float> || std::is_same_v<P, double>) return Arg{result};
-    else if constexpr (std::is_same_v<P, std::string>) return Arg{std::string(result)};
-    else if constexpr (std::is_same_v<P, GameObject*>) return Arg{ObjectRef(result)};
-    else if constexpr (std::is_same_v<P, ObjectRef> || std::is_same_v<P, Vector2> || std::is_same_v<P, Vector3> ||
-                       std::is_same_v<P, Color>)
+        if constexpr (sizeof(P) > sizeof(int))
+            return Arg{static_cast<std::int64_t>(result)};
+        else
+            return Arg{static_cast<int>(result)};
+    } else if constexpr (std::is_same_v<P, float> || std::is_same_v<P, double>)
+        return Arg{result};
+    else if constexpr (std::is_same_v<P, std::string>)
+        return Arg{std::string(result)};
+    else if constexpr (std::is_same_v<P, GameObject*>)
+        return Arg{ObjectRef(result)};
+    else if constexpr (std::is_same_v<P, ObjectRef> || std::is_same_v<P, Vector2> ||
+                       std::is_same_v<P, Vector3> || std::is_same_v<P, Color>)
         return Arg{P(result)};
-    else if constexpr (IsRef<P>::value) return Arg{Ref<Component>(result.Get())};
-    else if constexpr (IsComponentPointer<P>()) return Arg{Ref<Component>(result)};
-    else if constexpr (Record<P>) return Arg{RecordArg{FieldCodec<P>::Write(result)}};
-    else return Arg{};  // results of other types are not reported by name
+    else if constexpr (IsRef<P>::value)
+        return Arg{Ref<Component>(result.Get())};
+    else if constexpr (IsComponentPointer<P>())
+        return Arg{Ref<Component>(result)};
+    else if constexpr (Record<P>)
+        return Arg{RecordArg{FieldCodec<P>::Write(result)}};
+    else
+        return Arg{};  // results of other types are not reported by name
 }
 
 template <typename R>
 constexpr ArgKind ResultKind() {
     using P = std::decay_t<R>;
-    if constexpr (std::is_void_v<R> || std::is_same_v<P, Coroutine>) return ArgKind::None;
-    else return KindOf<P>() == ArgKind::Enum ? ArgKind::Int : KindOf<P>();
+    if constexpr (std::is_void_v<R> || std::is_same_v<P, Coroutine>)
+        return ArgKind::None;
+    else
+        return KindOf<P>() == ArgKind::Enum ? ArgKind::Int : KindOf<P>();
 }
 
 }  // namespace detail
@@ -254,7 +304,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::TypeName();
-        f.get = [member](const Component& c) { return FieldCodec<V>::Write(static_cast<const T&>(c).*member); };
+        f.get = [member](const Component& c) {
+            return FieldCodec<V>::Write(static_cast<const T&>(c).*member);
+        };
         f.set = [member, onChanged](Component& c, const Json& j, FieldContext& ctx) -> Result<void> {
             T& self = static_cast<T&>(c);
             if (ctx.deferred) {
@@ -280,7 +332,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<Plain>::TypeName();
-        f.get = [getter](const Component& c) { return FieldCodec<Plain>::Write((static_cast<const T&>(c).*getter)()); };
+        f.get = [getter](const Component& c) {
+            return FieldCodec<Plain>::Write((static_cast<const T&>(c).*getter)());
+        };
         f.set = [getter, setter](Component& c, const Json& j, FieldContext& ctx) -> Result<void> {
             T& self = static_cast<T&>(c);
             Plain value = (self.*getter)();
@@ -297,12 +351,12 @@ public:
     template <typename R, typename C, typename... A>
     ClassBuilder& Operation(std::string name, R (C::*fn)(A...)) {
         return Bind<R, std::decay_t<A>...>(std::move(name),
-                                          [fn](T& self, auto&... a) -> R { return (self.*fn)(a...); });
+                                           [fn](T& self, auto&... a) -> R { return (self.*fn)(a...); });
     }
     template <typename R, typename C, typename... A>
     ClassBuilder& Operation(std::string name, R (C::*fn)(A...) const) {
         return Bind<R, std::decay_t<A>...>(std::move(name),
-                                          [fn](T& self, auto&... a) -> R { return (self.*fn)(a...); });
+                                           [fn](T& self, auto&... a) -> R { return (self.*fn)(a...); });
     }
     // An operation implemented by a callable taking (T&, const Arg&): no argument or one of that kind.
     template <typename F>
@@ -408,7 +462,7 @@ public:
     }
     // A singleton kept as a plain pointer: read and written as the path of its object.
     template <typename T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void Static(std::string name, T** variable) {
         StaticFieldInfo f;
         f.name = std::move(name);
@@ -424,7 +478,7 @@ public:
     }
     // A singleton reached through a function: read only.
     template <typename T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void Static(std::string name, T* (*getter)()) {
         StaticFieldInfo f;
         f.name = std::move(name);

@@ -16,7 +16,8 @@ engine::FieldContext Context(World& world) {
 
 // No argument for a monostate, otherwise the one given.
 std::span<const Arg> OneOrNone(const Arg& arg) {
-    return std::holds_alternative<std::monostate>(arg) ? std::span<const Arg>() : std::span<const Arg>(&arg, 1);
+    return std::holds_alternative<std::monostate>(arg) ? std::span<const Arg>()
+                                                       : std::span<const Arg>(&arg, 1);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ public:
                      const engine::Arg& arg = {});
     // The same with any number of arguments.
     static bool CallWith(engine::Component* c, std::string_view operation, std::span<const engine::Arg> args);
-    static bool CallWith(engine::Component* c, std::string_view operation, std::initializer_list<engine::Arg> args);
+    static bool CallWith(engine::Component* c, std::string_view operation,
+                         std::initializer_list<engine::Arg> args);
     static bool CallLive(std::string_view className, std::string_view operation, const engine::Arg& arg = {});
 
     // Writes a registered field as its document value; an error line when the value does not fit.

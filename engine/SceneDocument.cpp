@@ -88,7 +88,8 @@ Result<void> ReadComponentFields(const json& fields, Component& c, FieldContext&
             for (auto f = it->begin(); f != it->end(); ++f) {
                 const FieldInfo* field = info->FindField(f.key());
                 if (!field) return Fail(where + ": " + info->name + "." + f.key() + ": unknown field");
-                if (auto r = SetFieldAt(*field, c, *f, ctx, where + ": " + info->name + "." + f.key() + ": "); !r)
+                if (auto r = SetFieldAt(*field, c, *f, ctx, where + ": " + info->name + "." + f.key() + ": ");
+                    !r)
                     return r;
             }
             continue;

@@ -212,8 +212,8 @@ TweenBuilder TweenSystem::FieldTween(Component& owner, std::string_view field, V
     V from{};
     FieldContext ctx;
     if (!f || f->typeName != FieldCodec<V>::TypeName() || !FieldCodec<V>::Read(f->get(owner), from, ctx)) {
-        Log::Error("tween") << owner.ClassName() << " has no " << FieldCodec<V>::TypeName() << " field " << field
-                            << " to tween";
+        Log::Error("tween") << owner.ClassName() << " has no " << FieldCodec<V>::TypeName() << " field "
+                            << field << " to tween";
         return TweenBuilder(*this, 0);
     }
     TweenBuilder b = Value(owner, from, to, duration);

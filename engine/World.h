@@ -118,8 +118,8 @@ public:
         return ref;
     }
 
-    ListenerList<GameObject&> onLayerChanged;                // physics listens
-    ListenerList<GameObject&> onObjectDestroying;            // physics, tweens listen
+    ListenerList<GameObject&> onLayerChanged;                    // physics listens
+    ListenerList<GameObject&> onObjectDestroying;                // physics, tweens listen
     ListenerList<GameObject&, bool /*active*/> onActiveChanged;  // physics listens
 
 private:

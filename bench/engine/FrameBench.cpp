@@ -49,13 +49,19 @@ void BM_Step64kFloatTweens(benchmark::State& state) {
     auto& target = world.CreateObject("T").AddComponent<Target>();
     std::vector<float> sink(64000);
     for (int i = 0; i < 64000; ++i)
-        world.tweens().Value(target, 0.0f, 1.0f, 1e9f).SetEase(static_cast<Ease>(state.range(0))).OnUpdate([&sink, i](float v) { sink[static_cast<std::size_t>(i)] = v; });
+        world.tweens()
+            .Value(target, 0.0f, 1.0f, 1e9f)
+            .SetEase(static_cast<Ease>(state.range(0)))
+            .OnUpdate([&sink, i](float v) { sink[static_cast<std::size_t>(i)] = v; });
     world.tweens().Step(1.0f / 60, 1.0f / 60);
     for (auto _ : state) world.tweens().Step(1.0f / 60, 1.0f / 60);
     benchmark::DoNotOptimize(sink.data());
     state.counters["tweens"] = static_cast<double>(world.tweens().Count());
 }
-BENCHMARK(BM_Step64kFloatTweens)->Arg(static_cast<int>(Ease::OutExpo))->Arg(static_cast<int>(Ease::Linear))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step64kFloatTweens)
+    ->Arg(static_cast<int>(Ease::OutExpo))
+    ->Arg(static_cast<int>(Ease::Linear))
+    ->Unit(benchmark::kMillisecond);
 
 // The same tweens calling a registered operation by name each step.
 void BM_Step64kFloatTweensNamedCallback(benchmark::State& state) {
@@ -85,8 +91,6 @@ void BM_Frame10kPendingInvocations(benchmark::State& state) {
 BENCHMARK(BM_Frame10kPendingInvocations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-
 
 namespace {
 

@@ -94,7 +94,6 @@ Result<void> FieldCodec<UiBinding>::Read(const nlohmann::json& j, UiBinding& b, 
     return check();
 }
 
-
 void RunBindings(const std::vector<UiBinding>& bindings, const Component& source, std::string_view event,
                  const nlohmann::json& value) {
     // A called operation may change the list (or destroy the widget, which is deferred): run a copy.
@@ -118,7 +117,8 @@ void RunBindings(const std::vector<UiBinding>& bindings, const Component& source
         }
         auto [component, op] = *resolved;
         const nlohmann::json& given = b.arg.is_null() ? value : b.arg;
-        auto arg = ArgFromJson(op->arg, given, FieldContext{}, op->componentTypes.empty() ? nullptr : op->componentTypes[0]);
+        auto arg = ArgFromJson(op->arg, given, FieldContext{},
+                               op->componentTypes.empty() ? nullptr : op->componentTypes[0]);
         if (!arg) {
             fail(std::string("argument for ") + ArgKindName(op->arg) + " operation: " + arg.error());
             continue;

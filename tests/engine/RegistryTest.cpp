@@ -47,7 +47,8 @@ public:
     static void Register(Registry& r) {
         r.Class<Switchboard>("Switchboard")
             .Operation("Reached", static_cast<void (Switchboard::*)(int)>(&Switchboard::Reached))
-            .Operation("Reached", static_cast<void (Switchboard::*)(const std::string&)>(&Switchboard::Reached))
+            .Operation("Reached",
+                       static_cast<void (Switchboard::*)(const std::string&)>(&Switchboard::Reached))
             .Operation("Reached",
                        static_cast<void (Switchboard::*)(Page, const std::string&)>(&Switchboard::Reached))
             .Operation("Scale", &Switchboard::Scale)
@@ -78,7 +79,9 @@ struct Pick {
     const char* ran;  // what the overload wrote; null: nothing fits and the call is an error line
 };
 
-void PrintTo(const Pick& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Pick& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class OverloadPick : public RegistryCalls, public ::testing::WithParamInterface<Pick> {};
 
@@ -105,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Pick{"ByCountEnumAsInt", "Reached", {Arg{8}, Arg{std::string("x")}}, "enum 8 x"},
                       Pick{"IntWidensToDouble", "Scale", {Arg{2}}, "double 2.000000"},
                       Pick{"FloatIsNotDouble", "Scale", {Arg{2.0f}}, nullptr},
-                      Pick{"FourArguments", "Alert", {Arg{std::string("T")}, Arg{std::string("B")}, Arg{true}, Arg{3}},
+                      Pick{"FourArguments",
+                           "Alert",
+                           {Arg{std::string("T")}, Arg{std::string("B")}, Arg{true}, Arg{3}},
                            "T|B|yes|3"},
                       Pick{"NoFloatNarrowsToInt", "Reached", {Arg{8.0f}}, nullptr},
                       Pick{"NoBoolToInt", "Reached", {Arg{true}}, nullptr},
@@ -168,7 +173,9 @@ struct Refusal {
     std::size_t kept;  // overloads of "X" left
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class AmbiguousOverloads : public ::testing::TestWithParam<Refusal> {};
 
@@ -185,14 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AmbiguousOverloads,
     ::testing::Values(
         // An int argument would widen to float and to double alike.
-        Refusal{"FloatAndDouble", [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::F).Operation("X", &Clash::G); }, 1},
+        Refusal{"FloatAndDouble",
+                [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::F).Operation("X", &Clash::G); }, 1},
         // (int, int) costs one widening for either.
-        Refusal{"CrossedWidenings", [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::H).Operation("X", &Clash::K); }, 1},
+        Refusal{"CrossedWidenings",
+                [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::H).Operation("X", &Clash::K); }, 1},
         // Enumerations travel as ints.
-        Refusal{"IntAndEnum", [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::A).Operation("X", &Clash::B); }, 1},
-        Refusal{"SameKindsTwice", [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::A).Operation("X", &Clash::A); }, 1},
-        Refusal{"IntAndFloatAreApart", [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::A).Operation("X", &Clash::F); }, 2},
-        Refusal{"StringAndObjectAreApart", [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::S).Operation("X", &Clash::O); }, 2}),
+        Refusal{"IntAndEnum",
+                [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::A).Operation("X", &Clash::B); }, 1},
+        Refusal{"SameKindsTwice",
+                [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::A).Operation("X", &Clash::A); }, 1},
+        Refusal{"IntAndFloatAreApart",
+                [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::A).Operation("X", &Clash::F); }, 2},
+        Refusal{"StringAndObjectAreApart",
+                [](ClassBuilder<Clash>& b) { b.Operation("X", &Clash::S).Operation("X", &Clash::O); }, 2}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 // The driver over a world with a switchboard, as a script or a person at the console uses it.

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -113,11 +113,18 @@ TEST(Tween, UnknownCallbackNameLogsOnceAndTheTweenStillRuns) {
 TEST(Tween, PingPongIsSymmetricAndCountsWholeCycles) {
     TweenWorld w(0.01f);
     auto& f = w.Spawn("F").AddComponent<Fader>();
-    w.tweens().Value(f, 0.0f, 1.0f, 1.0f).SetEase(Ease::InOutSine).SetLoop(LoopType::PingPong, 2).OnUpdate("Step").OnComplete("Done");
+    w.tweens()
+        .Value(f, 0.0f, 1.0f, 1.0f)
+        .SetEase(Ease::InOutSine)
+        .SetLoop(LoopType::PingPong, 2)
+        .OnUpdate("Step")
+        .OnComplete("Done");
     w.Advance(4.05);
     ASSERT_GE(f.values.size(), 400u);
     // The way back mirrors the way there: value at t equals value at 2 - t.
-    for (int i = 10; i < 100; i += 10) EXPECT_NEAR(f.values[static_cast<std::size_t>(i - 1)], f.values[static_cast<std::size_t>(199 - i)], 1e-3);
+    for (int i = 10; i < 100; i += 10)
+        EXPECT_NEAR(f.values[static_cast<std::size_t>(i - 1)], f.values[static_cast<std::size_t>(199 - i)],
+                    1e-3);
     EXPECT_EQ(f.completed, 1);
     EXPECT_NEAR(f.values.back(), 0, 1e-4);
 }
@@ -164,7 +171,7 @@ TEST(Tween, SideBySideTweensLeaveTheValueOfTheOneThatEndsLast) {
     TweenWorld w;
     auto& go = w.Spawn("Element");
     go.transform().SetLocalScale({0, 0, 1});
-    w.tweens().Scale(go, {1, 1, 1}, 0.5f);    // entry
+    w.tweens().Scale(go, {1, 1, 1}, 0.5f);                        // entry
     w.tweens().Scale(go, {0, 0, 1}, 0.1f).SetEase(Ease::Linear);  // exit, ends first
     w.Advance(0.6);
     EXPECT_FLOAT_EQ(go.transform().localScale().x, 1);

@@ -12,7 +12,8 @@ using engine::testing::TestWorld;
 TEST(WorldListeners, EverySystemHearsTheEventAndOneLeavingDoesNotSilenceTheOthers) {
     TestWorld tw;
     std::vector<std::string> heard;
-    auto a = tw.world().onActiveChanged.Add([&](GameObject& go, bool on) { heard.push_back("a " + go.name() + (on ? " on" : " off")); });
+    auto a = tw.world().onActiveChanged.Add(
+        [&](GameObject& go, bool on) { heard.push_back("a " + go.name() + (on ? " on" : " off")); });
     tw.world().onActiveChanged.Add([&](GameObject& go, bool) { heard.push_back("b " + go.name()); });
     GameObject& thing = tw.Spawn("Thing");
     heard.clear();

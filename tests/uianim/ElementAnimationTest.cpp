@@ -157,8 +157,10 @@ TEST_F(ElementAnimation, MoveToObjByNameTakesTwoNumbersAndRejectsAnythingElse) {
     ASSERT_TRUE(CallOperation(*e.tween, "MoveToObj", {Arg{12.5f}, Arg{-3}}));  // the int widens to float
     EXPECT_EQ(e.rect->anchoredPosition.x, 12.5f);
     EXPECT_EQ(e.rect->anchoredPosition.y, -3);
-    const std::vector<std::vector<Arg>> bad = {
-        {Arg{12.5f}}, {Arg{std::string("12.5,-3")}}, {Arg{1.0f}, Arg{2.0f}, Arg{3.0f}}, {Arg{true}, Arg{1.0f}}};
+    const std::vector<std::vector<Arg>> bad = {{Arg{12.5f}},
+                                               {Arg{std::string("12.5,-3")}},
+                                               {Arg{1.0f}, Arg{2.0f}, Arg{3.0f}},
+                                               {Arg{true}, Arg{1.0f}}};
     for (const auto& args : bad) {
         EXPECT_FALSE(CallOperation(*e.tween, "MoveToObj", args)) << KindsText(args);
         EXPECT_EQ(e.rect->anchoredPosition.x, 12.5f) << KindsText(args);
