@@ -226,6 +226,7 @@ TEST(FieldTweens, AnyRegisteredFloatOrColourFieldTweensFromItsValueNow) {
     Glow::Register(tw.registry());
     GameObject& go = tw.Spawn("Glow");
     Glow& g = go.AddComponent<Glow>();
+    Log::Clear();
     g.alpha = 0.25f;
     tw.tweens().Field(g, "alpha", 1.0f, 1).SetEase(Ease::Linear);
     tw.tweens().Field(g, "tint", Color{1, 0.5f, 0, 1}, 1).SetEase(Ease::Linear);
