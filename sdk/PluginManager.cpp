@@ -145,8 +145,20 @@ void PluginManager::Register(engine::Registry& r) {
                    static_cast<void (PluginManager::*)()>(&PluginManager::RequestRewardedVideoAd))
         .Operation("RequestRotationRewardedAd", &PluginManager::RequestRotationRewardedAd)
         .Operation("ShowRewardedVideoAd", &PluginManager::ShowRewardedVideoAd)
+        .Operation("RequestInterstitial",
+                   static_cast<void (PluginManager::*)(int)>(&PluginManager::RequestInterstitial))
+        .Operation("RequestRewardedVideoAd",
+                   static_cast<void (PluginManager::*)(int)>(&PluginManager::RequestRewardedVideoAd))
+        .Operation("ShowLevelCompletedInterstitialAd",
+                   static_cast<engine::Coroutine (PluginManager::*)(int)>(
+                       &PluginManager::ShowLevelCompletedInterstitialAd))
+        .Operation("ShowLevelFailedInterstitialAd",
+                   static_cast<engine::Coroutine (PluginManager::*)(int)>(
+                       &PluginManager::ShowLevelFailedInterstitialAd))
+        .Operation("ShowBanner", &PluginManager::ShowBanner)
         .Operation("HideBanner", &PluginManager::HideBanner)
         .Operation("OnNoAdsFound", &PluginManager::OnNoAdsFound);
+    r.Static("PluginManager.Instance", &PluginManager::Instance);
     r.Static("PluginManager.RotationInterstitialAdsPreference",
              &PluginManager::RotationInterstitialAdsPreference);
     r.Static("PluginManager.RotationRewardedAdsPreference", &PluginManager::RotationRewardedAdsPreference);

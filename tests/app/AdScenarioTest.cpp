@@ -215,6 +215,19 @@ TEST(AdScenario, TheDriverScriptsFillsFailuresAndAnswers) {
     o.Ok({{"cmd", "ads"}, {"answer", "reward"}});
     o.Advance(0.2);
     EXPECT_EQ(o.Coins(), before + 500);
+    // The facade's ad operations of several arguments are reachable by name.
+    o.Ok({{"cmd", "call"},
+          {"path", "/PluginManager"},
+          {"component", "PluginManager"},
+          {"method", "ShowBanner"},
+          {"args", {1, 1}}});
+    EXPECT_EQ(o.Ads()["banners"][1], json({{"size", {320, 50}}, {"position", 1}, {"visible", true}}));
+    o.Ok({{"cmd", "call"},
+          {"path", "/PluginManager"},
+          {"component", "PluginManager"},
+          {"method", "RequestInterstitial"},
+          {"args", {7}}});
+    EXPECT_EQ(o.Get("/PluginManager", "PluginManager", "LoadedAd"), 8) << "position 7 of four: NONE";
     json report = o.Ok({{"cmd", "ads"}, {"report", true}})["report"];
     EXPECT_EQ(report["rows"][1]["kind"], "rewarded");
     EXPECT_EQ(report["rows"][1]["rewards"], 1);
