@@ -264,9 +264,13 @@ void PluginManager::ShowRewardedVideoAd() {
                              << (RewardedVideoAdIndex >= 0 && RewardedVideoAdIndex < walk.Length()
                                      ? NetworkName(network)
                                      : "(no network at this position)");
-    ++AdTally::Current().rewarded.asks;
+    // A reward button shows the video and then stores its callback, which asks again: while the
+    // first ask's video is up, the second is the same ask, not a missed one.
+    AdmobHandler_Velmora* shown = AdmobHandler_Velmora::Instance;
+    const bool sameAsk = shown && shown->IsRewardedVideoShowing();
+    if (!sameAsk) ++AdTally::Current().rewarded.asks;
     if (walk.Idle() || LoadedRewardedAd == ADS::LOADING) {
-        ++AdTally::Current().rewarded.missed;
+        if (!sameAsk) ++AdTally::Current().rewarded.missed;
         if (BridgeManager_Velmora::Instance) BridgeManager_Velmora::Instance->OnNoRewardedVideoAdsFound();
         return;
     }

@@ -76,6 +76,8 @@ public:
     // On the main thread: logs the state; a return to the foreground shows the app-open ad.
     void OnAppStateChanged(ports::AppState state);
     int RewardedShowSerial() const { return rewardedShow_; }
+    // A rewarded video was shown and has not yet reported its outcome.
+    bool IsRewardedVideoShowing() const { return rewardedShowSubscribed_; }
 
     void Awake() override;
     void Start() override;

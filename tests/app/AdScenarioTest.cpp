@@ -231,4 +231,5 @@ TEST(AdScenario, TheDriverScriptsFillsFailuresAndAnswers) {
     json report = o.Ok({{"cmd", "ads"}, {"report", true}})["report"];
     EXPECT_EQ(report["rows"][1]["kind"], "rewarded");
     EXPECT_EQ(report["rows"][1]["rewards"], 1);
+    EXPECT_EQ(report["rows"][1]["missed"], 0) << "the button's second ask is the same ask";
 }
