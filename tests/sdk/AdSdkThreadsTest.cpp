@@ -79,3 +79,61 @@ TEST(AdSdkThreads, TheAdapterSeesEveryOutcomeOnTheMainThreadOverManyVideos) {
     EXPECT_EQ(paid, 10);
     EXPECT_EQ(closed, 10);
 }
+
+// What the desktop ad SDK answers, by the device's state and what is on screen.
+TEST(AdSdkStandIn, LoadsAndShowsAnswerByTheDeviceAndTheScreen) {
+    using T = ports::AdEventType;
+    enum class Setup { Offline, EmptyUnit, SecondShow, Dropped, Scripted };
+    struct Case {
+        const char* what;
+        Setup setup;
+        T last;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no reachability", Setup::Offline, T::FailedToLoad, "Network Error"},
+        {"no ad-unit id", Setup::EmptyUnit, T::FailedToLoad, "Invalid ad unit"},
+        {"a second full-screen ad", Setup::SecondShow, T::FailedToPresent, "Another ad is showing"},
+        {"the held ad expired", Setup::Dropped, T::FailedToPresent, "Ad not ready"},
+        {"a scripted failure first", Setup::Scripted, T::FailedToLoad, "No fill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Application::SetInternetReachability(
+            c.setup == Setup::Offline ? engine::NetworkReachability::NotReachable
+                                      : engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        platform::AdSdkStandIn ads;
+        std::mutex m;
+        std::vector<ports::AdEvent> got;
+        ads.SetSinks(
+            [&](const ports::AdEvent& e) {
+                std::lock_guard lock(m);
+                got.push_back(e);
+            },
+            nullptr);
+        ads.Script(AdKind::Rewarded).latency = 0.5;
+        if (c.setup == Setup::Scripted) ads.Script(AdKind::Rewarded).script = {false, true};
+        ads.Load(AdKind::Rewarded, c.setup == Setup::EmptyUnit ? "" : "unit");
+        ads.Advance(0.4);
+        EXPECT_FALSE(ads.Held(AdKind::Rewarded)) << "not before its latency";
+        ads.Advance(1);
+        if (c.setup == Setup::SecondShow) {
+            ads.Load(AdKind::Interstitial, "unit");
+            ads.Advance(2);
+            ads.Show(AdKind::Interstitial, "unit");
+            ads.Show(AdKind::Rewarded, "unit");
+            ads.Advance(2.1);
+            EXPECT_EQ(ads.Showing()->kind, AdKind::Interstitial);
+        }
+        if (c.setup == Setup::Dropped) {
+            ads.Drop(AdKind::Rewarded);
+            ads.Show(AdKind::Rewarded, "unit");
+            ads.Advance(1.1);
+        }
+        std::lock_guard lock(m);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back().type, c.last) << ports::AdEventName(got.back().type);
+        EXPECT_EQ(got.back().error, c.error);
+    }
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
