@@ -284,3 +284,24 @@ TEST(Banners, ReshowingAtTheSamePositionReusesTheViewAndMovingReloadsIt) {
     a.f.plugin->ShowBanner(0, 1);
     EXPECT_FALSE(a.ads->Banner(0).exists) << "the configuration turns the medium rectangle off";
 }
+
+TEST(RewardedFlow, AShowWithNoNetworkAtItsPositionNamesNoneAndShowsNothing) {
+    struct Case {
+        const char* what;
+        std::vector<ADS> list;
+        int index;
+    };
+    const Case cases[] = {{"empty list", {}, 0}, {"index past the end", {ADS::ADMOB, ADS::ADMOB}, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdRig a;
+        a.f.config->BaseData.RewardVideoAds = c.list;
+        a.f.plugin->RewardedVideoAdIndex = c.index;
+        a.f.plugin->LoadedRewardedAd = ADS::ADMOB;  // a stale state naming a network
+        a.f.plugin->ShowRewardVideoWithCallback(a.Callback("a"));
+        a.Run(0.5);
+        EXPECT_EQ(ErrorLinesWith("RewardedVideoAdIndex:(no network at this position)"), 1);
+        EXPECT_EQ(a.ads->Shows(AdKind::Rewarded), 0);
+        EXPECT_TRUE(a.f.plugin->HasPendingReward());
+    }
+}
