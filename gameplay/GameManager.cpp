@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
+#include "engine/SceneCalls.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/FacadeCalls.h"
-#include "engine/SceneCalls.h"
 #include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
@@ -84,7 +84,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
-    FacadeCalls::RequestInterstitial();
+    FacadeCalls::Of(*this).RequestInterstitial();
     StaticVariables::Is_LevelFailed = false;
     StaticVariables::Is_LevelComplete = false;
     StaticVariables::Is_DownLevelsON = false;
@@ -96,7 +96,7 @@ void GameManager::Start() {
     if (engine::AssetRef* sky = At(Skyy, PresentLevel % 2 != 0 ? 0 : 1))
         engine::RenderSettings::skybox = *sky;
     ShowSelectedChar();
-    FacadeCalls::SetReachedPage(FacadeCalls::kGame_Page);
+    FacadeCalls::Of(*this).SetReachedPage(FacadeCalls::kGame_Page);
 }
 
 GameObject* GameManager::ChosenHero() const {
@@ -336,7 +336,7 @@ int GameManager::RewardTitleIndex(int c) {
 void GameManager::LevelComplete_Page() {
     for (const auto& title : LC_Title_Text) SetActive(title, false);
     For_LC_Sounds();
-    FacadeCalls::SetReachedPage(FacadeCalls::kLevel_Completed);
+    FacadeCalls::Of(*this).SetReachedPage(FacadeCalls::kLevel_Completed);
     if (StaticVariables::Is_LevelComplete && !StaticVariables::Is_LevelFailed) {
         SetActive(Joystick_UI, false);
         SetActive(Conrols_UI, false);
@@ -364,7 +364,7 @@ void GameManager::LevelComplete_Page() {
 }
 
 void GameManager::Call_LC_Ad_Here() {
-    FacadeCalls::PushScoreToLeaderboard(FacadeCalls::LeaderboardId(), Coins());
+    FacadeCalls::Of(*this).PushScoreToLeaderboard(FacadeCalls::LeaderboardId(), Coins());
 }
 
 void GameManager::LevelFail_Page() {
@@ -387,8 +387,8 @@ void GameManager::ShowFailPage() {
 }
 
 void GameManager::Call_LF_Ad_Here() {
-    FacadeCalls::SetReachedPage(FacadeCalls::kLevel_Failed);
-    FacadeCalls::ShowLevelFailedInterstitialAd();
+    FacadeCalls::Of(*this).SetReachedPage(FacadeCalls::kLevel_Failed);
+    FacadeCalls::Of(*this).ShowLevelFailedInterstitialAd();
 }
 
 void GameManager::UpdateCash() {
@@ -410,9 +410,9 @@ void GameManager::DoubledReward() {
 // Unlocking one already unlocked is the games service's business.
 void GameManager::CheckAch_Unlock() {
     const UnlockString bikes = UnlockString::Bikes();
-    if (PresentLevel == 1) FacadeCalls::UnlockAchievment(FacadeCalls::AchievementId(1));
+    if (PresentLevel == 1) FacadeCalls::Of(*this).UnlockAchievment(FacadeCalls::AchievementId(1));
     for (int b = 3; b <= 10; ++b)
-        if (bikes.IsUnlocked(b)) FacadeCalls::UnlockAchievment(FacadeCalls::AchievementId(b - 1));
+        if (bikes.IsUnlocked(b)) FacadeCalls::Of(*this).UnlockAchievment(FacadeCalls::AchievementId(b - 1));
 }
 
 void GameManager::Pause_Show() {

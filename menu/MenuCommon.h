@@ -5,8 +5,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Refs.h"
-#include "engine/ui/Button.h"
 #include "engine/SceneCalls.h"
+#include "engine/ui/Button.h"
+#include "platform/ports/FacadePort.h"
+#include "platform/ports/Port.h"
 
 namespace menu {
 
@@ -32,12 +34,9 @@ inline void TweenOut(const engine::ObjectRef& page) {
     engine::SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenOut");
 }
 
-// The services facade, when the run has one.
-inline void Facade(const char* operation, const engine::Arg& arg = {}) {
-    engine::SceneCalls::CallLive("PluginManager", operation, arg);
-}
-inline void Toast(const std::string& text) {
-    Facade("ShowToast", engine::Arg{text});
+// The services facade of the caller's world (its null stand-in, which logs, when none is installed).
+inline ports::FacadePort& Facade(const engine::Component& caller) {
+    return ports::Of<ports::FacadePort>(caller.gameObject().world());
 }
 
 }  // namespace menu

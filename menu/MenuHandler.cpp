@@ -38,7 +38,7 @@ void MenuHandler::OnDestroy() {
 
 void MenuHandler::Start() {
     menu::SetActive(SpydeerMan, true);
-    FacadeCalls::SetReachedPage(kMenu_Page);
+    menu::Facade(*this).SetReachedPage(kMenu_Page);
     PlayerPrefs::SetString("Sound", "On");
     // The daily bonus decides in its own start; asking here first makes the answer ready whichever of
     // the two starts runs first. It decides once per menu start either way.
@@ -68,7 +68,7 @@ void MenuHandler::Start() {
     UpdateCash();
     Invoke("CheckSignin", 1.0f);
     For_Sounds();
-    menu::Facade("RequestRewardedVideoAd");
+    menu::Facade(*this).RequestRewardedVideoAd();
 }
 
 void MenuHandler::ShowCharOneLater(float seconds) {

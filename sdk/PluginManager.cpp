@@ -12,12 +12,13 @@
 #include "engine/World.h"
 #include "engine/media/TextureRequest.h"
 #include "engine/web/WebRequest.h"
-#include "platform/StoreApp.h"
+#include "platform/ports/Port.h"
+#include "platform/ports/StoreLinks.h"
+#include "platform/ports/StorePort.h"
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/StoreLink.h"
 #include "sdk/Targets.h"
 #include "sdk/ToastPopupScript.h"
 #include "services/GameConstants_Velmora.h"
@@ -348,8 +349,8 @@ void PluginManager::ShowRatePopUp(int levelNumber) {
 
 void PluginManager::RateUS() {
     const std::string id = engine::Application::Identifier();
-    if (auto link = AppPageLink(id)) {
-        platform::StoreApp::OpenDeepLink(*link);
+    if (auto link = ports::AppPageLink(id)) {
+        ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
         return;
     }
     engine::Log::Error(kLog) << "RateUS: the application identifier \"" << id
@@ -361,8 +362,8 @@ void PluginManager::MoreGames() {
     if (!config) return;
     const std::string& target = config->BaseData.MoreGames;
     const bool isPackage = target.find('.') != std::string::npos;
-    if (auto link = isPackage ? AppPageLink(target) : PublisherSearchLink(target)) {
-        platform::StoreApp::OpenDeepLink(*link);
+    if (auto link = isPackage ? ports::AppPageLink(target) : ports::PublisherSearchLink(target)) {
+        ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
         return;
     }
     // An empty target reads as none configured: a search for nobody helps no player.

@@ -191,10 +191,7 @@ TEST_F(Mission, CompletionAfterATimeOutPlaysTheEndMusicButShowsAndGrantsNothing)
     Build(3, 1, 1);
     PlayerPrefs::SetInt("Levels", 3);
     PlayerPrefs::SetInt("TotalCoins", 10);
-    std::vector<std::pair<std::string, std::int64_t>> posts;
-    FacadeCalls::pushScoreHook = [&](const std::string& id, std::int64_t score) {
-        posts.emplace_back(id, score);
-    };
+    const std::string post = "PluginManager.PushScoreToLeaderboard(HRCOINSLEADERBOARD,10)";
     StaticVariables::Is_LevelFailed = true;
     Complete(10);
     EXPECT_TRUE(end->isPlaying());
@@ -203,11 +200,9 @@ TEST_F(Mission, CompletionAfterATimeOutPlaysTheEndMusicButShowsAndGrantsNothing)
     EXPECT_FALSE(Called("PageAnimHandler.Call_TweenIn"));
     EXPECT_EQ(Coins(), 10);
     EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 3);
-    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(CountCalls(post), 0);
     tw.Advance(1.05);
-    ASSERT_EQ(posts.size(), 1u);  // the leaderboard still gets the balance
-    EXPECT_EQ(posts[0].first, "HRCOINSLEADERBOARD");
-    EXPECT_EQ(posts[0].second, 10);
+    EXPECT_EQ(CountCalls(post), 1);  // the leaderboard still gets the balance
 
     gm->LevelFail_Page();  // failed and complete: no failed page either
     EXPECT_FALSE(wasted->activeSelf());

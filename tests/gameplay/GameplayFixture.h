@@ -25,6 +25,7 @@
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
 #include "gameplay/ballDestroy.h"
+#include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
 
 namespace gameplay_test {
@@ -42,23 +43,6 @@ inline int CountCalls(const std::string& what) {
     for (const auto& c : calls) n += c == what;
     return n;
 }
-
-class FakeFacade : public engine::Behaviour {
-public:
-    void RequestInterstitial() { calls.push_back("PluginManager.RequestInterstitial"); }
-    void SetReachedPage(int page) {
-        calls.push_back("PluginManager.SetReachedPage(" + std::to_string(page) + ")");
-    }
-    void ShowLevelFailedInterstitialAd() { calls.push_back("PluginManager.ShowLevelFailedInterstitialAd"); }
-    void UnlockAchievment(std::string id) { calls.push_back("PluginManager.UnlockAchievment(" + id + ")"); }
-    static void Register(engine::Registry& r) {
-        r.Class<FakeFacade>("PluginManager")
-            .Operation("RequestInterstitial", &FakeFacade::RequestInterstitial)
-            .Operation("SetReachedPage", &FakeFacade::SetReachedPage)
-            .Operation("ShowLevelFailedInterstitialAd", &FakeFacade::ShowLevelFailedInterstitialAd)
-            .Operation("UnlockAchievment", &FakeFacade::UnlockAchievment);
-    }
-};
 
 class FakeSmoothFollow : public engine::Behaviour {
 public:
@@ -195,7 +179,6 @@ struct GameplayWorld {
         CarUpgradeManager::myScript = {};
         MyCharToPlay::Instance = {};
         ScoreManager::score = 0;
-        FacadeCalls::pushScoreHook = nullptr;
         calls.clear();
         passCount = 0;
         engine::RegisterEngineComponents(tw.registry());
@@ -204,13 +187,11 @@ struct GameplayWorld {
     virtual ~GameplayWorld() {
         engine::PlayerPrefs::Close();
         engine::Time::Reset();
-        FacadeCalls::pushScoreHook = nullptr;
     }
 
     // The other modules' components, as they will be registered when they land.
     void RegisterStandIns() {
         engine::Registry& r = tw.registry();
-        FakeFacade::Register(r);
         FakeSmoothFollow::Register(r);
         FakeCameraFollow::Register(r);
         FakeBoxCollider::Register(r);
@@ -221,6 +202,7 @@ struct GameplayWorld {
         FakePageAnim::Register(r);
         FakeMover::Register(r);
         FakeProgressBar::Register(r);
+        engine::testing::RecordingFacade::Install(tw.world(), calls);
         r.Static("Bike_Trig.count", &passCount);
         FakeCameraFollow::camviewvalue = 1;
     }

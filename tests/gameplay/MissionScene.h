@@ -69,7 +69,6 @@ struct MissionScene : GameplayWorld {
         StaticVariables::my_bikeSelected = bike;
 
         if (standIns) {
-            Obj("PluginManager").AddComponent<FakeFacade>();
             Obj("StarObjective").AddComponent<FakeStars>();
             Obj("SuitcaseObjective").AddComponent<FakeSuitcases>();
             Obj("LoadingBar").AddComponent<FakeProgressBar>();

@@ -33,7 +33,6 @@ struct PlayingWorld : MenuWorld {
     PlayingWorld() {
         ChainProbe::Register(tw.registry());  // replaces the recording mover
         ChainProbe::starts = 0;
-        With<FakeFacade>("PluginManager");
         GameObject& control = Make("GameManager");
         gm = &control.AddComponent<GameManager>();
         gm->SetEnabled(false);

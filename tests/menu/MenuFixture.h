@@ -40,6 +40,7 @@
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/GameDataHandler.h"
+#include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
 #include "ui/RegisterUi.h"
 
@@ -60,30 +61,6 @@ inline int CountPrefix(const std::string& prefix) {
     for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
     return n;
 }
-
-class FakeFacade : public engine::Behaviour {
-public:
-    void Note(const std::string& s) { calls.push_back("PluginManager." + s); }
-    static void Register(engine::Registry& r) {
-        auto b = r.Class<FakeFacade>("PluginManager");
-        for (const char* op :
-             {"RequestRewardedVideoAd", "ShowRewardedVideoAd", "ShowLevelCompletedInterstitialAd", "RateUS",
-              "GoogleSignIn", "MoreGames", "ShowAcheivments", "ShowLeaderboard"}) {
-            std::string name = op;
-            b.Callable(name, engine::ArgKind::None,
-                       [name](FakeFacade& f, const engine::Arg&) { f.Note(name); });
-        }
-        b.Callable("ShowToast", engine::ArgKind::String, [](FakeFacade& f, const engine::Arg& a) {
-            f.Note("ShowToast(" + std::get<std::string>(a) + ")");
-        });
-        b.Callable("SetReachedPage", engine::ArgKind::Int, [](FakeFacade& f, const engine::Arg& a) {
-            f.Note("SetReachedPage(" + std::to_string(std::get<int>(a)) + ")");
-        });
-        b.Callable("NativeShare", engine::ArgKind::Int, [](FakeFacade& f, const engine::Arg& a) {
-            f.Note("NativeShare(" + std::to_string(std::get<int>(a)) + ")");
-        });
-    }
-};
 
 class FakePageAnim : public engine::Behaviour {
 public:
@@ -156,17 +133,13 @@ inline engine::DateTime At(int y, int mo, int d, int h = 9, int mi = 0, int s = 
     return *engine::DateTime::FromParts(y, mo, d, h, mi, s, ms, engine::DateTimeKind::Local, 60);
 }
 
-// The facade's half of a rewarded video as the program wires it (the facade itself is tested with the
-// services facade): one pending callback, replaced by a newer request, called once and cleared.
+// The facade's half of a rewarded video, as the recording facade holds it (the facade itself is tested
+// with the services facade).
 struct Reward {
-    static inline FacadeCalls::RewardCallback pending;
-    static void Hold(FacadeCalls::RewardCallback cb) { pending = std::move(cb); }
-    static bool HasPending() { return static_cast<bool>(pending); }
+    static inline engine::testing::RecordingFacade* facade = nullptr;
+    static bool HasPending() { return facade && facade->HasPending(); }
     static void Deliver(bool rewarded) {
-        if (!pending) return;
-        auto cb = std::move(pending);
-        pending = nullptr;
-        cb(rewarded);
+        if (facade) facade->Deliver(rewarded);
     }
 };
 
@@ -188,7 +161,6 @@ struct MenuWorld {
         RegisterMenu(tw.registry());
         services::GameDataHandler::Register(tw.registry());
         if (standIns) {
-            FakeFacade::Register(tw.registry());
             FakePageAnim::Register(tw.registry());
             FakeMover::Register(tw.registry());
             FakeProgressBar::Register(tw.registry());
@@ -197,7 +169,7 @@ struct MenuWorld {
             RegisterUi(tw.registry());
         }
         tw.world().MakeCurrent();
-        FacadeCalls::rewardVideoHook = &Reward::Hold;
+        Reward::facade = &engine::testing::RecordingFacade::Install(tw.world(), calls);
     }
     virtual ~MenuWorld() {
         engine::PlayerPrefs::Close();
@@ -218,12 +190,10 @@ struct MenuWorld {
         RatePopUp_Velmora::Instance = {};
         RatePopUp_Velmora::GetCurrentLanguageText = nullptr;
         ExitGamePage::stack = nullptr;
-        ExitGamePage::appPageLink = nullptr;
         BtnAct_AdsRelated::myScript = {};
         GameManager::Instance = {};
         CarUpgradeManager::myScript = {};
-        Reward::pending = nullptr;
-        FacadeCalls::rewardVideoHook = nullptr;
+        Reward::facade = nullptr;
         services::GameDataHandler::Instance = nullptr;  // a world's end destroys without OnDestroy
     }
 
@@ -244,7 +214,6 @@ struct MenuWorld {
 // The whole menu, built in code. Built inside one batch so every reference is set before Awake.
 struct Menu : MenuWorld {
     GameObject* canvas = nullptr;
-    FakeFacade* facade = nullptr;
     std::vector<GameObject*> pages;  // index = page number; 0, 3 and 7 unused
     MenuHandler* mh = nullptr;
     UI_Handler* ui = nullptr;
@@ -272,7 +241,6 @@ struct Menu : MenuWorld {
     void Build(int heroPrice2 = 1000, std::string videoCounts = "0_3_1_3_4_5") {
         engine::World& w = tw.world();
         w.BeginBatch();
-        facade = &With<FakeFacade>("PluginManager");
         canvas = &Make("Canvas");
         pages.assign(11, nullptr);
         const char* names[11] = {"P0",           "Menu_UI",    "Settings_UI",       "P3",
