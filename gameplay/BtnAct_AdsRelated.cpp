@@ -6,6 +6,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
 #include "engine/SceneCalls.h"
+#include "engine/SetActive.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -34,13 +35,7 @@ void RestoreTimeAndSound() {
     engine::AudioListener::SetVolume(1);
 }
 
-template <typename T>
-void SetActive(const engine::Ref<T>& r, bool on) {
-    if (T* c = r.Get()) c->gameObject().SetActive(on);
-}
-void SetActive(const engine::ObjectRef& r, bool on) {
-    if (engine::GameObject* go = r.Get()) go->SetActive(on);
-}
+using engine::SetActive;
 
 }  // namespace
 

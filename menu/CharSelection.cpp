@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Text.h"
+#include "gameplay/CoinCountUp.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/UnlockString.h"
 #include "gameplay/VideoCountList.h"
@@ -187,18 +188,8 @@ void CharSelection::SetCoins(int coins) {
     SetCoinsText();
 }
 
-// SetCashValue takes an int, so the step reaches it through a callable, not by name.
 void CharSelection::SetCoinsText() {
-    engine::Ref<CharSelection> self = this;
-    gameObject()
-        .world()
-        .tweens()
-        .Value(*this, static_cast<float>(tempcoins), static_cast<float>(GetCoins()), 1.0f)
-        .SetEase(engine::Ease::Linear)
-        .SetDelay(0)
-        .OnUpdate([self](float v) {
-            if (CharSelection* page = self.Get()) page->SetCashValue(static_cast<int>(std::lround(v)));
-        });
+    CountCoinsUp(*this, tempcoins, GetCoins(), &CharSelection::SetCashValue);
 }
 
 void CharSelection::SetCashValue(int val) {

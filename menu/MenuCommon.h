@@ -6,20 +6,14 @@
 #include "engine/GameObject.h"
 #include "engine/Refs.h"
 #include "engine/SceneCalls.h"
+#include "engine/SetActive.h"
 #include "engine/ui/Button.h"
 #include "platform/ports/FacadePort.h"
 #include "platform/ports/Port.h"
 
 namespace menu {
 
-inline void SetActive(const engine::ObjectRef& r, bool on) {
-    if (engine::GameObject* go = r.Get()) go->SetActive(on);
-}
-
-template <typename T>
-void SetActive(const engine::Ref<T>& r, bool on) {
-    if (T* c = r.Get()) c->gameObject().SetActive(on);
-}
+using engine::SetActive;
 
 // Makes the button on the object pressable or not; no button there: nothing.
 inline void SetInteractable(const engine::ObjectRef& r, bool on) {

@@ -26,8 +26,8 @@
 #include "gameplay/CarUpgradeManager.h"
 #include "gameplay/FacadeCalls.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ProgressBar.h"
 #include "gameplay/RegisterGameplay.h"
-#include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/VideoCountList.h"
 #include "menu/CharSelection.h"
@@ -42,6 +42,7 @@
 #include "services/GameDataHandler.h"
 #include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
+#include "ui/MoveUIBase.h"
 #include "ui/RegisterUi.h"
 
 namespace menu_test {
@@ -74,26 +75,6 @@ public:
                 calls.push_back("Out(" + p.gameObject().name() + ")");
             });
     }
-};
-
-class FakeMover : public engine::Behaviour {
-public:
-    static void Register(engine::Registry& r) {
-        r.Class<FakeMover>("MoveUIBase")
-            .Callable("CallStart", engine::ArgKind::None,
-                      [](FakeMover&, const engine::Arg&) { calls.push_back("MoveUIBase.CallStart"); });
-    }
-};
-
-class FakeProgressBar : public engine::Behaviour, public SceneLoadDisplay {
-public:
-    std::shared_ptr<engine::AsyncOperation> shown;
-    int handed = 0;
-    void ShowSceneLoad(std::shared_ptr<engine::AsyncOperation> op) override {
-        shown = std::move(op);
-        ++handed;
-    }
-    static void Register(engine::Registry& r) { r.Class<FakeProgressBar>("ProgressBar"); }
 };
 
 struct FakeRatePopUp {
@@ -162,8 +143,7 @@ struct MenuWorld {
         services::GameDataHandler::Register(tw.registry());
         if (standIns) {
             FakePageAnim::Register(tw.registry());
-            FakeMover::Register(tw.registry());
-            FakeProgressBar::Register(tw.registry());
+            MoveUIBase::Register(tw.registry());
             FakeServerData::Register(tw.registry());
         } else {
             RegisterUi(tw.registry());
@@ -178,6 +158,7 @@ struct MenuWorld {
         ResetStatics();
     }
     static void ResetStatics() {
+        ProgressBar::_instance = nullptr;
         MenuHandler::Instance = {};
         MenuHandler::_iFreeindex = 0;
         UI_Handler::_instance = {};
@@ -229,6 +210,8 @@ struct Menu : MenuWorld {
     engine::Image* loadingBg = nullptr;
     engine::AudioSource* music = nullptr;
     GameObject* loadingPage = nullptr;
+    ProgressBar* bar = nullptr;
+    std::vector<GameObject*> loadItems;
     GameObject* welcome = nullptr;
     GameObject* bonusPage = nullptr;
     GameObject* leftArrow = nullptr;
@@ -262,11 +245,12 @@ struct Menu : MenuWorld {
         loadingBg = &With<engine::Image>("LoadingBG", loadingPage);
         loadingBg->SetEnabled(false);
         GameObject& barObj = Make("LoadingBar", loadingPage);
-        barObj.AddComponent<FakeProgressBar>();
+        bar = &barObj.AddComponent<ProgressBar>();
         GameObject& item1 = Make("LoadItem1", loadingPage);
-        item1.AddComponent<FakeMover>();
+        item1.AddComponent<MoveUIBase>().popup = true;  // pops in from nothing when the page is asked for
         GameObject& item2 = Make("LoadItem2", loadingPage);
-        item2.AddComponent<FakeMover>();
+        item2.AddComponent<MoveUIBase>().popup = true;
+        loadItems = {&item1, &item2};
 
         GameObject& spydeer = Make("SpydeerMan");
         camera = &Make("MainCamera");

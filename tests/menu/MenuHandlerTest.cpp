@@ -232,7 +232,7 @@ struct MenuLoading : ::testing::Test, Menu {
 
 TEST_F(MenuLoading, ElementsAtOnceBackgroundAtSixTenthsLoadAtAboutOnePointSix) {
     levels->GotoGameLevelsScene(2);
-    EXPECT_EQ(CountCalls("MoveUIBase.CallStart"), 2);
+    for (GameObject* item : loadItems) EXPECT_TRUE(tw.world().tweens().IsTweening(*item));
     EXPECT_EQ(StaticVariables::my_levelSelected, 2);
     EXPECT_TRUE(Log::Contains("selected level::2"));
     tw.Advance(0.55);
@@ -243,8 +243,8 @@ TEST_F(MenuLoading, ElementsAtOnceBackgroundAtSixTenthsLoadAtAboutOnePointSix) {
     EXPECT_FALSE(Log::Contains("loadScene:"));
     tw.Advance(0.15);  // 1.65 s
     EXPECT_EQ(Log::CountContaining("loadScene: GameSceneLevels"), 1u);
-    auto* bar = loadingPage->transform().GetChild(1)->gameObject().GetComponent<FakeProgressBar>();
-    EXPECT_EQ(bar->handed, 1);
+    ASSERT_NE(bar->AsyncOperationObj, nullptr);  // the bar shows the load
+    EXPECT_GT(bar->AsyncOperationObj->progress, 0.0f);
     tw.Advance(1);
     EXPECT_EQ(scenes->ActiveSceneName(), "GameSceneLevels");
 }
@@ -254,7 +254,8 @@ TEST_F(MenuLoading, ASecondLevelPressWhileLoadingLoadsTheFirstChoiceOnce) {
     tw.Advance(0.3);
     levels->GotoGameLevelsScene(1);
     mh->LoadLoadingPageTo_Game();  // even a direct second start of the chain
-    EXPECT_EQ(CountCalls("MoveUIBase.CallStart"), 2);
+    // The elements go on popping in: a restarted chain would have put them back to nothing.
+    for (GameObject* item : loadItems) EXPECT_GT(item->transform().localScale().x, 0.5f);
     tw.Advance(0.7);
     levels->GotoGameLevelsScene(2);
     tw.Advance(1.0);
