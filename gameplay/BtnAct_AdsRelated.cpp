@@ -142,6 +142,7 @@ void BtnAct_AdsRelated::RunAction(int videotype, bool rewarded) {
             }
             return;
         case 4:
+            // The hero page belongs to the menu module, which builds on this one: reached by name.
             if (engine::SceneCalls::CallLive("CharSelection", "VideoSucces_UnlockHeroes"))
                 Log::Info() << "unlock heros";
             else

@@ -1,8 +1,8 @@
 #include "gameplay/HeroModel.h"
 
 #include "engine/GameObject.h"
-#include "gameplay/GameManager.h"
 #include "engine/SceneCalls.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/StaticVariables.h"
 
 namespace objectives {
@@ -14,8 +14,11 @@ engine::GameObject* ChosenHeroModel() {
     return gm->Heroes[h].Get();
 }
 
+// The hero's Animator comes with the animated models; until it is registered these writes find no
+// component and do nothing.
 void SetAnimatorController(engine::GameObject* go, const char* controller) {
-    engine::SceneCalls::SetField(engine::SceneCalls::Find(go, "Animator"), "runtimeAnimatorController", controller);
+    engine::SceneCalls::SetField(engine::SceneCalls::Find(go, "Animator"), "runtimeAnimatorController",
+                                 controller);
 }
 
 void SetAnimatorInt(engine::GameObject* go, const char* name, int value) {

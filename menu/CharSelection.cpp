@@ -216,6 +216,7 @@ void CharSelection::FinalCharSelected() {
     if (LevelSelectionManager* levels = LevelSelectionManager::Instance.Get()) levels->HighLight();
 }
 
+// The model's Animator comes with the animated models; until it is registered this finds none.
 void CharSelection::ShowOtherAnim() {
     if (GameObject* anim = SpidermanAnim.Get())
         engine::SceneCalls::SetField(engine::SceneCalls::Find(anim, "Animator"), "Action", engine::Json(2));
