@@ -98,11 +98,53 @@ TEST(Driver, ClickRunsAButtonsBindingsOnlyWhenItCanBePressed) {
     json label = game.Send({{"cmd", "click"}, {"path", "/Canvas/Label"}});
     EXPECT_NE(label["error"].get<std::string>().find("has no Button"), std::string::npos);
     // Bindings and references read back as JSON with object paths.
-    json bindings = game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
+    json bindings =
+        game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
     EXPECT_EQ(bindings["value"][0]["target"], "/Canvas/Label");
-    EXPECT_EQ(game.Send({{"cmd", "set"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}, {"value", 3}})["ok"], false);
-    EXPECT_EQ(game.Send({{"cmd", "call"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"method", "SetText"}, {"arg", "x"}})["ok"], true);
+    EXPECT_EQ(game.Send({{"cmd", "set"},
+                         {"path", "/Canvas/Label"},
+                         {"component", "Text"},
+                         {"field", "text"},
+                         {"value", 3}})["ok"],
+              false);
+    EXPECT_EQ(game.Send({{"cmd", "call"},
+                         {"path", "/Canvas/Label"},
+                         {"component", "Text"},
+                         {"method", "SetText"},
+                         {"arg", "x"}})["ok"],
+              true);
     EXPECT_EQ(game.Send(get)["value"], "x");
     json found = game.Send({{"cmd", "find"}, {"component", "Button"}});
     EXPECT_EQ(found["objects"].size(), 3u);
+}
+
+TEST(Driver, DeviceKnowsTheInstalledAppsTheStoreAndTheChecksRead) {
+    GameProcess game({"--set", "installed_apps=com.whatsapp, com.facebook.katana,,com.whatsapp"});
+    // The setting's list, blanks and repeats dropped.
+    EXPECT_EQ(game.Send({{"cmd", "device"}})["installed"], json({"com.whatsapp", "com.facebook.katana"}));
+    json a = game.Send({{"cmd", "device"}, {"installed", {"com.twitter.android", "com.twitter.android"}}});
+    EXPECT_EQ(a["installed"], json({"com.twitter.android"}));
+
+    struct Case {
+        json request;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{{"cmd", "device"}, {"installed", "com.whatsapp"}}, "must be a list of package names"},
+        {{{"cmd", "device"}, {"installed", {"com.whatsapp", 7}}}, "must hold package names"},
+        {{{"cmd", "device"}, {"installed", {""}}}, "must hold package names"},
+        {{{"cmd", "device"}, {"wifi", true}}, "unknown device field \"wifi\" (known: installed"},
+        {{{"cmd", "store"}, {"clear", "yes"}}, "\"clear\" must be true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.dump());
+        a = game.Send(c.request);
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", std::string()).find(c.error), std::string::npos) << a.dump();
+    }
+    // A refused list changes nothing.
+    EXPECT_EQ(game.Send({{"cmd", "device"}})["installed"], json({"com.twitter.android"}));
+    EXPECT_EQ(game.Send({{"cmd", "device"}, {"installed", json::array()}})["installed"], json::array());
+
+    EXPECT_EQ(game.Send({{"cmd", "store"}, {"clear", true}})["links"], json::array());
 }
