@@ -1,11 +1,11 @@
 #include "gameplay/BtnAct_AdsRelated.h"
 
 #include "engine/Application.h"
+#include "engine/ByName.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
-#include "engine/SceneCalls.h"
 #include "engine/SetActive.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -143,7 +143,7 @@ void BtnAct_AdsRelated::RunAction(int videotype, bool rewarded) {
             return;
         case 4:
             // The hero page belongs to the menu module, which builds on this one: reached by name.
-            if (engine::SceneCalls::CallLive("CharSelection", "VideoSucces_UnlockHeroes"))
+            if (engine::ByName::CallLive("CharSelection", "VideoSucces_UnlockHeroes"))
                 Log::Info() << "unlock heros";
             else
                 Log::Warn("reward") << "hero unlock reward: no hero page in this scene";

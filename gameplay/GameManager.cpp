@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/ByName.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
-#include "engine/SceneCalls.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
 #include "engine/SetActive.h"
@@ -355,7 +355,7 @@ void GameManager::LevelComplete_Page() {
         if (myCount == 0) SetActive(DoubledReward_Btn, false);
         // The rate prompt, over this page, when the configuration lists the completed level. It belongs
         // to the menu module, which builds on this one: reached by its registered name.
-        engine::SceneCalls::CallLive("RatePopHandler", "ShowRatePopUp", engine::Arg{PresentLevel});
+        engine::ByName::CallLive("RatePopHandler", "ShowRatePopUp", engine::Arg{PresentLevel});
     }
     Invoke("Call_LC_Ad_Here", 1);
 }

@@ -6,7 +6,7 @@
 //
 // Components of other modules (camera rig, minimap and targets, page and element animations, the
 // services facade, the loading bar, the objectives) are reached by registered class and operation
-// name (SceneCalls), so a scene without them runs and a scene with them uses them.
+// name (ByName), so a scene without them runs and a scene with them uses them.
 #include <string>
 #include <vector>
 

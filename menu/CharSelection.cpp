@@ -219,7 +219,7 @@ void CharSelection::FinalCharSelected() {
 // The model's Animator comes with the animated models; until it is registered this finds none.
 void CharSelection::ShowOtherAnim() {
     if (GameObject* anim = SpidermanAnim.Get())
-        engine::SceneCalls::SetField(engine::SceneCalls::Find(anim, "Animator"), "Action", engine::Json(2));
+        engine::ByName::SetField(engine::ByName::Find(anim, "Animator"), "Action", engine::Json(2));
 }
 
 void CharSelection::Register(engine::Registry& r) {

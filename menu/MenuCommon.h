@@ -3,9 +3,9 @@
 // animator reached by its registered name (the page animation components belong to the ui module).
 #include <string>
 
+#include "engine/ByName.h"
 #include "engine/GameObject.h"
 #include "engine/Refs.h"
-#include "engine/SceneCalls.h"
 #include "engine/SetActive.h"
 #include "engine/ui/Button.h"
 #include "platform/ports/FacadePort.h"
@@ -22,10 +22,10 @@ inline void SetInteractable(const engine::ObjectRef& r, bool on) {
 }
 
 inline void TweenIn(const engine::ObjectRef& page) {
-    engine::SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenIn");
+    engine::ByName::Call(page.Get(), "PageAnimHandler", "Call_TweenIn");
 }
 inline void TweenOut(const engine::ObjectRef& page) {
-    engine::SceneCalls::Call(page.Get(), "PageAnimHandler", "Call_TweenOut");
+    engine::ByName::Call(page.Get(), "PageAnimHandler", "Call_TweenOut");
 }
 
 // The services facade of the caller's world (its null stand-in, which logs, when none is installed).

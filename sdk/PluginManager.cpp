@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/Application.h"
+#include "engine/ByName.h"
 #include "engine/DeviceClock.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -19,7 +20,6 @@
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/Targets.h"
 #include "sdk/ToastPopupScript.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
@@ -252,7 +252,7 @@ bool PluginManager::IsUpdateRequired(const BaseData& base, const std::string& ap
 
 void PluginManager::CheckGameUpdatedVersion() {
     ServerDataHandler* config = ServerDataHandler::Instance;
-    if (isInternetAvailable && config && FindByClass(kNativeBridge) &&
+    if (isInternetAvailable && config && engine::ByName::FindAny(kNativeBridge) &&
         IsUpdateRequired(config->BaseData, engine::Application::Version())) {
         ShowUpdateVersionDailog();
         return;
@@ -261,7 +261,7 @@ void PluginManager::CheckGameUpdatedVersion() {
 }
 
 void PluginManager::ShowUpdateVersionDailog() {
-    if (!FindByClass(kNativeBridge)) return;
+    if (!engine::ByName::FindAny(kNativeBridge)) return;
     // The dialog ("Please Update The Game To Latest Version", "Update", "Cancel", UPDATEPOPUP) is the
     // bridge's four-argument ShowAlertDialog; until the bridge wires it, the game goes on as after
     // "Cancel" rather than wait for an answer that cannot come.
@@ -283,11 +283,11 @@ void PluginManager::LoadNextScene() {
 }
 
 void PluginManager::OnDataLoaded() {
-    CallIfPresent(kFacebook, "Initialize");
+    engine::ByName::CallAny(kFacebook, "Initialize");
 }
 
 void PluginManager::OnGifAdLoaded() {
-    SetFieldIfPresent(kGifAdLoader, "isDownloaded", true);
+    engine::ByName::SetFieldAny(kGifAdLoader, "isDownloaded", true);
 }
 
 engine::Coroutine PluginManager::loadExitGameTexture() {
@@ -307,7 +307,7 @@ void PluginManager::ShowToast(std::string msg) {
         if (ToastPopupScript::Instance) ToastPopupScript::Instance->ShowToast();
         return;
     }
-    CallIfPresent(kNativeBridge, "ShowToast", engine::Arg(std::move(msg)));
+    engine::ByName::CallAny(kNativeBridge, "ShowToast", engine::Arg(std::move(msg)));
 }
 
 engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg) {
@@ -316,19 +316,19 @@ engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg
 }
 
 void PluginManager::ShowLoading() {
-    CallIfPresent(kNativeBridge, "ShowLoading");
+    engine::ByName::CallAny(kNativeBridge, "ShowLoading");
 }
 
 void PluginManager::DismissLoading() {
-    CallIfPresent(kNativeBridge, "DismissLoading");
+    engine::ByName::CallAny(kNativeBridge, "DismissLoading");
 }
 
 void PluginManager::NativeShare(int nativeShare) {
-    CallIfPresent(kNativeBridge, "NativeSharing", engine::Arg(nativeShare));
+    engine::ByName::CallAny(kNativeBridge, "NativeSharing", engine::Arg(nativeShare));
 }
 
 void PluginManager::ShowRatePopUp() {
-    if (!ServerDataHandler::Instance || !FindByClass(kNativeBridge)) return;
+    if (!ServerDataHandler::Instance || !engine::ByName::FindAny(kNativeBridge)) return;
     // "Please Rate this game", "Rate US", "Cancel", RATEPOPUP: the bridge's four-argument dialog.
     NotWired(kNativeBridge, "ShowAlertDialog");
 }
@@ -395,36 +395,36 @@ bool PluginManager::IsRated() const {
 }
 
 void PluginManager::ShowAcheivments() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
 }
 
 void PluginManager::ShowLeaderboard() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
 }
 
 void PluginManager::UnlockAchievment(std::string id) {
     (void)id;
-    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
+    if (engine::ByName::FindAny(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
 }
 
 void PluginManager::PushScoreToLeaderboard(std::string id, long long score) {
     (void)id;
     (void)score;
-    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
+    if (engine::ByName::FindAny(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
 }
 
 void PluginManager::GoogleSignIn() {
-    engine::Component* games = FindByClass(kGamesService);
+    engine::Component* games = engine::ByName::FindAny(kGamesService);
     if (!games) return;
     const engine::FieldInfo* signedIn = games->classInfo()->FindField("isSignIn");
     if (signedIn && signedIn->get(*games) == true)
-        CallIfPresent(kGamesService, "Logout");
+        engine::ByName::CallAny(kGamesService, "Logout");
     else
-        CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+        engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInNone));
 }
 
 void PluginManager::GoogleSignInOnStart() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInNone));
 }
 
 void PluginManager::OnSignIn(bool isSignIn) {
@@ -436,28 +436,28 @@ void PluginManager::OnSignOut(bool isSignIn) {
 }
 
 void PluginManager::Login(int loginType) {
-    CallIfPresent(kLogin, "Login", engine::Arg(loginType));
+    engine::ByName::CallAny(kLogin, "Login", engine::Arg(loginType));
 }
 
 void PluginManager::SetReachedPage(int page) {
-    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(page));
+    engine::ByName::CallAny(kAnalytics, "SetReachedPage", engine::Arg(page));
 }
 
 void PluginManager::SetReachedPage(int page, int levelNo) {
     (void)page;
     (void)levelNo;
     if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) return;
-    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (engine::ByName::FindAny(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
 }
 
 void PluginManager::SetReachedPage(std::string page) {
-    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
+    engine::ByName::CallAny(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
 }
 
 void PluginManager::SetReachedPage(std::string page, int levelNo) {
     (void)page;
     (void)levelNo;
-    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (engine::ByName::FindAny(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
 }
 
 void PluginManager::CreateDefaultServerJSON() {
