@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ByName.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"

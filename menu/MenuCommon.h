@@ -1,15 +1,15 @@
 #pragma once
-// Small helpers the menu's controllers share: optional references switched on and off, and the page
-// animator reached by its registered name (the page animation components belong to the ui module).
+// Small helpers the menu's controllers share: optional references switched on and off, the pages'
+// entry and exit animations, and the services facade.
 #include <string>
 
-#include "engine/ByName.h"
 #include "engine/GameObject.h"
 #include "engine/Refs.h"
 #include "engine/SetActive.h"
 #include "engine/ui/Button.h"
 #include "platform/ports/FacadePort.h"
 #include "platform/ports/Port.h"
+#include "ui/PageAnimHandler.h"
 
 namespace menu {
 
@@ -21,11 +21,14 @@ inline void SetInteractable(const engine::ObjectRef& r, bool on) {
         if (auto* b = go->GetComponent<engine::Button>()) b->interactable = on;
 }
 
+// A page's entry or exit animation; a page without an animator does not move.
 inline void TweenIn(const engine::ObjectRef& page) {
-    engine::ByName::Call(page.Get(), "PageAnimHandler", "Call_TweenIn");
+    if (engine::GameObject* go = page.Get())
+        if (auto* anim = go->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
 }
 inline void TweenOut(const engine::ObjectRef& page) {
-    engine::ByName::Call(page.Get(), "PageAnimHandler", "Call_TweenOut");
+    if (engine::GameObject* go = page.Get())
+        if (auto* anim = go->GetComponent<PageAnimHandler>()) anim->Call_TweenOut();
 }
 
 // The services facade of the caller's world (its null stand-in, which logs, when none is installed).

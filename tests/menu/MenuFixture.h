@@ -20,6 +20,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "gameplay/BtnAct_AdsRelated.h"
@@ -43,7 +44,9 @@
 #include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
 #include "ui/MoveUIBase.h"
+#include "ui/PageAnimHandler.h"
 #include "ui/RegisterUi.h"
+#include "ui/TweenHandler.h"
 
 namespace menu_test {
 
@@ -62,20 +65,6 @@ inline int CountPrefix(const std::string& prefix) {
     for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
     return n;
 }
-
-class FakePageAnim : public engine::Behaviour {
-public:
-    static void Register(engine::Registry& r) {
-        r.Class<FakePageAnim>("PageAnimHandler")
-            .Callable("Call_TweenIn", engine::ArgKind::None,
-                      [](FakePageAnim& p, const engine::Arg&) {
-                          calls.push_back("In(" + p.gameObject().name() + ")");
-                      })
-            .Callable("Call_TweenOut", engine::ArgKind::None, [](FakePageAnim& p, const engine::Arg&) {
-                calls.push_back("Out(" + p.gameObject().name() + ")");
-            });
-    }
-};
 
 struct FakeRatePopUp {
     bool isEnabled = false;
@@ -141,13 +130,8 @@ struct MenuWorld {
         RegisterGameplay(tw.registry());
         RegisterMenu(tw.registry());
         services::GameDataHandler::Register(tw.registry());
-        if (standIns) {
-            FakePageAnim::Register(tw.registry());
-            MoveUIBase::Register(tw.registry());
-            FakeServerData::Register(tw.registry());
-        } else {
-            RegisterUi(tw.registry());
-        }
+        RegisterUi(tw.registry());
+        if (standIns) FakeServerData::Register(tw.registry());
         tw.world().MakeCurrent();
         Reward::facade = &engine::testing::RecordingFacade::Install(tw.world(), calls);
     }
@@ -185,11 +169,27 @@ struct MenuWorld {
     T& With(const std::string& name, GameObject* parent = nullptr) {
         return Make(name, parent).AddComponent<T>();
     }
+    // A page that slides in from the left after a short delay and out at once, as the scene's pages
+    // do: whichever of the two the menu asks for last in a frame, the entry ends on screen.
     GameObject& Page(const std::string& name, GameObject* parent) {
         GameObject& go = Make(name, parent);
-        go.AddComponent<FakePageAnim>();
+        Animate(go);
         return go;
     }
+    static void Animate(GameObject& page) {
+        page.AddComponent<engine::RectTransform>();
+        page.AddComponent<PageAnimHandler>();
+        auto& slide = page.AddComponent<TweenHandler>();
+        slide.m_SlideFrom = TweenHandler::e_SlideFrom::Left;
+        slide.mf_Time = 0.3f;
+        slide.mf_Delay = 0.2f;
+    }
+    // Where the page's slide has left it: 0 on screen, off to the left once it slid out.
+    static float SlideX(GameObject* page) {
+        auto* rect = page->GetComponent<engine::RectTransform>();
+        return rect ? rect->anchoredPosition.x : 0.0f;
+    }
+    static bool OnScreen(GameObject* page) { return SlideX(page) == 0; }
 };
 
 // The whole menu, built in code. Built inside one batch so every reference is set before Awake.
@@ -263,7 +263,7 @@ struct Menu : MenuWorld {
 
         // Daily bonus: seven cards.
         bonusPage = &Make("DailyBonus_UI", canvas);
-        bonusPage->AddComponent<FakePageAnim>();
+        Animate(*bonusPage);
         bonus = &bonusPage->AddComponent<DailyBonusPage>();
         bonus->daiyobj = bonusPage;
         for (int i = 0; i < 7; ++i) {
