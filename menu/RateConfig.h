@@ -1,6 +1,7 @@
 #pragma once
 // The server configuration as the menu reads it: the base record of the configuration handler
-// ("ServerDataHandler", reached by name), as its document JSON.
+// ("ServerDataHandler", reached by name: it belongs to the services facade's module, which the menu
+// does not link), as its document JSON.
 #include <optional>
 
 #include "engine/ByName.h"

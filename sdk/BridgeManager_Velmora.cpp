@@ -28,6 +28,7 @@ std::string FirstWord(const std::string& msg) {
 
 BridgeManager_Velmora* BridgeManager_Velmora::Instance = nullptr;
 
+// The menu builds on this module: its controller is reached by name.
 void BridgeManager_Velmora::ShowExitPage() {
     engine::ByName::CallAny("MenuHandler", "ShowExitPage");
 }

@@ -21,6 +21,7 @@
 #include "gameplay/RegisterGameplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
+#include "menu/RegisterMenu.h"
 #include "ui/RegisterUi.h"
 
 using namespace engine;
@@ -34,6 +35,7 @@ void BM_GameSceneLevelsFrame(benchmark::State& state) {
     RegisterEngineComponents(registry);
     RegisterUi(registry);
     RegisterGameplay(registry);
+    RegisterMenu(registry);  // the rate prompt's page lives in the playing scene
     World world(registry);
     Time::Reset();
     InstallEngineSystems(world);
