@@ -130,6 +130,13 @@ TEST(RatePopUp_Velmora, AnswersMarkTheRatingAndNotNowLeavesItForALaterLevel) {
     EXPECT_EQ(CountCalls("PluginManager.RateUS"), 1);
     w.handler->ShowRatePopUp(10);
     EXPECT_FALSE(w.pageObj->activeSelf());
+    // Each answer is an analytics event of its own, by name.
+    std::vector<std::string> events;
+    for (const std::string& c : calls)
+        if (c.rfind("PluginManager.SetReachedPage(", 0) == 0) events.push_back(c);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"PluginManager.SetReachedPage(New_RatePop_later_Button_Clicked)",
+                                        "PluginManager.SetReachedPage(New_RatePop_Rate_Button_Clicked)"}));
 }
 
 TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
@@ -139,6 +146,7 @@ TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
     w.Tap(1);
     w.page->ThankYouButtonClicked(w.pageObj);
     EXPECT_EQ(CountCalls("PluginManager.ShowToast(Thank You for Your Feedback)"), 1);
+    EXPECT_EQ(CountCalls("PluginManager.SetReachedPage(New_RatePop_Thankyou_Button_Clicked)"), 1);
     EXPECT_TRUE(w.data->GameData->isRated);
     RatePopUp_Velmora::GetCurrentLanguageText = [](const std::string& s) { return "[de] " + s; };
     w.data->GameData->isRated = false;
