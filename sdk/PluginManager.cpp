@@ -29,7 +29,9 @@ namespace sdk {
 namespace {
 
 constexpr const char* kLog = "PluginManager";
-// Registered names of components of later modules that the facade forwards to.
+// Registered names of components of later modules that the facade forwards to. They are not built yet
+// (or live in modules that build on this one), so a forward finds none and does nothing until they are
+// registered; then it reaches them without this module knowing their type.
 constexpr const char* kNativeBridge = "VelmoraLibHandler_Velmora";
 constexpr const char* kGamesService = "GooglePlayGamesHandler";
 constexpr const char* kFacebook = "FacebookHandler_Velmora";
