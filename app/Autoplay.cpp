@@ -54,8 +54,7 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
         game.Shutdown();
         return 1;
     }
-    auto made = game.MakeDriver();
-    Driver& driver = *made;
+    Driver& driver = game.driver();
     // Nobody watches the bot's ads: the test ad answers itself (a rewarded video pays after its length).
     if (auto* ads = dynamic_cast<platform::AdSdkStandIn*>(&ports::Of<ports::AdSdkPort>(game.world())))
         ads->SetAutoAnswer(true);

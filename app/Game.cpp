@@ -15,10 +15,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/web/WebSystem.h"
-#include "gameplay/FacadeCalls.h"
-#include "menu/ExitGamePage.h"
-#include "sdk/PluginManager.h"
-#include "sdk/StoreLink.h"
 
 using namespace engine;
 
@@ -60,24 +56,15 @@ Result<void> Game::Start(char** environment) {
     WebSystem::Instance().Configure(web);
 
     RegisterAllComponents(registry_);
-    // The leaderboard post carries two arguments, more than a call by name can; the playing scene hands
-    // it to the facade through this hook.
-    FacadeCalls::pushScoreHook = [](const std::string& id, std::int64_t score) {
-        if (sdk::PluginManager* facade = sdk::PluginManager::Instance)
-            facade->PushScoreToLeaderboard(id, score);
-    };
-    // A rewarded video's callback cannot travel through a call by name either.
-    FacadeCalls::rewardVideoHook = [](FacadeCalls::RewardCallback callback) {
-        if (sdk::PluginManager* facade = sdk::PluginManager::Instance)
-            facade->ShowRewardVideoWithCallback(std::move(callback));
-    };
-    // The exit page opens the promoted game's store page only through the checked link builder.
-    ExitGamePage::appPageLink = [](std::string_view package) { return sdk::AppPageLink(package); };
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
-    InstallStandIns(*world_, nullptr);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
+    driver_ = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
+    driver_->stepFrame = [this](float dt) { Step(dt); };
+    driver_->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
+    AddStatsCommand(*driver_, stats_);
+    InstallStandIns(*world_, driver_.get());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
@@ -103,13 +90,4 @@ void Game::Shutdown() {
     if (shutDown_ || !world_) return;
     shutDown_ = true;
     Application::Shutdown();
-}
-
-std::unique_ptr<Driver> Game::MakeDriver() {
-    auto driver = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
-    driver->stepFrame = [this](float dt) { Step(dt); };
-    InstallStandIns(*world_, driver.get());
-    AddStatsCommand(*driver, stats_);
-    driver->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
-    return driver;
 }

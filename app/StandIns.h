@@ -1,9 +1,9 @@
 #pragma once
-// The one place the program installs its desktop stand-ins for the outside services, one line a port.
+// The desktop stand-ins of the outside services, installed once into the game's world before its first
+// scene loads: one line per port in StandIns.cpp. Each stand-in adds its own driver commands.
 namespace engine {
-class World;
 class Driver;
+class World;
 }  // namespace engine
 
-// Installs every stand-in into `world` (once), and with a driver adds the stand-ins' driver commands.
 void InstallStandIns(engine::World& world, engine::Driver* driver);

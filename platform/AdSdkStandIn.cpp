@@ -366,7 +366,8 @@ engine::Result<void> ApplyKind(AdSdkStandIn& ads, const Json& r) {
 
 }  // namespace
 
-AdSdkStandIn& InstallAdSdkStandIn(engine::World& world, std::uint64_t seed) {
+AdSdkStandIn& InstallAdSdkStandIn(engine::World& world, engine::Driver* driver, AdReportFn report,
+                                  std::uint64_t seed) {
     auto made = std::make_unique<AdSdkStandIn>(seed);
     AdSdkStandIn* ads = made.get();
     ports::Install<ports::AdSdkPort>(world, std::move(made));
@@ -376,10 +377,11 @@ AdSdkStandIn& InstallAdSdkStandIn(engine::World& world, std::uint64_t seed) {
         ads->SetAppState(paused ? ports::AppState::Background : ports::AppState::Foreground);
     });
     engine::Application::AddQuitListener([ads] { ads->Stop(); });
+    if (driver) AddAdCommands(*driver, *ads, std::move(report));
     return *ads;
 }
 
-void AddAdCommands(engine::Driver& driver, AdSdkStandIn& ads, std::function<Json()> report) {
+void AddAdCommands(engine::Driver& driver, AdSdkStandIn& ads, AdReportFn report) {
     driver.AddCommand(
         "ads", "the ad SDK stand-in: what shows, held and loads per kind, banners, recent events; steers it",
         [&ads, report](const Json& r) -> engine::Result<Json> {
@@ -410,7 +412,7 @@ void AddAdCommands(engine::Driver& driver, AdSdkStandIn& ads, std::function<Json
             Json answer = Status(ads);
             if (r.value("report", false)) {
                 if (!report) return engine::Fail("no ad report in this run");
-                answer["report"] = report();
+                answer["report"] = report(ads);
             }
             return answer;
         });

@@ -169,10 +169,15 @@ class World;
 
 namespace platform {
 
+// Reports a run's ads for the driver's "report" (built where the orchestration's tally lives).
+using AdReportFn = std::function<nlohmann::json(const AdSdkStandIn&)>;
+
 // Installs the stand-in as `world`'s ad SDK with its overlay, its frame hook (the clock follows the
-// game's unscaled time) and the application's pause and quit (quit joins its thread first).
-AdSdkStandIn& InstallAdSdkStandIn(engine::World& world, std::uint64_t seed = 1);
-// {"cmd":"ads"} (docs/driver.md). `report` answers "report":true; empty: no report.
-void AddAdCommands(engine::Driver& driver, AdSdkStandIn& ads, std::function<nlohmann::json()> report);
+// game's unscaled time) and the application's pause and quit (quit joins its thread first); with a
+// driver, its "ads" command too.
+AdSdkStandIn& InstallAdSdkStandIn(engine::World& world, engine::Driver* driver = nullptr,
+                                  AdReportFn report = {}, std::uint64_t seed = 1);
+// {"cmd":"ads"} (docs/driver.md). Without `report`, "report":true is an error.
+void AddAdCommands(engine::Driver& driver, AdSdkStandIn& ads, AdReportFn report);
 
 }  // namespace platform

@@ -113,7 +113,7 @@ engine::Result<Json> RunAdSimulation(const AdSimScript& s) {
     {
         engine::World world(registry);
         world.MakeCurrent();
-        platform::AdSdkStandIn& ads = platform::InstallAdSdkStandIn(world, s.seed);
+        platform::AdSdkStandIn& ads = platform::InstallAdSdkStandIn(world, nullptr, {}, s.seed);
         const std::pair<ports::AdKind, AdSimKind> kinds[] = {{ports::AdKind::Interstitial, s.interstitial},
                                                              {ports::AdKind::Rewarded, s.rewarded},
                                                              {ports::AdKind::AppOpen, s.app_open}};

@@ -1,5 +1,6 @@
 #include "sdk/AdmobHandler_Velmora.h"
 
+#include "engine/ByName.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
@@ -11,7 +12,6 @@
 #include "sdk/MainThread.h"
 #include "sdk/PluginManager.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/Targets.h"
 
 namespace sdk {
 namespace {
@@ -285,7 +285,7 @@ void AdmobHandler_Velmora::HandleRewarded(const ports::AdEvent& event) {
 
 void AdmobHandler_Velmora::OnAdCloseMainThread() {
     // The in-house full-screen ad's scene hand-off, when that handler is in the scene.
-    CallIfPresent("MenuAdHandler_Velmora", "LoadGameScene");
+    engine::ByName::CallAny("MenuAdHandler_Velmora", "LoadGameScene");
 }
 
 bool AdmobHandler_Velmora::BannerAvailable(BannerType kind) const {

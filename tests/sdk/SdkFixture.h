@@ -63,11 +63,11 @@ public:
         services::GameConstants_Velmora::SetPersistentDataPath((dir_ / "data").string());
         services::GameConstants_Velmora::SetDateTimeUrl("http://127.0.0.1:1/unset");
         engine::Log::Clear();
-        platform::StoreApp::Clear();
 
         engine::RegisterEngineComponents(tw_.registry());
         services::RegisterServices(tw_.registry());
         sdk::RegisterSdk(tw_.registry());
+        store_ = &platform::StoreApp::Install(tw_.world(), nullptr);
         scenes_ = std::make_unique<engine::SceneManager>(tw_.world(), assets_.string(),
                                                          std::vector<std::string>{"BaseScene", "MenuScene"});
         scenes_->AddSceneLoadedListener([this](const std::string& name, int) {
@@ -76,6 +76,9 @@ public:
     }
 
     ~StartupRig() {
+        // A world torn down skips OnDestroy; destroying the start-up objects first clears the
+        // singletons they set, so no later case finds one pointing into this world.
+        for (engine::GameObject* go : made_) tw_.world().DestroyImmediate(go);
         scenes_.reset();
         engine::Application::Reset();
         std::error_code ec;
@@ -94,6 +97,7 @@ public:
         Facade f;
         tw_.world().BeginBatch();
         f.object = &tw_.Spawn("PluginManager");
+        made_.push_back(f.object);
         f.plugin = &f.object->AddComponent<sdk::PluginManager>();
         f.internet = &f.object->AddComponent<sdk::InternetHandler>();
         f.config = &f.object->AddComponent<sdk::ServerDataHandler>();
@@ -127,6 +131,8 @@ public:
     engine::testing::TestWorld tw_;
     std::unique_ptr<engine::SceneManager> scenes_;
     int menuLoads_ = 0;
+    std::vector<engine::GameObject*> made_;
+    platform::StoreApp* store_ = nullptr;  // the world's store app: the links opened, the apps installed
 };
 
 }  // namespace sdk_test
