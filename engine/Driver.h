@@ -47,6 +47,8 @@ private:
         Handler handler;
     };
     void AddEngineCommands();
+    // click, pointer, key, axis and where: what a person's finger and keys do (DriverInput.cpp).
+    void AddInputCommands();
     Result<GameObject*> ObjectAt(const Json& request) const;
 
     World& world_;
@@ -54,6 +56,13 @@ private:
     float dt_;
     bool quit_ = false;
     std::map<std::string, Command, std::less<>> commands_;
+    // The on-screen controls the driver's "axis" holds: one finger per axis name.
+    struct AxisHold {
+        int pointer = 0;
+        bool held = false;
+        Vector2 at;  // where the finger is, screen pixels
+    };
+    std::map<std::string, AxisHold, std::less<>> axes_;
 };
 
 }  // namespace engine
