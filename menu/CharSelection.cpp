@@ -127,7 +127,7 @@ void CharSelection::CheckToPresentHeroChar(int n) {
     if (n == 1)
         if (GameObject* select = Btn_Select.Get()) {
             select->SetActive(true);
-            select->transform().SetLocalPosition({0, -328, 0});
+            select->transform().SetLocalPosition({0, -300, 0});  // its whole height above the bottom edge
         }
 }
 

@@ -94,3 +94,15 @@ int GameProcess::Wait() {
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+nlohmann::json GameProcess::Press(const std::string& path, double seconds) {
+    using nlohmann::json;
+    constexpr int kFramesPerLook = 3;  // at the default 1/60 s
+    json where;
+    for (double waited = 0; waited <= seconds; waited += kFramesPerLook / 60.0) {
+        where = Send({{"cmd", "where"}, {"path", path}});
+        if (where.value("pressable", false)) return Send({{"cmd", "click"}, {"path", path}});
+        Send({{"cmd", "step"}, {"frames", kFramesPerLook}});
+    }
+    return {{"ok", false}, {"error", "never pressable: " + where.value("reason", where.dump())}};
+}

@@ -15,6 +15,10 @@ public:
     // Sends one line and reads one answer line ("" when the program has gone).
     std::string SendLine(const std::string& line);
     nlohmann::json Send(const nlohmann::json& request);
+    // As a person presses a button: waits (running frames, up to `seconds` of game time) until the
+    // driver's "where" says it can be seen and pressed, then clicks it. Answers the click, or the last
+    // "where" as an error when it never became pressable.
+    nlohmann::json Press(const std::string& path, double seconds = 3.0);
     int Wait();  // exit code after the program ends
     const std::string& dataDir() const { return dataDir_; }
 

@@ -35,6 +35,12 @@ struct Menu {
         Step(2);
         EXPECT_EQ(Get("/PluginManager", "PluginManager", "isInternetAvailable"), false);
     }
+    // A first start shows the daily bonus over the welcome panel: claimed by pointer, as a person does.
+    void BootAndClaim() {
+        Boot();
+        Click("/Canvas/DailyBonus_UI/Day1/Claim");
+        Click("/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim");
+    }
     void LoadMenu() {
         Ok({{"cmd", "load"}, {"scene", "MenuScene"}});
         Step(2);
@@ -47,7 +53,11 @@ struct Menu {
     std::string Ref(const std::string& path, const std::string& component, const std::string& field) {
         return Get(path, component, field).get<std::string>();
     }
-    void Click(const std::string& path) { Ok({{"cmd", "click"}, {"path", path}}); }
+    // As a person does: waits for the button to be on screen and uncovered, then presses its centre.
+    void Click(const std::string& path) {
+        json a = game.Press(path);
+        EXPECT_TRUE(a.value("ok", false)) << path << " -> " << a.dump();
+    }
     json Prefs() { return Ok({{"cmd", "prefs"}})["prefs"]; }
     int Coins() { return Prefs().value("TotalCoins", 0); }
     int ShownPage() { return Get("/MenuControl", "UI_Handler", "shownPage").get<int>(); }
@@ -91,8 +101,8 @@ TEST(MenuScenario, SevenMenuStartsADayApartPayTheCardsInTurn) {
 
 TEST(MenuScenario, AHeroBoughtAndAnotherUnlockedByVideoOutcomes) {
     Menu m;
-    m.Ok({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 1500}});
-    m.Boot();
+    m.Ok({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 900}});
+    m.BootAndClaim();  // 100 + 500 more
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Step(2);
     EXPECT_EQ(m.ShownPage(), 5);
@@ -124,7 +134,7 @@ TEST(MenuScenario, AHeroBoughtAndAnotherUnlockedByVideoOutcomes) {
 
 TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
     Menu m;
-    m.Boot();
+    m.BootAndClaim();
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     EXPECT_EQ(m.ShownPage(), 6);
@@ -156,7 +166,7 @@ TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
 TEST(MenuScenario, SoundToggleAndMasterVolumeAreReadable) {
     Menu m;
     m.Ok({{"cmd", "prefs_set"}, {"key", "Sound"}, {"value", "Off"}});
-    m.Boot();
+    m.BootAndClaim();
     EXPECT_EQ(m.Prefs()["Sound"], "On");
     EXPECT_EQ(m.Static("AudioListener.volume"), 1.0);
     m.Click("/Canvas/Menu_UI/Btn_Settings");
@@ -171,7 +181,7 @@ namespace {
 
 // From the menu into level 1 of the playing scene, through the level button and the loading page.
 void IntoLevelOne(Menu& m) {
-    m.Boot();
+    m.BootAndClaim();
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
@@ -276,7 +286,7 @@ TEST(MenuScenario, TheRatePromptComesOverTheLevelCompletePageAtAConfiguredLevel)
 
 TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
     Menu m;
-    m.Boot();
+    m.BootAndClaim();
     const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
     auto active = [&] {
         return m.Ok({{"cmd", "find"}, {"path", exitPage}})["objects"][0]["active"].get<bool>();
@@ -321,6 +331,6 @@ TEST(MenuScenario, LevelOneRiddenToItsEndThenNextShowsTheNewBalanceOnTheHeroPage
     BackToMenu(m);
     EXPECT_EQ(m.ShownPage(), 5);
     EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
-    EXPECT_EQ(m.Coins(), 200);
-    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "200");
+    EXPECT_EQ(m.Coins(), 600 + 200);  // the start's two bonuses, then the ride
+    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "800");
 }
