@@ -310,3 +310,26 @@ TEST(Frame, FixedStepsFollowScaledTimeAndRunBeforeUpdate) {
     tw.Step(3);
     EXPECT_EQ(std::string(s.order.begin(), s.order.end()), "UUU");
 }
+
+namespace {
+// Counts, when it wakes, the active probes under it: what a page's animator does.
+class ChildCounter : public Behaviour {
+public:
+    int activeBelowAtAwake = -1;
+    void Awake() override { activeBelowAtAwake = static_cast<int>(gameObject().GetComponentsInChildren<Probe>(false).size());
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, ASwitchedOnParentWakesWithItsChildrenAlreadyActive) {
+    TestWorld tw;
+    auto& page = tw.Spawn("Page");
+    page.SetActive(false);
+    auto& child = tw.Spawn("Child");
+    child.transform().SetParent(&page.transform());
+    child.AddComponent<Probe>();
+    auto& counter = page.AddComponent<ChildCounter>();
+    ASSERT_EQ(counter.activeBelowAtAwake, -1);
+    page.SetActive(true);
+    EXPECT_EQ(counter.activeBelowAtAwake, 1);
+}

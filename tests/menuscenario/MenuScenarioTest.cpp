@@ -225,9 +225,9 @@ TEST(MenuScenario, NextFromTheLevelCompletePageLandsOnTheHeroPageWithTheNewProgr
     BackToMenu(m);
     EXPECT_EQ(m.ShownPage(), 5);
     EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
-    EXPECT_EQ(m.Coins(), 400);
-    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "400");
-    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "400");
+    EXPECT_EQ(m.Coins(), 600 + 400);  // the start's two bonuses, then four passes
+    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "1000");
+    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "1000");
     const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
     EXPECT_EQ(m.Ok({{"cmd", "find"},
                     {"path", levels.at(1).get<std::string>() + "/Current"}})["objects"][0]["active"],
