@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
+#include "engine/SceneCalls.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/FacadeCalls.h"
-#include "engine/SceneCalls.h"
 #include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
@@ -342,6 +342,7 @@ void GameManager::LevelComplete_Page() {
         SetActive(Conrols_UI, false);
         SetActive(MapView_UI, false);
         SetActive(LevelComplete_UI, true);
+        SetActive(PauseBtn, false);
         engine::SceneCalls::Call(LevelComplete_UI.Get(), kPageAnim, "Call_TweenIn");
         const int c = engine::SceneCalls::ReadStaticInt(kPassCount, 0);
         myCount = c;
@@ -382,7 +383,9 @@ void GameManager::LevelFail_Page() {
 }
 
 void GameManager::ShowFailPage() {
+    SetActive(WastedPage_UI, false);  // the overlay ends as the page comes, never over it
     SetActive(LevelFail_UI, true);
+    SetActive(PauseBtn, false);
     Call_LF_Ad_Here();
 }
 
@@ -417,6 +420,7 @@ void GameManager::CheckAch_Unlock() {
 
 void GameManager::Pause_Show() {
     SetActive(Pause_UI, true);
+    SetActive(PauseBtn, false);
     SetActive(Conrols_UI, false);
     engine::AudioListener::SetVolume(0);
     engine::Time::timeScale = 0;
@@ -426,6 +430,7 @@ void GameManager::Pause_Hide() {
     engine::Time::timeScale = 1;
     SetActive(Conrols_UI, true);
     SetActive(Pause_UI, false);
+    SetActive(PauseBtn, true);
     engine::AudioListener::SetVolume(1);
 }
 
@@ -499,6 +504,7 @@ void GameManager::Register(engine::Registry& r) {
         .Field("LevelFail_UI", &GameManager::LevelFail_UI)
         .Field("WastedPage_UI", &GameManager::WastedPage_UI)
         .Field("Pause_UI", &GameManager::Pause_UI)
+        .Field("PauseBtn", &GameManager::PauseBtn)
         .Field("Conrols_UI", &GameManager::Conrols_UI)
         .Field("DoubledReward_Btn", &GameManager::DoubledReward_Btn)
         .Field("GamePlay_UI", &GameManager::GamePlay_UI)

@@ -59,7 +59,8 @@ void TweenHandler::Set_InitialPos() {
             }
             // An element switched off and on again before its slide ran is still parked off screen:
             // its home is the one recorded before, not where it is parked.
-            if (!(homeRecorded_ && rt->anchoredPosition == ParkedAt(mv_PosVec))) mv_PosVec = rt->anchoredPosition;
+            if (!(homeRecorded_ && rt->anchoredPosition == ParkedAt(mv_PosVec)))
+                mv_PosVec = rt->anchoredPosition;
             homeRecorded_ = true;
             rt->anchoredPosition = ParkedAt(mv_PosVec);
             break;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -77,7 +77,7 @@ TEST(Lifecycle, InactiveObjectGetsNoHooksUntilActivatedThenAwakeOnce) {
     go.SetActive(false);
     go.SetActive(true);
     tw.Step();
-    std::vector<std::string> want = {":Awake", ":OnEnable", ":Start", ":Update", ":LateUpdate",
+    std::vector<std::string> want = {":Awake",     ":OnEnable", ":Start",  ":Update",    ":LateUpdate",
                                      ":OnDisable", ":OnEnable", ":Update", ":LateUpdate"};
     EXPECT_EQ(j, want);
 }
@@ -301,7 +301,7 @@ TEST(Frame, FixedStepsFollowScaledTimeAndRunBeforeUpdate) {
     };
     TestWorld tw(0.05f);  // 2.5 fixed steps a frame
     auto& s = tw.Spawn("S").AddComponent<Stepper>();
-    tw.Step();             // Start happens in step 3, after this frame's fixed steps
+    tw.Step();  // Start happens in step 3, after this frame's fixed steps
     s.order.clear();
     tw.Step(2);  // 0.01 s left over from the first frame, so three steps, then two
     EXPECT_EQ(std::string(s.order.begin(), s.order.end()), "FFFUFFU");
@@ -316,7 +316,8 @@ namespace {
 class ChildCounter : public Behaviour {
 public:
     int activeBelowAtAwake = -1;
-    void Awake() override { activeBelowAtAwake = static_cast<int>(gameObject().GetComponentsInChildren<Probe>(false).size());
+    void Awake() override {
+        activeBelowAtAwake = static_cast<int>(gameObject().GetComponentsInChildren<Probe>(false).size());
     }
 };
 }  // namespace

@@ -324,7 +324,9 @@ TEST(MenuScenario, LevelOneRiddenToItsEndThenNextShowsTheNewBalanceOnTheHeroPage
     }
     for (const json& c : script["levels"]["1"]) steps.push_back(c);
     for (const json& c : steps) m.Ok(c);
-    ASSERT_EQ(m.Ok({{"cmd", "find"}, {"path", "/UI/Pages/LevelComplete_UI"}})["objects"][0]["activeInHierarchy"], true);
+    ASSERT_EQ(
+        m.Ok({{"cmd", "find"}, {"path", "/UI/Pages/LevelComplete_UI"}})["objects"][0]["activeInHierarchy"],
+        true);
     EXPECT_EQ(m.Get("/UI/Pages/LevelComplete_UI/Reward_Text", "Text", "text"), "200");
     m.Step(60);
     m.Click("/UI/Pages/LevelComplete_UI/Next");

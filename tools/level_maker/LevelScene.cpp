@@ -122,6 +122,8 @@ O Scenery(const std::string& name, float x, float y, float z, float sx, float sy
     return o;
 }
 
+constexpr int kMiddleCenter = 4;  // text centred both ways in its rectangle
+
 // UI: a rect with a size at a place of the 1280 x 720 canvas.
 O Ui(const std::string& name, float x, float y, float w, float h) {
     O o(name);
@@ -131,7 +133,12 @@ O Ui(const std::string& name, float x, float y, float w, float h) {
 }
 O Label(const std::string& name, float x, float y, float w, float h, const std::string& text, int size = 28) {
     O o = Ui(name, x, y, w, h);
-    o.Add(Comp("Text", {{"text", text}, {"fontSize", size}}));
+    o.Add(Comp("Text", {{"text", text}, {"fontSize", size}, {"alignment", kMiddleCenter}}));
+    return o;
+}
+// A small caption over a number, so the number says what it counts.
+O Caption(const std::string& name, float x, float y, float w, const std::string& text) {
+    O o = Label(name, x, y, w, 28, text, 18);
     return o;
 }
 O Btn(const std::string& name, float x, float y, float w, float h, const std::string& text, Json bindings) {
@@ -209,7 +216,7 @@ void Targets(Level& l, int n, const std::vector<std::array<float, 2>>& places) {
 
 O Ring(const std::string& name, float x, float z) {
     return Zone(name, x, 2, z, 3, 3, 1, "Ring")
-        .Child(Scenery("Hoop", 0, 0, 0, 3, 3, 0.4f, C(1, 0.8f, 0.1f), "torus").Rot(90, 0, 0));
+        .Child(Scenery("Hoop", 0, 0, 0, 3, 3, 3, C(1, 0.8f, 0.1f), "torus").Rot(90, 0, 0));
 }
 O Rings(const std::string& level, int count, float z0, float dz, int target, const std::string& effect) {
     O rings("Rings");
@@ -475,7 +482,8 @@ O Interface() {
     const std::string gm = "/GameManager";
     O gameplay = Ui("GamePlay_UI", 0, 0, 1280, 720);
     gameplay.Add(Comp("Canvas", {{"sortingOrder", 1}}));
-    gameplay.Child(Label("Cash", 520, 320, 200, 50, "0"))
+    gameplay.Child(Caption("CashCaption", 520, 345, 200, "COINS"))
+        .Child(Label("Cash", 520, 315, 200, 40, "0"))
         .Child(Btn("PauseBtn", -590, 320, 80, 60, "II", Json::array({Call(gm, "GameManager", "Pause_Show")})))
         .Child(
             Ui("TimerBg", 0, 320, 200, 60)
@@ -496,13 +504,16 @@ O Interface() {
                    .Off())
         .Child(Btn("Btn_Buy", -120, 0, 200, 80, "BUY",
                    Json::array({Call("/Garage", "CarUpgradeManager", "Check_Buy")}))
+                   .Child(Caption("PriceCaption", 0, 92, 200, "PRICE"))  // shown with the button
                    .Off())
-        .Child(Btn("Btn_WatchVideo", 120, 0, 200, 80, "VIDEO", Action("Call_RewardVideo", 1)).Off())
+        .Child(Btn("Btn_WatchVideo", 120, 0, 200, 80, "VIDEO", Action("Call_RewardVideo", 1))
+                   .Child(Caption("VideoCaption", 0, 92, 200, "VIDEOS LEFT"))
+                   .Off())
         .Child(Btn("ShareButton", 300, 0, 160, 80, "SHARE",
                    Json::array({Call("/Garage", "CarUpgradeManager", "ShareToUnlock_FB")}))
                    .Off())
-        .Child(Label("Text_Price", -120, 70, 200, 40, ""))
-        .Child(Label("Text_VideoCount", 120, 70, 200, 40, ""));
+        .Child(Label("Text_Price", -120, 60, 200, 36, ""))
+        .Child(Label("Text_VideoCount", 120, 60, 200, 36, ""));
     gameplay.Child(garage);
     ui.Child(gameplay);
 
@@ -584,8 +595,10 @@ O Interface() {
             .Child(Label("Title0", 0, 160, 600, 60, "Good Ride!", 40))
             .Child(Label("Title1", 0, 160, 600, 60, "Great Ride!", 40))
             .Child(Label("Title2", 0, 160, 600, 60, "Superb Ride!", 40))
-            .Child(Label("Reward_Text", 0, 60, 400, 80, "0", 56))
-            .Child(Label("Cash", 0, -20, 400, 50, "0"))
+            .Child(Caption("RewardCaption", 0, 110, 400, "REWARD"))
+            .Child(Label("Reward_Text", 0, 60, 400, 70, "0", 56))
+            .Child(Caption("CashCaption", 0, 5, 400, "COINS"))
+            .Child(Label("Cash", 0, -30, 400, 44, "0"))
             .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Action("Call_RewardVideo", 3))
                        .Add(slide(done + "/DoubledReward_Btn", 1, 0.2f)))
             .Child(Btn("Next", 180, -160, 240, 80, "NEXT", Action("Next_Pressed"))
@@ -593,7 +606,8 @@ O Interface() {
     pages.Child(Page("LevelFail_UI")
                     .Child(Label("Heading", 0, 250, 800, 80, "LEVEL FAILED", 52))
                     .Child(Label("OutTime_Text", 0, 140, 800, 60, "", 40))
-                    .Child(Label("Cash", 0, 40, 400, 50, "0"))
+                    .Child(Caption("CashCaption", 0, 60, 400, "COINS"))
+                    .Child(Label("Cash", 0, 25, 400, 44, "0"))
                     .Child(Btn("Retry", -140, -160, 240, 80, "RETRY", Action("Retry_Pressed")))
                     .Child(Btn("Home", 140, -160, 240, 80, "HOME", Action("Home_Pressed"))));
     // The rate prompt over the level-complete page: five stars named "0".."4", each with its lit picture.
@@ -794,7 +808,7 @@ Json Scene() {
                                         {"targetTexture", "minimap"}})))
         .Child(O("Templates")
                    .Off()
-                   .Child(Scenery("PlayerIcon", 0, 0, 0, 3, 1, 3, C(0.1f, 0.6f, 1), "plane"))
+                   .Child(Scenery("PlayerIcon", 0, 0, 0, 30, 1, 30, C(0.1f, 0.6f, 1), "plane"))
                    .Child(Scenery("MissionIcon", 0, 0, 0, 3, 1, 3, C(1, 0.2f, 0.2f), "plane")))
         .Child(O("RadarIcon")
                    .Child(O("Pivot").Child(
@@ -841,6 +855,7 @@ Json Scene() {
               {"LevelFail_UI", pages + "/LevelFail_UI"},
               {"WastedPage_UI", pages + "/WastedPage_UI"},
               {"Pause_UI", pages + "/Pause_UI"},
+              {"PauseBtn", "/UI/GamePlay_UI/PauseBtn"},
               {"Conrols_UI", "/UI/PlayArea_UI/Conrols_UI"},
               {"DoubledReward_Btn", pages + "/LevelComplete_UI/DoubledReward_Btn"},
               {"GamePlay_UI", "/UI/GamePlay_UI"},
