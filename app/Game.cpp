@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include <filesystem>
+#include "app/BackKey.h"
 
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
@@ -74,6 +75,7 @@ Result<void> Game::Start(char** environment) {
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
+    herorider::InstallBackKey(*world_);  // after input, so Escape's press of this frame is seen
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });

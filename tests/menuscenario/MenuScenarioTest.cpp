@@ -180,8 +180,8 @@ TEST(MenuScenario, SoundToggleAndMasterVolumeAreReadable) {
 namespace {
 
 // From the menu into level 1 of the playing scene, through the level button and the loading page.
-void IntoLevelOne(Menu& m) {
-    m.BootAndClaim();
+void IntoLevelOne(Menu& m, bool boot = true) {
+    if (boot) m.BootAndClaim();
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
@@ -335,4 +335,36 @@ TEST(MenuScenario, LevelOneRiddenToItsEndThenNextShowsTheNewBalanceOnTheHeroPage
     EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
     EXPECT_EQ(m.Coins(), 600 + 200);  // the start's two bonuses, then the ride
     EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "800");
+}
+
+// Escape is the back key: the top page closes; on the main menu it opens the exit page; while riding
+// it pauses and a second press resumes.
+TEST(MenuScenario, EscapeClosesTheTopPageAndOnTheMainMenuOpensTheExitPage) {
+    Menu m;
+    m.BootAndClaim();
+    const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
+    auto escape = [&] {
+        m.Ok({{"cmd", "key"}, {"key", "escape"}, {"down", true}});
+        m.Ok({{"cmd", "key"}, {"key", "escape"}, {"down", false}});
+    };
+    auto active = [&](const std::string& path) {
+        return m.Ok({{"cmd", "find"}, {"path", path}})["objects"][0]["activeInHierarchy"].get<bool>();
+    };
+    escape();
+    EXPECT_TRUE(active(exitPage));
+    escape();
+    EXPECT_FALSE(active(exitPage));
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    EXPECT_EQ(m.ShownPage(), 5);
+    escape();
+    EXPECT_EQ(m.ShownPage(), 1);
+    EXPECT_FALSE(active(exitPage));
+
+    IntoLevelOne(m, false);
+    escape();
+    EXPECT_TRUE(active("/UI/Pages/Pause_UI"));
+    escape();
+    EXPECT_FALSE(active("/UI/Pages/Pause_UI"));
+    EXPECT_TRUE(
+        m.game.Send({{"cmd", "where"}, {"path", "/UI/GamePlay_UI/PauseBtn"}})["pressable"].get<bool>());
 }
