@@ -368,3 +368,28 @@ TEST(MenuScenario, EscapeClosesTheTopPageAndOnTheMainMenuOpensTheExitPage) {
     EXPECT_TRUE(
         m.game.Send({{"cmd", "where"}, {"path", "/UI/GamePlay_UI/PauseBtn"}})["pressable"].get<bool>());
 }
+
+// Levels past the window's edge come into view by the strip's scrollbar; level 12 is then pressed.
+TEST(MenuScenario, TheLevelStripFollowsItsScrollbarSoTheTwelfthLevelCanBePressed) {
+    Menu m;
+    m.Ok({{"cmd", "prefs_set"}, {"key", "Levels"}, {"value", 12}});
+    m.BootAndClaim();
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    const std::string twelve = "/Canvas/LevelSelection_UI/LevelStrip/Level12";
+    const std::string bar = "/Canvas/LevelSelection_UI/LevelsScrollbar";
+    m.Step(70);  // the strip's own glide to the newest level ends first
+    // The bar pressed at either end, as a thumb would: the row follows.
+    const json rect = m.Ok({{"cmd", "where"}, {"path", bar}})["rect"];
+    const double y = rect[1].get<double>() + rect[3].get<double>() / 2;
+    auto tap = [&](double x) {
+        m.Ok({{"cmd", "pointer"}, {"phase", "down"}, {"position", {x, y}}});
+        m.Ok({{"cmd", "pointer"}, {"phase", "up"}, {"position", {x, y}}});
+    };
+    tap(rect[0].get<double>() + 4);
+    EXPECT_FALSE(m.Ok({{"cmd", "where"}, {"path", twelve}})["onScreen"].get<bool>());
+    tap(rect[0].get<double>() + rect[2].get<double>() - 4);
+    EXPECT_TRUE(m.Ok({{"cmd", "where"}, {"path", twelve}})["pressable"].get<bool>());
+    m.Click(twelve);
+    EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), 12);
+}
