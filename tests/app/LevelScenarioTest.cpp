@@ -44,7 +44,15 @@ struct Ride {
         return p.contains(key) ? p[key].get<int>() : 0;
     }
     bool TimerRuns() { return Get("/UI/GamePlay_UI/TimerBg", "TimerScript", "TimerCanRun").get<bool>(); }
-    void CloseHelp() { Send({{"cmd", "click"}, {"path", "/UI/Pages/InstrutionsPage/Close"}}); }
+    void CloseHelp() { Press("/UI/Pages/InstrutionsPage/Close"); }
+    void Press(const std::string& path) {
+        json a = game.Press(path);
+        EXPECT_TRUE(a.value("ok", false)) << path << " -> " << a.dump();
+    }
+    json Where(const std::string& path) { return Send({{"cmd", "where"}, {"path", path}}); }
+    void Axis(const std::string& name, const json& value) {
+        Send({{"cmd", "axis"}, {"name", name}, {"value", value}});
+    }
 
     // The scene loaded with level n and hero 1, walked to bike 1 and ridden off.
     void Start(int level, int coins = 0) {
@@ -60,7 +68,7 @@ struct Ride {
         Step(2);
         Move("/Character/Hero1", -18, 1, 10.5f);  // bike 1's zone
         ASSERT_TRUE(Active("/UI/GamePlay_UI/Garage/Btn_Play"));
-        Send({{"cmd", "click"}, {"path", "/UI/GamePlay_UI/Garage/Btn_Play"}});
+        Press("/UI/GamePlay_UI/Garage/Btn_Play");
         Step(2);
         bike = "/Bike_h1_b1(Clone)";
         ASSERT_TRUE(Active(bike));
@@ -235,6 +243,55 @@ TEST(MissionEnds, HelpClosedBeforeTheGateStartsNoClockAndTheGateShowsItAgain) {
     EXPECT_FALSE(r.TimerRuns());
     EXPECT_FALSE(r.Active("/UI/GamePlay_UI/TimerBg"));
     r.EnterMissionArea();  // shown again at the gate; closing it now starts the clock
+}
+
+}  // namespace
+
+namespace {
+
+// The riding controls by finger: the throttle held, the bike ridden into the map's east wall.
+TEST(RidingControls, TheBikeRidesOnItsOnScreenThrottleAndStopsAtTheMapsEdge) {
+    Ride r;
+    r.Start(1);
+    r.Advance(3.2);  // the controls show once the bike is ready
+    EXPECT_FALSE(r.Where("/UI/Joystick_UI/Stick")["visible"].get<bool>()) << "no stick on the bike";
+    EXPECT_FALSE(r.Where("/UI/PlayArea_UI/Conrols_UI/Revive")["visible"].get<bool>()) << "nothing to revive";
+    ASSERT_TRUE(r.Where("/UI/PlayArea_UI/Conrols_UI/Throttle")["pressable"].get<bool>());
+    const double z0 = r.Where(r.bike)["position"][2].get<double>();
+    r.Axis("throttle", 1);
+    r.Advance(2);
+    EXPECT_TRUE(r.Get("/UI/PlayArea_UI/Conrols_UI/Throttle", "HoldButton", "pressed").get<bool>());
+    EXPECT_GT(r.Where(r.bike)["position"][2].get<double>(), z0 + 5) << "the held throttle rides forward";
+    r.Axis("throttle", 0);
+    EXPECT_FALSE(r.Get("/UI/PlayArea_UI/Conrols_UI/Throttle", "HoldButton", "pressed").get<bool>());
+
+    // Facing east next to the east wall, full throttle for four seconds: the wall holds.
+    r.Send({{"cmd", "teleport"}, {"path", r.bike}, {"position", {110, 1, 150}}, {"rotation", {0, 90, 0}}});
+    r.Axis("throttle", 1);
+    r.Advance(4);
+    r.Axis("throttle", 0);
+    EXPECT_LT(r.Where(r.bike)["position"][0].get<double>(), 120.0);
+    EXPECT_GT(r.Where(r.bike)["position"][1].get<double>(), -1.0);
+}
+
+TEST(RidingControls, ABikeBelowTheGroundIsPutBackOnTheRoadAndACrashShowsRevive) {
+    Ride r;
+    r.Start(1);
+    r.Advance(3.2);
+    r.MoveBike(0, 30);
+    r.Advance(1);
+    r.Send({{"cmd", "teleport"}, {"path", r.bike}, {"position", {0, -30, 60}}});  // through a gap
+    r.Advance(0.5);
+    const json at = r.Where(r.bike)["position"];
+    EXPECT_GT(at[1].get<double>(), -1.0);
+    EXPECT_NEAR(at[2].get<double>(), 30, 3) << "back where it last stood";
+    EXPECT_EQ(r.Get("/GameManager", "FallRecovery", "recoveries"), 1);
+
+    r.Send({{"cmd", "call"}, {"path", r.bike}, {"component", "Motorbike"}, {"method", "Crash"}});
+    r.Step(2);
+    r.Press("/UI/PlayArea_UI/Conrols_UI/Revive");
+    r.Advance(3);
+    EXPECT_FALSE(r.Where("/UI/PlayArea_UI/Conrols_UI/Revive")["visible"].get<bool>()) << "revived";
 }
 
 }  // namespace

@@ -155,8 +155,12 @@ O Hold(const std::string& name, float x, float y, const std::string& text, const
         .Add(Comp(
             "HoldButton",
             {{"onPress", Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, pressed)})},
-             {"onRelease",
-              Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, 0.0f)})}}));
+             {"onRelease", Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, 0.0f)})},
+             // the driver's axis name: SetThrottle is "throttle", SetSteer -1 and 1 are "steer"
+             {"axis", method == "SetThrottle" ? "throttle"
+                      : method == "SetBrake"  ? "brake"
+                                              : "steer"},
+             {"axisValue", pressed}}));
     o.Child(Label("Label", 0, 0, 120, 120, text, 30));
     return o;
 }
@@ -535,7 +539,7 @@ O Interface() {
     joystick.Add(Comp("Canvas", {{"sortingOrder", 2}}));
     joystick.Child(Ui("Stick", -480, -220, 220, 220)
                        .Add(Comp("Image", {{"color", Json::array({1, 1, 1, 0.25f})}}))
-                       .Add(Comp("Joystick"))
+                       .Add(Comp("Joystick", {{"axis", "stick"}}))
                        .Add(Comp("HeroJoystick")));
     ui.Child(joystick);
 
@@ -685,6 +689,13 @@ Json Scene() {
                            .Add(Box(1, 1, 1)));
         }
     env.Child(city);
+    // The map's edge: walls round the ground that stop a bike or the hero riding off into nothing.
+    O edge("Edge");
+    edge.Child(O("WallWest").Layer(kGround).At(-121, 5, 150).Add(Box(2, 10, 524)))
+        .Child(O("WallEast").Layer(kGround).At(121, 5, 150).Add(Box(2, 10, 524)))
+        .Child(O("WallSouth").Layer(kGround).At(0, 5, -111).Add(Box(244, 10, 2)))
+        .Child(O("WallNorth").Layer(kGround).At(0, 5, 411).Add(Box(244, 10, 2)));
+    env.Child(edge);
     objects.push_back(env.j);
 
     // The start stage: the parked bikes with their zones, the way out over the ramp and the stunt
@@ -889,6 +900,8 @@ Json Scene() {
               {"Theif", "/Levels/Level7/ThiefTrack/Theif"},
               {"LoadingBG", pages + "/LoadingPage/LoadingBG"},
               {"LoadingPageStuff", Json::array({pages + "/LoadingPage/Logo", pages + "/LoadingPage/Tip"})}}));
+    manager.Add(Comp("FallRecovery",
+                     {{"boundsMin", Json::array({-118, -108})}, {"boundsMax", Json::array({118, 408})}}));
     objects.push_back(manager.j);
 
     return {{"name", "GameSceneLevels"}, {"objects", objects}};
