@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/RouteRider.h"
 #include "app/WindowedRun.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
@@ -34,6 +35,7 @@ int RunDriver(Game& game) {
     auto made = game.MakeDriver();
     Driver& driver = *made;
     platform::AddStoreCommands(driver);
+    AddRideCommand(driver, static_cast<float>(game.options().dt));
     herorider::AddScreenshotCommand(driver, game.world(), nullptr);
     std::cout << driver.ReadyLine() << std::endl;
     std::string line;

@@ -153,8 +153,11 @@ void GameManager::ShowHelpAtBikeReady() {
     ShowInstrutions(PresentLevel);
 }
 
+// The help page may come while the bike moves (at the gate): play holds still while it is up, so
+// nothing is reached or missed under it, and goes on where it was once it closes.
 void GameManager::ShowInstrutions(int currentlevel) {
     SetActive(InstrutionsPage, true);
+    engine::Time::timeScale = 0;
     Enable(GamePlay_UI, false);
     for (const auto& text : Matter_Text) SetActive(text, false);
     if (currentlevel >= 1 && currentlevel <= 12)
@@ -164,6 +167,7 @@ void GameManager::ShowInstrutions(int currentlevel) {
 // Closing the help page before the mission area (the early page of even levels) starts no timer; the
 // page comes again at the gate, and closing it then does.
 void GameManager::OffHelpPage() {
+    if (!(Pause_UI.Get() && Pause_UI.Get()->activeInHierarchy())) engine::Time::timeScale = 1;
     if (StaticVariables::Is_DownLevelsON) {
         SetActive(TimerBg, true);
         SetActive(InstrutionsPage, false);

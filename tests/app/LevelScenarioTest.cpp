@@ -75,6 +75,9 @@ struct Ride {
     }
     // Ramp, stunt zone and gate; the help page at the gate closed, which starts the clock.
     void EnterMissionArea() {
+        // Even levels from 4 show their help once the bike is ready; play holds still until it closes.
+        Advance(3.2);
+        if (Active("/UI/Pages/InstrutionsPage")) CloseHelp();
         MoveBike(0, 38);
         MoveBike(0, 60);
         MoveBike(0, 80);
@@ -239,7 +242,16 @@ TEST(MissionEnds, HelpClosedBeforeTheGateStartsNoClockAndTheGateShowsItAgain) {
     r.Start(4);
     r.Advance(3.2);  // even levels from 4 show their help once the bike is ready
     EXPECT_TRUE(r.Active("/UI/Pages/InstrutionsPage/Help4"));
+    const json before = r.Where(r.bike)["position"];
+    r.Send(
+        {{"cmd", "set"}, {"path", r.bike}, {"component", "Motorbike"}, {"field", "throttle"}, {"value", 1}});
+    r.Advance(1);
+    EXPECT_EQ(r.Where(r.bike)["position"], before) << "play holds still under the help page";
     r.CloseHelp();
+    r.Advance(1);
+    EXPECT_NE(r.Where(r.bike)["position"], before) << "and goes on once it closes";
+    r.Send(
+        {{"cmd", "set"}, {"path", r.bike}, {"component", "Motorbike"}, {"field", "throttle"}, {"value", 0}});
     EXPECT_FALSE(r.TimerRuns());
     EXPECT_FALSE(r.Active("/UI/GamePlay_UI/TimerBg"));
     r.EnterMissionArea();  // shown again at the gate; closing it now starts the clock
