@@ -5,8 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Refs.h"
-#include "engine/ui/Button.h"
 #include "engine/SceneCalls.h"
+#include "engine/ui/Button.h"
 
 namespace menu {
 

@@ -40,6 +40,7 @@ void MenuHandler::Start() {
     menu::SetActive(SpydeerMan, true);
     FacadeCalls::SetReachedPage(kMenu_Page);
     PlayerPrefs::SetString("Sound", "On");
+    ShowSoundState();
     // The daily bonus decides in its own start; asking here first makes the answer ready whichever of
     // the two starts runs first. It decides once per menu start either way.
     if (DailyBonusPage* bonus = DailyBonusPage::Instance(); bonus && bonus->Decide())
@@ -193,6 +194,16 @@ void MenuHandler::SwitchSound() {
         img->sprite = OnOff_Btns[wasOn ? 1 : 0];
     engine::AudioListener::SetVolume(wasOn ? 0.0f : 1.0f);
     PlayerPrefs::SetString("Sound", wasOn ? "Off" : "On");
+    ShowSoundState();
+}
+
+// The toggle's caption, when it has one, says what the sound is now.
+void MenuHandler::ShowSoundState() {
+    engine::Image* img = Btn_Sound.Get();
+    if (!img) return;
+    const bool on = PlayerPrefs::GetString("Sound") != "Off";
+    for (engine::Text* t : img->gameObject().GetComponentsInChildren<engine::Text>(true))
+        t->text = on ? "SOUND ON" : "SOUND OFF";
 }
 
 void MenuHandler::ShowMenu() {

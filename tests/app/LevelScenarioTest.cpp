@@ -307,3 +307,51 @@ TEST(RidingControls, ABikeBelowTheGroundIsPutBackOnTheRoadAndACrashShowsRevive) 
 }
 
 }  // namespace
+
+namespace {
+
+void EveryButtonOnThePageCanBePressed(Ride& r, const std::string& page) {
+    SCOPED_TRACE(page);
+    int checked = 0;
+    for (const std::string& fault : r.game.UnpressableButtons(page, "", &checked)) ADD_FAILURE() << fault;
+    EXPECT_GT(checked, 0) << "no button shown";
+}
+
+// The playing scene's pages by pointer and key: the help page, the riding controls, pause, the end
+// pages, each with every button it shows in view and uncovered.
+TEST(PlayingPages, EveryPageShowsItsButtonsInViewAndTheEndPagesTakeThePauseButtonsPlace) {
+    Ride r;
+    r.Start(4, 100);
+    r.Advance(3.2);
+    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/InstrutionsPage");
+    r.CloseHelp();
+    EveryButtonOnThePageCanBePressed(r, "/UI/PlayArea_UI");
+    EveryButtonOnThePageCanBePressed(r, "/UI/GamePlay_UI");
+    r.Press("/UI/GamePlay_UI/PauseBtn");
+    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/Pause_UI");
+    r.Press("/UI/Pages/Pause_UI/Resume");
+    EXPECT_TRUE(r.Where("/UI/GamePlay_UI/PauseBtn")["pressable"].get<bool>());
+
+    r.Static("Is_LevelComplete", true);
+    r.Send({{"cmd", "call"},
+            {"path", "/GameManager"},
+            {"component", "GameManager"},
+            {"method", "LevelComplete_Page"}});
+    r.Advance(1.5);  // heading and buttons slide in
+    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/LevelComplete_UI");
+    EXPECT_FALSE(r.Where("/UI/GamePlay_UI/PauseBtn")["visible"].get<bool>());
+}
+
+TEST(PlayingPages, TheFailPageComesAfterTheWastedOverlayWithItsButtonsInView) {
+    Ride r;
+    r.Start(2);
+    r.EnterMissionArea();
+    r.MoveBike(-15, 230);  // a red zone
+    EXPECT_TRUE(r.Active("/UI/Pages/WastedPage_UI"));
+    r.Advance(2.1);
+    EXPECT_FALSE(r.Active("/UI/Pages/WastedPage_UI")) << "the overlay ends as the page comes";
+    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/LevelFail_UI");
+    EXPECT_FALSE(r.Where("/UI/GamePlay_UI/PauseBtn")["visible"].get<bool>());
+}
+
+}  // namespace

@@ -393,3 +393,57 @@ TEST(MenuScenario, TheLevelStripFollowsItsScrollbarSoTheTwelfthLevelCanBePressed
     m.Click(twelve);
     EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), 12);
 }
+
+namespace {
+// Every button a page shows can be seen and pressed: inside the window, drawn, and not covered by
+// anything at its centre.
+void EveryButtonOnThePageCanBePressed(Menu& m, const std::string& page, const std::string& scrolled = "") {
+    SCOPED_TRACE(page);
+    int checked = 0;
+    for (const std::string& fault : m.game.UnpressableButtons(page, scrolled, &checked))
+        ADD_FAILURE() << fault;
+    EXPECT_GT(checked, 0) << "no button shown";
+}
+}  // namespace
+
+TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView) {
+    Menu m;
+    m.Boot();
+    m.Step(40);  // the page's slide-in ends
+    EveryButtonOnThePageCanBePressed(m, "/Canvas/DailyBonus_UI");
+    m.Click("/Canvas/DailyBonus_UI/Day1/Claim");
+    EveryButtonOnThePageCanBePressed(m, "/Canvas/Menu_UI/WelcomeBonus");
+    m.Click("/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim");
+    m.Step(30);
+    EveryButtonOnThePageCanBePressed(m, "/Canvas/Menu_UI");
+    struct Visit {
+        const char* open;  // on the main page
+        const char* page;
+        const char* back;
+    };
+    const Visit visits[] = {
+        {"/Canvas/Menu_UI/Btn_Settings", "/Canvas/Settings_UI", "/Canvas/Settings_UI/Set_Back"},
+        {"/Canvas/Menu_UI/Btn_Rate", "/Canvas/Rate_UI", "/Canvas/Rate_UI/Btn_RateNo"},
+        {"/Canvas/Menu_UI/Btn_Play", "/Canvas/CharSel_UI", "/Canvas/CharSel_UI/Btn_Home"},
+    };
+    for (const Visit& v : visits) {
+        m.Click(v.open);
+        m.Step(60);  // the page's slide-in ends
+        EveryButtonOnThePageCanBePressed(m, v.page);
+        m.Click(v.back);
+        m.Step(60);
+        EXPECT_EQ(m.ShownPage(), 1) << v.page;
+    }
+    const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
+    m.Click("/Canvas/Menu_UI/Btn_Exit");
+    m.Step(10);
+    EveryButtonOnThePageCanBePressed(m, exitPage);
+    EXPECT_FALSE(
+        m.Ok({{"cmd", "where"}, {"path", "/Canvas/Menu_UI/Btn_CoinsVideo"}})["pressable"].get<bool>())
+        << "the exit page keeps the main page's buttons from the pointer";
+    m.Click(exitPage + "/Btn_Stay");
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    m.Step(60);
+    EveryButtonOnThePageCanBePressed(m, "/Canvas/LevelSelection_UI", "/Canvas/LevelSelection_UI/LevelStrip");
+}
