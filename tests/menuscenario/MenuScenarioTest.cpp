@@ -447,3 +447,12 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     m.Step(60);
     EveryButtonOnThePageCanBePressed(m, "/Canvas/LevelSelection_UI", "/Canvas/LevelSelection_UI/LevelStrip");
 }
+
+TEST(MenuScenario, TheFirstFrameShowsTheTitleUntilTheMenuTakesOver) {
+    Menu m;
+    const json title = m.Ok({{"cmd", "where"}, {"path", "/Splash/Title"}});
+    EXPECT_TRUE(title["visible"].get<bool>()) << title.dump();
+    EXPECT_EQ(m.Get("/Splash/Title", "Text", "text"), "HERO RIDER");
+    m.Boot();
+    EXPECT_TRUE(m.Ok({{"cmd", "find"}, {"path", "/Splash"}})["objects"].empty()) << "gone with the start-up scene";
+}
