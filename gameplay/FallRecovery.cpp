@@ -16,11 +16,17 @@ constexpr float kTakeEvery = 0.5f;  // seconds between last-safe-place samples
 }
 
 void FallRecovery::FixedUpdate() {
-    Watch(GameObject::FindWithTag("Vehicle"), bike_);
-    Watch(GameObject::FindWithTag("MyChar"), hero_);
+    Watch("Vehicle", bike_);
+    Watch("MyChar", hero_);
 }
 
-void FallRecovery::Watch(GameObject* rider, Keep& keep) {
+void FallRecovery::Watch(const char* tag, Keep& keep) {
+    GameObject* rider = keep.rider.Get();
+    keep.sinceLook += Time::fixedDeltaTime;
+    if ((!rider || !rider->activeInHierarchy()) && keep.sinceLook >= kTakeEvery) {
+        keep.rider = rider = GameObject::FindWithTag(tag);
+        keep.sinceLook = 0;
+    }
     if (!rider || !rider->activeInHierarchy()) return;
     const Vector3 p = rider->transform().position();
     const bool inside = p.x >= boundsMin.x && p.x <= boundsMax.x && p.z >= boundsMin.y && p.z <= boundsMax.y;

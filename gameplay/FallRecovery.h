@@ -5,6 +5,7 @@
 // ground and inside the map's bounds.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Refs.h"
 
 namespace engine {
 class Registry;
@@ -24,11 +25,13 @@ public:
 
 private:
     struct Keep {
+        engine::ObjectRef rider;  // found again only when gone or switched off, at most twice a second
+        float sinceLook = 1e9f;
         engine::Vector3 at;
         float yaw = 0;
         bool known = false;
         float sinceTaken = 1e9f;
     };
-    void Watch(engine::GameObject* rider, Keep& keep);
+    void Watch(const char* tag, Keep& keep);
     Keep bike_, hero_;
 };

@@ -12,10 +12,9 @@ void RiderRevive::Revive() {
 }
 
 void RiderRevive::Update() {
-    auto* bike = []() -> engine::Motorbike* {
-        engine::GameObject* go = engine::GameObject::FindWithTag("Vehicle");
-        return go && go->activeInHierarchy() ? go->GetComponent<engine::Motorbike>() : nullptr;
-    }();
+    engine::GameObject* go = bike_.Get();
+    if (!go || !go->activeInHierarchy()) bike_ = go = engine::GameObject::FindWithTag("Vehicle");
+    auto* bike = go && go->activeInHierarchy() ? go->GetComponent<engine::Motorbike>() : nullptr;
     const bool show = bike && bike->IsCrashed();
     // The object stays active so this keeps watching; what a person sees and presses follows the crash.
     for (const auto& c : gameObject().components())
