@@ -1,6 +1,7 @@
 #include "gameplay/GameManager.h"
 
 #include <string>
+#include "gameplay/ProgressBar.h"
 
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -488,11 +489,13 @@ void GameManager::LoadLevelToGame_FromGame() {
 }
 
 void GameManager::FillAmountValue(float currentVal) {
-    if (currentVal >= 1) LoadScene("MenuScene");
+    if (currentVal >= 1) return LoadScene("MenuScene");
+    if (ProgressBar* bar = ProgressBar::Instance()) bar->ShowPreparing(currentVal);
 }
 
 void GameManager::FillAmountValueGame(float currentVal) {
-    if (currentVal >= 1) LoadScene("GameSceneLevels");
+    if (currentVal >= 1) return LoadScene("GameSceneLevels");
+    if (ProgressBar* bar = ProgressBar::Instance()) bar->ShowPreparing(currentVal);
 }
 
 void GameManager::Register(engine::Registry& r) {

@@ -10,4 +10,7 @@ class SceneLoadDisplay {
 public:
     virtual ~SceneLoadDisplay() = default;
     virtual void ShowSceneLoad(std::shared_ptr<engine::AsyncOperation> operation) = 0;
+    // The wait before the load starts (0..1), so the bar moves from the moment the page shows; the
+    // load then fills the rest.
+    virtual void ShowPreparing(float done) { (void)done; }
 };

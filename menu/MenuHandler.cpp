@@ -175,6 +175,8 @@ void MenuHandler::LoadLevelToGame() {
 }
 
 void MenuHandler::FillAmountValue(float currentVal) {
+    auto* bar = dynamic_cast<SceneLoadDisplay*>(engine::SceneCalls::FindLive("ProgressBar", "_instance"));
+    if (currentVal < 1 && bar && !loadStarted_) bar->ShowPreparing(currentVal);
     if (currentVal < 1 || loadStarted_) return;
     loadStarted_ = true;
     engine::SceneManager* scenes = engine::SceneManager::Instance();
@@ -183,8 +185,7 @@ void MenuHandler::FillAmountValue(float currentVal) {
         return;
     }
     std::shared_ptr<engine::AsyncOperation> op = scenes->LoadSceneAsync("GameSceneLevels");
-    if (auto* bar = dynamic_cast<SceneLoadDisplay*>(engine::SceneCalls::FindLive("ProgressBar", "_instance")))
-        bar->ShowSceneLoad(op);
+    if (bar) bar->ShowSceneLoad(op);
     Log::Info() << "loadScene: GameSceneLevels";
 }
 

@@ -454,5 +454,29 @@ TEST(MenuScenario, TheFirstFrameShowsTheTitleUntilTheMenuTakesOver) {
     EXPECT_TRUE(title["visible"].get<bool>()) << title.dump();
     EXPECT_EQ(m.Get("/Splash/Title", "Text", "text"), "HERO RIDER");
     m.Boot();
-    EXPECT_TRUE(m.Ok({{"cmd", "find"}, {"path", "/Splash"}})["objects"].empty()) << "gone with the start-up scene";
+    EXPECT_TRUE(m.Ok({{"cmd", "find"}, {"path", "/Splash"}})["objects"].empty())
+        << "gone with the start-up scene";
+}
+
+TEST(MenuScenario, TheLoadingBarMovesFromTheWaitThroughTheLoad) {
+    Menu m;
+    m.BootAndClaim();
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
+    m.Click(levels.at(0).get<std::string>());
+    double last = 0, highest = 0;
+    for (int i = 0; i < 40 && m.Ok({{"cmd", "scene"}})["scene"] == "MenuScene"; ++i) {
+        const json fill = m.game.Send({{"cmd", "get"},
+                                       {"path", "/Canvas/LoadingPage/LoadingBarBack/LoadingBar"},
+                                       {"component", "Image"},
+                                       {"field", "fillAmount"}});
+        if (!fill.value("ok", false)) break;
+        const double now = fill["value"].get<double>();
+        EXPECT_GE(now, last) << "the bar never goes back";
+        last = now, highest = std::max(highest, now);
+        m.Step(5);
+    }
+    EXPECT_GT(highest, 0.3) << "the bar showed progress before the playing scene came";
+    EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
 }
