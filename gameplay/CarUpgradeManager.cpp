@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
+#include "engine/SceneCalls.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "gameplay/StaticVariables.h"
@@ -79,7 +80,13 @@ void CarUpgradeManager::Check_Buy() {
     if (bikes.IsUnlocked(CarIndex)) return;
     if (static_cast<std::size_t>(CarIndex - 1) >= CarPrices.size()) return;  // no price: not for sale
     const int price = CarPrices[CarIndex - 1];
-    if (GetCoins() < price) return;
+    if (GetCoins() < price) {
+        // A press that does nothing looks broken: say why.
+        engine::SceneCalls::CallLive(
+            "PluginManager", "ShowToast",
+            engine::Arg{"Not enough coins: this bike costs " + std::to_string(price)});
+        return;
+    }
     SetCoins(-price);
     bikes.Unlock(CarIndex);
     Check_CurrentCar();

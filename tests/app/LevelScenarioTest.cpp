@@ -355,3 +355,28 @@ TEST(PlayingPages, TheFailPageComesAfterTheWastedOverlayWithItsButtonsInView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walked with the stick to bike 3 with too few coins: BUY says why nothing happened.
+TEST(PlayingPages, TheGarageSaysWhenABuyLacksCoinsAndItsNumbersAreCaptioned) {
+    Ride r;
+    for (int i = 0; i < 600 && r.game.Send({{"cmd", "scene"}})["scene"] != "MenuScene"; ++i) r.Step(1);
+    r.Send({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 100}, {"type", "int"}});
+    r.Static("my_levelSelected", 1);
+    r.Static("my_charactedSelected", 1);
+    r.Send({{"cmd", "load"}, {"scene", "GameSceneLevels"}});
+    r.Step(2);
+    r.Send({{"cmd", "ride"}, {"route", {{{"walk", {-10, 10.5}}, {"radius", 0.6}}}}});
+    r.Step(3);
+    EveryButtonOnThePageCanBePressed(r, "/UI/GamePlay_UI/Garage");
+    EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Btn_Buy/PriceCaption", "Text", "text"), "PRICE");
+    EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Text_Price", "Text", "text"), "1500");
+    r.Press("/UI/GamePlay_UI/Garage/Btn_Buy");
+    r.Step(2);
+    EXPECT_EQ(r.Get("/ToastCanvas/ToastPopUp/Text", "Text", "text"),
+              "Not enough coins: this bike costs 1500");
+    EXPECT_EQ(r.Pref("TotalCoins"), 100);
+}
+
+}  // namespace
