@@ -1,6 +1,7 @@
 #include "menu/CharSelection.h"
 
 #include <cmath>
+#include "engine/Time.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -189,6 +190,7 @@ void CharSelection::SetCoins(int coins) {
 
 // SetCashValue takes an int, so the step reaches it through a callable, not by name.
 void CharSelection::SetCoinsText() {
+    countingUntil_ = engine::Time::time + 1.0f;
     engine::Ref<CharSelection> self = this;
     gameObject()
         .world()
@@ -199,6 +201,10 @@ void CharSelection::SetCoinsText() {
         .OnUpdate([self](float v) {
             if (CharSelection* page = self.Get()) page->SetCashValue(static_cast<int>(std::lround(v)));
         });
+}
+
+void CharSelection::Update() {
+    if (engine::Time::time >= countingUntil_) SetCashValue(GetCoins());
 }
 
 void CharSelection::SetCashValue(int val) {
