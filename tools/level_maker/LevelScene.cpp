@@ -492,11 +492,11 @@ O Interface() {
         .Child(
             Ui("TimerBg", 0, 320, 200, 60)
                 .Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.5f})}}))
-                .Add(Comp("Text", {{"text", "00:00"}, {"fontSize", 32}}))
+                .Add(Comp("Text", {{"text", "00:00"}, {"fontSize", 32}, {"alignment", kMiddleCenter}}))
                 .Add(Comp("TimerScript",
                           {{"Text_Timer", "/UI/GamePlay_UI/TimerBg"}, {"TimeType", 1}, {"TimeFormat", 2}})))
         .Child(
-            Ui("MapView_UI", 520, -220, 220, 220).Off().Add(Comp("RawImage", {{"textureName", "minimap"}})));
+            Ui("MapView_UI", 530, 170, 200, 200).Off().Add(Comp("RawImage", {{"textureName", "minimap"}})));
     // The garage's buttons: shown while the hero stands in a parked bike's zone.
     O garage = Ui("Garage", 0, -250, 600, 160);
     garage
@@ -809,7 +809,11 @@ Json Scene() {
                                        {"camera", "/VehicleRig/VehicleCam"},
                                        {"_icon", "/MissionMap/Templates/MissionIcon"}}))
         .Add(Comp("AssigningTargets", {{"Total_levels", targetLists}}));
-    map.Child(O("MapPlane").At(0, -30, 150))
+    // What the minimap camera looks down on: the ground and the road, drawn under the world.
+    map.Child(O("MapPlane")
+                  .At(0, -30, 150)
+                  .Child(Scenery("Land", 0, 0, 0, 240, 1, 520, C(0.3f, 0.55f, 0.25f), "plane"))
+                  .Child(Scenery("MapRoad", 0, 0.05f, 50, 16, 1, 320, C(0.22f, 0.22f, 0.24f), "plane")))
         .Child(O("MiniMapCam")
                    .At(0, -20, 150)
                    .Rot(90, 0, 0)
@@ -820,10 +824,9 @@ Json Scene() {
         .Child(O("Templates")
                    .Off()
                    .Child(Scenery("PlayerIcon", 0, 0, 0, 30, 1, 30, C(0.1f, 0.6f, 1), "plane"))
-                   .Child(Scenery("MissionIcon", 0, 0, 0, 3, 1, 3, C(1, 0.2f, 0.2f), "plane")))
+                   .Child(Scenery("MissionIcon", 0, 0, 0, 30, 1, 30, C(1, 0.2f, 0.2f), "plane")))
         .Child(O("RadarIcon")
-                   .Child(O("Pivot").Child(
-                       Scenery("Arrow", 0, 0, 1, 0.6f, 1, 1.2f, C(1, 0.9f, 0.1f), "plane"))));
+                   .Child(O("Pivot").Child(Scenery("Arrow", 0, 0, 1, 6, 1, 12, C(1, 0.9f, 0.1f), "plane"))));
     objects.push_back(map.j);
 
     O garage("Garage");
