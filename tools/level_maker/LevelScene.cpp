@@ -617,6 +617,9 @@ O Interface() {
     // The rate prompt over the level-complete page: five stars named "0".."4", each with its lit picture.
     const std::string rate = pagesPath + "/RatePop_UI";
     O ratePage = Page("RatePop_UI");
+    // Its own panel under the prompt, so the complete page's numbers do not show through it.
+    ratePage.Child(Ui("Panel", 0, -10, 760, 540)
+                       .Add(Comp("Image", {{"color", Json::array({0.08f, 0.1f, 0.2f, 0.97f})}})));
     Json stars = Json::array();
     for (int i = 0; i < 5; ++i) {
         const std::string name = std::to_string(i);
