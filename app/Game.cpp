@@ -101,6 +101,7 @@ void Game::Shutdown() {
 std::unique_ptr<Driver> Game::MakeDriver() {
     auto driver = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
     driver->stepFrame = [this](float dt) { Step(dt); };
+    driver->AddInputCommands();
     driver->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     return driver;
 }

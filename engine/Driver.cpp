@@ -50,7 +50,6 @@ Driver::Driver(World& world, SceneManager& scenes, float frameSeconds)
         if (r) go.transform().SetRotation(*r);
     };
     AddEngineCommands();
-    AddInputCommands();
 }
 
 void Driver::AddCommand(std::string name, std::string summary, Handler handler) {

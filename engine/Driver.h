@@ -30,6 +30,9 @@ public:
     Driver(World& world, SceneManager& scenes, float frameSeconds);
 
     void AddCommand(std::string name, std::string summary, Handler handler);
+    // click, pointer, key, axis and where: what a person's finger and keys do (DriverInput.cpp). The
+    // program adds them; they reach the UI and physics, which the driver's core does not need.
+    void AddInputCommands();
     // Answers one line of input with one line of output (no newline).
     std::string HandleLine(std::string_view line);
     Json Handle(const Json& request);
@@ -47,8 +50,6 @@ private:
         Handler handler;
     };
     void AddEngineCommands();
-    // click, pointer, key, axis and where: what a person's finger and keys do (DriverInput.cpp).
-    void AddInputCommands();
     Result<GameObject*> ObjectAt(const Json& request) const;
 
     World& world_;
