@@ -42,6 +42,9 @@ TEST(Autoplay, RidesAllTwelveLevelsToTheirCompletePages) {
     BotRun r = Autoplay("");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: 12 of 12 levels complete"), std::string::npos) << r.output;
+    // Every level's ten passes ridden through, each counted once: the most a play-through can earn.
+    EXPECT_NE(r.output.find("level 12 (12/12) complete, reward 1000, coins 12000"), std::string::npos)
+        << r.output;
 }
 
 TEST(Autoplay, RefusesLevelsThatDoNotExist) {
