@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include "app/BackKey.h"
 
 #include "app/StandIns.h"
 #include "engine/Application.h"
@@ -59,9 +60,11 @@ Result<void> Game::Start(char** environment) {
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
+    herorider::InstallBackKey(*world_);  // after input, so Escape's press of this frame is seen
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     driver_ = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
     driver_->stepFrame = [this](float dt) { Step(dt); };
+    driver_->AddInputCommands();
     driver_->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     AddStatsCommand(*driver_, stats_);
     InstallStandIns(*world_, driver_.get());

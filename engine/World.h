@@ -150,7 +150,7 @@ private:
         bool holes_ = false;
     };
 
-    void RefreshActive(GameObject& go, bool parentActive);
+    void MarkActive(GameObject& go, bool parentActive, std::vector<std::pair<Handle, bool>>& changed);
     void Wake(Component& c);
     void GoLive(Behaviour& b);
     void GoDead(Behaviour& b);

@@ -22,6 +22,8 @@ std::string ExitGamePage::GamePackage() {
 }
 
 void ExitGamePage::OnEnable() {
+    // The promoted game's picture, or nothing: an empty white panel says nothing to a player.
+    if (engine::Image* promo = exitTexture.Get()) promo->gameObject().SetActive(!promo->sprite.empty());
     if (!stack) return;
     if (callMethod != 0 && stack->IsTop(callMethod)) return;
     callMethod = ++nextEntry_;

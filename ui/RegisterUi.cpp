@@ -5,6 +5,7 @@
 #include "ui/MenuPage.h"
 #include "ui/MoveUIBase.h"
 #include "ui/PageAnimHandler.h"
+#include "ui/ScrollStrip.h"
 #include "ui/TweenHandler.h"
 
 void RegisterUi(engine::Registry& registry) {
@@ -13,4 +14,5 @@ void RegisterUi(engine::Registry& registry) {
     MenuPage::Register(registry);
     MoveUIBase::Register(registry);
     AlphaFadeScript::Register(registry);
+    ScrollStrip::Register(registry);
 }

@@ -29,7 +29,7 @@ TEST(PrimitiveMesh, EveryTriangleIsCounterClockwiseSeenFromOutside) {
             if (s == static_cast<int>(PrimitiveShape::Plane)) outward = Vector3::Up();
             if (s == static_cast<int>(PrimitiveShape::Torus)) {  // away from the tube's centre line
                 Vector3 m = (a + b + c) / 3;
-                Vector3 ring = Vector3{m.x, 0, m.z}.Normalized() * 0.5f;
+                Vector3 ring = Vector3{m.x, 0, m.z}.Normalized() * 0.4f;  // the tube's centre line
                 outward = m - ring;
             }
             if (Dot(cross, outward) >= 0) ++wrong;
