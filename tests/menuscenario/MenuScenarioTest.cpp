@@ -308,7 +308,13 @@ TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
     EXPECT_FALSE(active());
     EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "MenuScene");  // staying never quits
 
-    // The promoted game's button opens its store page, and only for a package name.
+    // The promoted game's button opens its store page, and only for a package name. It shows only with
+    // a picture (a served one in play; any sprite here).
+    m.Ok({{"cmd", "set"},
+          {"path", exitPage + "/Btn_ExitPromo"},
+          {"component", "Image"},
+          {"field", "sprite"},
+          {"value", "sprite:SoundOn"}});
     auto promote = [&](const std::string& package) {
         m.Ok({{"cmd", "set"},
               {"path", "/PluginManager"},
