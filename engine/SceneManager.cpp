@@ -85,12 +85,12 @@ Result<void> SceneManager::Activate(const std::string& name, const nlohmann::jso
         if (!r->persistent()) doomed.push_back(r->handle());
     for (Handle h : doomed) world_.DestroyImmediate(world_.ObjectAt(h));
     if (!oldName.empty())
-        for (auto& fn : unloaded_) fn(oldName);
+        Raise(unloaded_, oldName);
     world_.activeSceneName = name;
     world_.activeSceneIndex = IndexOf(name);
     world_.EndBatch();
     Log::Info("scene") << "loaded " << name;
-    for (auto& fn : loaded_) fn(name, world_.activeSceneIndex);
+    Raise(loaded_, name, world_.activeSceneIndex);
     return Ok();
 }
 
@@ -163,12 +163,33 @@ void SceneManager::Update() {
     }
 }
 
-void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&, int)> fn) {
-    loaded_.push_back(std::move(fn));
+template <typename F, typename... A>
+void SceneManager::Raise(const std::vector<Listener<F>>& list, const A&... args) {
+    // A snapshot of the tokens: a listener that removes another (or itself) must not leave a hole
+    // under the loop, and one removed meanwhile is skipped.
+    std::vector<std::uint64_t> tokens;
+    for (const auto& l : list) tokens.push_back(l.token);
+    for (std::uint64_t t : tokens) {
+        F fn;
+        for (const auto& l : list)
+            if (l.token == t) fn = l.fn;
+        if (fn) fn(args...);
+    }
 }
 
-void SceneManager::AddSceneUnloadedListener(std::function<void(const std::string&)> fn) {
-    unloaded_.push_back(std::move(fn));
+std::uint64_t SceneManager::AddSceneLoadedListener(std::function<void(const std::string&, int)> fn) {
+    loaded_.push_back({nextToken_, std::move(fn)});
+    return nextToken_++;
+}
+
+std::uint64_t SceneManager::AddSceneUnloadedListener(std::function<void(const std::string&)> fn) {
+    unloaded_.push_back({nextToken_, std::move(fn)});
+    return nextToken_++;
+}
+
+void SceneManager::RemoveSceneListener(std::uint64_t token) {
+    std::erase_if(loaded_, [token](const auto& l) { return l.token == token; });
+    std::erase_if(unloaded_, [token](const auto& l) { return l.token == token; });
 }
 
 }  // namespace engine

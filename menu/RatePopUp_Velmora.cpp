@@ -1,5 +1,7 @@
 #include "menu/RatePopUp_Velmora.h"
 
+#include "ui/LanguageHandler.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -84,7 +86,7 @@ void RatePopUp_Velmora::ThankYouButtonClicked(engine::GameObject* obj) {
     Deactivate(obj);
     MarkRated();
     const std::string thanks = "Thank You for Your Feedback";
-    menu::Toast(GetCurrentLanguageText ? GetCurrentLanguageText(thanks) : thanks);
+    menu::Toast(LanguageHandler::Translate(thanks));
     ReachedPage("New_RatePop_Thankyou_Button_Clicked");
 }
 

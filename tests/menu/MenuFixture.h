@@ -37,6 +37,7 @@
 #include "menu/MenuHandler.h"
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
+#include "ui/LanguageHandler.h"
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/GameDataHandler.h"
@@ -216,7 +217,7 @@ struct MenuWorld {
         DailyBonusPage::_instance = {};
         RatePopHandler::Instance = {};
         RatePopUp_Velmora::Instance = {};
-        RatePopUp_Velmora::GetCurrentLanguageText = nullptr;
+        LanguageHandler::ResetState();
         ExitGamePage::stack = nullptr;
         ExitGamePage::appPageLink = nullptr;
         BtnAct_AdsRelated::myScript = {};

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 
+#include "ui/TextReader.h"
 #include "engine/Application.h"
 #include "engine/Transform.h"
 #include "menu/OnClickRate.h"
@@ -140,7 +141,16 @@ TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
     w.page->ThankYouButtonClicked(w.pageObj);
     EXPECT_EQ(CountCalls("PluginManager.ShowToast(Thank You for Your Feedback)"), 1);
     EXPECT_TRUE(w.data->GameData->isRated);
-    RatePopUp_Velmora::GetCurrentLanguageText = [](const std::string& s) { return "[de] " + s; };
+    // A live localisation with German chosen.
+    w.tw.world().BeginBatch();
+    GameObject& l10n = w.Make("Localization");
+    auto& reader = l10n.AddComponent<Localization::TextReader>();
+    reader.resourceFileName = "";
+    auto& languages = l10n.AddComponent<LanguageHandler>();
+    w.tw.world().EndBatch();
+    reader.LoadFromText("Key\tEnglish\tGerman\nThank You for Your Feedback\tThank You for Your Feedback\t[de] "
+                        "Thank You for Your Feedback", "test table");
+    languages.SetLanguageIndex(1);
     w.data->GameData->isRated = false;
     w.handler->ShowRatePopUp(3);
     w.page->ThankYouButtonClicked(w.pageObj);
