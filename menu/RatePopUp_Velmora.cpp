@@ -1,7 +1,5 @@
 #include "menu/RatePopUp_Velmora.h"
 
-#include "ui/LanguageHandler.h"
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -9,6 +7,7 @@
 #include "menu/MenuCommon.h"
 #include "menu/RateConfig.h"
 #include "services/GameDataHandler.h"
+#include "ui/LanguageHandler.h"
 
 namespace {
 
@@ -85,8 +84,7 @@ void RatePopUp_Velmora::RateButtonClicked(engine::GameObject* obj) {
 void RatePopUp_Velmora::ThankYouButtonClicked(engine::GameObject* obj) {
     Deactivate(obj);
     MarkRated();
-    const std::string thanks = "Thank You for Your Feedback";
-    menu::Toast(LanguageHandler::Translate(thanks));
+    menu::Toast(LanguageHandler::Translate("Thank You for Your Feedback"));
     ReachedPage("New_RatePop_Thankyou_Button_Clicked");
 }
 
