@@ -55,7 +55,7 @@ public:
     // The colour texture of a render target, 0 when no camera has drawn into it yet.
     std::uint32_t TargetTexture(const std::string& name) const;
     // The atlas texture, with what changed since the last call uploaded: call again after laying out text.
-    std::uint32_t FontTexture(FontAtlas& font);
+    std::uint32_t FontTexture(GlyphAtlas& font);
     std::uint32_t WhiteTexture() const { return white_; }
 
     PixelImage ReadPixels(int width, int height);  // the bound framebuffer, rows top to bottom
