@@ -20,4 +20,5 @@ struct Options {
     std::string window = "1280x720";
     bool noVsync = false;
     bool fullscreen = false;
+    std::string systemLanguage;  // the device language's English name; empty: from LANG
 };

@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
             "WxH"));
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
     cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
+    cli.add_option(
+        "--system-language", o.systemLanguage,
+        "the device language as an English name, e.g. Hindi (default: from LC_ALL, LC_MESSAGES, LANG)");
     auto* autoplayOpt = cli.get_option("--autoplay");
     CLI11_PARSE(cli, argc, argv);
     o.autoplay = autoplayOpt->count() > 0;

@@ -223,26 +223,35 @@ void Driver::AddEngineCommands() {
                    return Json{{"value", (*f)->get(*c)}};
                });
 
-    AddCommand("set", "{path, component, field, value} or {static, value}: writes a field",
-               [this, fieldOf](const Json& r) -> Result<Json> {
-                   if (!r.contains("value")) return Fail("missing \"value\"");
-                   FieldContext ctx;
-                   if (r.contains("static")) {
-                       auto name = StringArg(r, "static");
-                       if (!name) return Error{name.error()};
-                       const StaticFieldInfo* s = world_.registry().FindStatic(*name);
-                       if (!s) return Fail("no static field " + *name);
-                       if (auto done = s->set(r["value"], ctx); !done)
-                           return Fail(*name + ": " + done.error());
-                       return Json{{"value", s->get()}};
-                   }
-                   Component* c = nullptr;
-                   auto f = fieldOf(r, c);
-                   if (!f) return Error{f.error()};
-                   if (auto done = (*f)->set(*c, r["value"], ctx); !done)
-                       return Fail((*f)->name + ": " + done.error());
-                   return Json{{"value", (*f)->get(*c)}};
-               });
+    AddCommand(
+        "set",
+        "{path, component, field, value}, {path, field:\"active\", value} or {static, value}: writes a field",
+        [this, fieldOf](const Json& r) -> Result<Json> {
+            if (!r.contains("value")) return Fail("missing \"value\"");
+            FieldContext ctx;
+            if (r.contains("static")) {
+                auto name = StringArg(r, "static");
+                if (!name) return Error{name.error()};
+                const StaticFieldInfo* s = world_.registry().FindStatic(*name);
+                if (!s) return Fail("no static field " + *name);
+                if (auto done = s->set(r["value"], ctx); !done) return Fail(*name + ": " + done.error());
+                return Json{{"value", s->get()}};
+            }
+            // An object's own active flag: {"path", "field": "active", "value": bool}, no component.
+            if (!r.contains("component") && r.value("field", "") == "active") {
+                auto go = ObjectAt(r);
+                if (!go) return Error{go.error()};
+                if (!r["value"].is_boolean()) return Fail("active: expected bool");
+                (*go)->SetActive(r["value"].get<bool>());
+                return Json{{"value", (*go)->activeSelf()}};
+            }
+            Component* c = nullptr;
+            auto f = fieldOf(r, c);
+            if (!f) return Error{f.error()};
+            if (auto done = (*f)->set(*c, r["value"], ctx); !done)
+                return Fail((*f)->name + ": " + done.error());
+            return Json{{"value", (*f)->get(*c)}};
+        });
 
     AddCommand("call", "{path, component, method, arg?}: runs a registered operation",
                [this](const Json& r) -> Result<Json> {
@@ -383,6 +392,17 @@ void Driver::AddEngineCommands() {
             const char* names[] = {"none", "carrier", "lan"};
             return Json{{"reachable", names[static_cast<int>(Application::InternetReachability())]}};
         });
+
+    // One handler for the device's settings: each known field it is given is applied, and the answer
+    // holds them all, so a later field joins here.
+    AddCommand("device", "{language?}: the device's settings (language: an English name, \"\" for LANG)",
+               [](const Json& r) -> Result<Json> {
+                   if (r.contains("language")) {
+                       if (!r["language"].is_string()) return Fail("language: expected a string");
+                       Application::SetSystemLanguage(r["language"].get<std::string>());
+                   }
+                   return Json{{"language", Application::SystemLanguage()}};
+               });
 
     AddCommand("pause", "{paused}: application pause or resume", [](const Json& r) -> Result<Json> {
         if (!r.contains("paused") || !r["paused"].is_boolean())

@@ -28,13 +28,18 @@ int SceneManager::IndexOf(std::string_view name) const {
     return -1;
 }
 
-const std::string& SceneManager::ActiveSceneName() const { return world_.activeSceneName; }
-int SceneManager::ActiveSceneIndex() const { return world_.activeSceneIndex; }
+const std::string& SceneManager::ActiveSceneName() const {
+    return world_.activeSceneName;
+}
+int SceneManager::ActiveSceneIndex() const {
+    return world_.activeSceneIndex;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::Queue(std::string_view name, bool async) {
     auto op = std::make_shared<AsyncOperation>();
     if (IndexOf(name) < 0) {
-        Log::Error("scene") << "Scene '" << name << "' couldn't be loaded because it is not in the build order";
+        Log::Error("scene") << "Scene '" << name
+                            << "' couldn't be loaded because it is not in the build order";
         op->failed = true;
         op->isDone = true;
         op->error = "unknown scene " + std::string(name);
@@ -44,7 +49,9 @@ std::shared_ptr<AsyncOperation> SceneManager::Queue(std::string_view name, bool 
     return op;
 }
 
-void SceneManager::LoadScene(std::string_view name) { Queue(name, false); }
+void SceneManager::LoadScene(std::string_view name) {
+    Queue(name, false);
+}
 
 void SceneManager::LoadScene(int index) {
     if (index < 0 || index >= SceneCount()) {
@@ -54,7 +61,9 @@ void SceneManager::LoadScene(int index) {
     Queue(buildOrder_[static_cast<std::size_t>(index)], false);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) { return Queue(name, true); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    return Queue(name, true);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
     if (index < 0 || index >= SceneCount()) return Queue("#" + std::to_string(index), true);
@@ -84,8 +93,7 @@ Result<void> SceneManager::Activate(const std::string& name, const nlohmann::jso
     for (GameObject* r : before)
         if (!r->persistent()) doomed.push_back(r->handle());
     for (Handle h : doomed) world_.DestroyImmediate(world_.ObjectAt(h));
-    if (!oldName.empty())
-        Raise(unloaded_, oldName);
+    if (!oldName.empty()) Raise(unloaded_, oldName);
     world_.activeSceneName = name;
     world_.activeSceneIndex = IndexOf(name);
     world_.EndBatch();

@@ -43,7 +43,8 @@ void LanguageHandler::Register(engine::Registry& r) {
     using Self = LanguageHandler;
     r.Class<LanguageHandler>("LanguageHandler")
         .Operation("SetLanguageIndex", static_cast<void (Self::*)()>(&Self::SetLanguageIndex))
-        .Operation("SetLanguageIndex", static_cast<void (Self::*)(const std::string&)>(&Self::SetLanguageIndex))
+        .Operation("SetLanguageIndex",
+                   static_cast<void (Self::*)(const std::string&)>(&Self::SetLanguageIndex))
         .Operation("SetLanguageIndex", static_cast<void (Self::*)(int)>(&Self::SetLanguageIndex))
         .Operation("UpdateLanguageText", &Self::UpdateLanguageText)
         .Operation("OnLanguageChanged", &Self::OnLanguageChanged);
@@ -76,7 +77,8 @@ std::string LanguageHandler::GetCurrentLanguageText(const std::string& key) {
         return {};
     }
     const int index = EffectiveLanguageIndex();
-    const Localization::Language& language = TextReader::Instance->allLanguages[static_cast<std::size_t>(index)];
+    const Localization::Language& language =
+        TextReader::Instance->allLanguages[static_cast<std::size_t>(index)];
     auto it = language.keyValuePair.find(key);
     if (it != language.keyValuePair.end()) return it->second;
     if (Reports().missing.emplace(index, key).second)
@@ -95,7 +97,8 @@ void LanguageHandler::SetLanguageIndex() {
             UpdateLanguageText();
             return;
         }
-        engine::Log::Warn("language") << "stored language " << stored << " is not in the table; choosing again";
+        engine::Log::Warn("language")
+            << "stored language " << stored << " is not in the table; choosing again";
     }
     SetLanguageIndex(engine::Application::SystemLanguage());
 }
@@ -168,7 +171,8 @@ void LanguageHandler::Start() {
 void LanguageHandler::OnEnable() {
     engine::SceneManager* scenes = engine::SceneManager::Instance();
     if (!scenes) return;
-    sceneListeners_.push_back(scenes->AddSceneUnloadedListener([](const std::string&) { isSceneLoading = true; }));
+    sceneListeners_.push_back(
+        scenes->AddSceneUnloadedListener([](const std::string&) { isSceneLoading = true; }));
     sceneListeners_.push_back(scenes->AddSceneLoadedListener([this](const std::string&, int) {
         UpdateLanguageText();
         isSceneLoading = false;

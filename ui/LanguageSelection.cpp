@@ -31,7 +31,8 @@ std::uint64_t NextToken() {
 
 void LanguageSelection::CloseBoard::operator()() const {
     engine::World* w = engine::World::Current();
-    if (auto* self = w ? dynamic_cast<LanguageSelection*>(w->ComponentAt(board)) : nullptr) self->OnCloseClick();
+    if (auto* self = w ? dynamic_cast<LanguageSelection*>(w->ComponentAt(board)) : nullptr)
+        self->OnCloseClick();
 }
 
 void LanguageSelection::Register(engine::Registry& r) {
@@ -62,7 +63,8 @@ void LanguageSelection::HighLightButton() {
     const int current = LanguageHandler::EffectiveLanguageIndex();
     int i = 0;
     for (engine::Transform* child : board->transform().children()) {
-        if (auto* img = child->gameObject().GetComponent<engine::Image>()) img->sprite = i == current ? hilighttx : normaltx;
+        if (auto* img = child->gameObject().GetComponent<engine::Image>())
+            img->sprite = i == current ? hilighttx : normaltx;
         ++i;
     }
 }

@@ -15,11 +15,12 @@ namespace {
 const engine::AssetRef* SpriteForLanguage(const Observer& o, const std::vector<engine::AssetRef>& sprites,
                                           bool& reported) {
     const int index = LanguageHandler::EffectiveLanguageIndex();
-    if (index >= 0 && index < static_cast<int>(sprites.size())) return &sprites[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(sprites.size()))
+        return &sprites[static_cast<std::size_t>(index)];
     if (!reported)
-        engine::Log::Error("language") << o.gameObject().Path() << ": " << o.ClassName() << " has "
-                                       << sprites.size() << " sprites, none for language " << index
-                                       << "; the picture stays";
+        engine::Log::Error("language")
+            << o.gameObject().Path() << ": " << o.ClassName() << " has " << sprites.size()
+            << " sprites, none for language " << index << "; the picture stays";
     reported = true;
     return nullptr;
 }
@@ -59,7 +60,9 @@ void UITextObserver3D::Register(engine::Registry& r) {
 }
 
 void UITextObserver::Register(engine::Registry& r) {
-    r.Class<UITextObserver>("UITextObserver").Base<Observer>().Field("textHolder", &UITextObserver::textHolder);
+    r.Class<UITextObserver>("UITextObserver")
+        .Base<Observer>()
+        .Field("textHolder", &UITextObserver::textHolder);
 }
 
 void UITextObserver::OnLanguageChanged(const std::string& value) {
@@ -73,7 +76,8 @@ void UITextObserver::OnLanguageChanged(const std::string& value) {
         return;
     }
     if (!reported_)
-        engine::Log::Error("language") << gameObject().Path() << ": UITextObserver has neither a Text nor a TextMesh";
+        engine::Log::Error("language")
+            << gameObject().Path() << ": UITextObserver has neither a Text nor a TextMesh";
     reported_ = true;
 }
 
@@ -88,11 +92,13 @@ void ImageObserver::OnLanguageChanged(const std::string&) {
     engine::Image* img = targetImg.Get();
     if (!img) img = GetComponent<engine::Image>();
     if (!img) {
-        if (!reported_) engine::Log::Error("language") << gameObject().Path() << ": ImageObserver has no image";
+        if (!reported_)
+            engine::Log::Error("language") << gameObject().Path() << ": ImageObserver has no image";
         reported_ = true;
         return;
     }
-    if (const engine::AssetRef* sprite = SpriteForLanguage(*this, sourceSprites, reported_)) img->sprite = *sprite;
+    if (const engine::AssetRef* sprite = SpriteForLanguage(*this, sourceSprites, reported_))
+        img->sprite = *sprite;
 }
 
 void SpriteeObserver::Register(engine::Registry& r) {
@@ -106,9 +112,12 @@ void SpriteeObserver::OnLanguageChanged(const std::string&) {
     engine::SpriteRenderer* sr = targetImg.Get();
     if (!sr) sr = GetComponent<engine::SpriteRenderer>();
     if (!sr) {
-        if (!reported_) engine::Log::Error("language") << gameObject().Path() << ": SpriteeObserver has no sprite renderer";
+        if (!reported_)
+            engine::Log::Error("language")
+                << gameObject().Path() << ": SpriteeObserver has no sprite renderer";
         reported_ = true;
         return;
     }
-    if (const engine::AssetRef* sprite = SpriteForLanguage(*this, sourceSprites, reported_)) sr->sprite = *sprite;
+    if (const engine::AssetRef* sprite = SpriteForLanguage(*this, sourceSprites, reported_))
+        sr->sprite = *sprite;
 }

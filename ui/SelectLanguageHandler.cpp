@@ -16,7 +16,8 @@ void SelectLanguageHandler::Awake() {
     engine::Dropdown* dd = dropDownListMultiLanguage.Get();
     if (!dd) return;
     if (dd->options.empty() && Localization::TextReader::Instance)
-        for (const auto& language : Localization::TextReader::Instance->allLanguages) dd->options.push_back(language.name);
+        for (const auto& language : Localization::TextReader::Instance->allLanguages)
+            dd->options.push_back(language.name);
     dd->SetValueWithoutNotify(LanguageHandler::EffectiveLanguageIndex());
 }
 

@@ -40,8 +40,8 @@ void TextReader::Load() {
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) {
-        engine::Log::Error("language") << resourceFileName << ": cannot read " << multiLanguageTextAsset
-                                       << "; every text is empty";
+        engine::Log::Error("language")
+            << resourceFileName << ": cannot read " << multiLanguageTextAsset << "; every text is empty";
         return;
     }
     LoadFromText(text.str(), resourceFileName);
@@ -57,8 +57,8 @@ void TextReader::LoadFromText(std::string text, const std::string& source) {
     if (allLanguages.empty())
         engine::Log::Error("language") << source << ": the header names no language; every text is empty";
     else
-        engine::Log::Info("language") << source << ": " << numberOfLanguages << " languages, "
-                                      << table.rows << " rows";
+        engine::Log::Info("language")
+            << source << ": " << numberOfLanguages << " languages, " << table.rows << " rows";
 }
 
 }  // namespace Localization

@@ -313,8 +313,8 @@ std::uint32_t GlBackend::FontTexture(GlyphAtlas& font) {
         font.MarkClean();
     } else if (fontGeneration_ != font.generation()) {
         glBindTexture(GL_TEXTURE_2D, font_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                        font.pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RGBA,
+                        GL_UNSIGNED_BYTE, font.pixels().data());
         fontGeneration_ = font.generation();
         font.MarkClean();
     } else if (font.dirtyBottom() > font.dirtyTop()) {

@@ -29,7 +29,8 @@ void GlyphAtlas::Reset() {
     for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
     // An opaque block for plain rectangles, so they batch with the text in one draw.
     for (int y = 0; y < kWhiteBlock; ++y)
-        for (int x = 0; x < kWhiteBlock; ++x) pixels_[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3] = 255;
+        for (int x = 0; x < kWhiteBlock; ++x)
+            pixels_[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3] = 255;
     penX_ = kWhiteBlock + 1;
     penY_ = 1;
     rowHeight_ = 0;
@@ -76,10 +77,12 @@ Glyph GlyphAtlas::Box(int pixelSize) {
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
             if (r < t || r >= h - t || c < t || c >= w - t)
-                pixels_[(static_cast<std::size_t>(y + r) * kSize + static_cast<std::size_t>(x + c)) * 4 + 3] = 255;
+                pixels_[(static_cast<std::size_t>(y + r) * kSize + static_cast<std::size_t>(x + c)) * 4 + 3] =
+                    255;
     const float s = 1.0f / kSize;
     const float left = static_cast<float>(std::max(1, pixelSize / 12));
-    return {left, static_cast<float>(-h), left + static_cast<float>(w), 0, x * s, y * s, (x + w) * s, (y + h) * s};
+    return {left,       static_cast<float>(-h), left + static_cast<float>(w), 0, x * s, y * s, (x + w) * s,
+            (y + h) * s};
 }
 
 Glyph GlyphAtlas::Rasterise(const text::FontFace* face, std::uint32_t glyph, int pixelSize) {
@@ -87,7 +90,8 @@ Glyph GlyphAtlas::Rasterise(const text::FontFace* face, std::uint32_t glyph, int
     FT_Face ft = face && glyph != 0 ? static_cast<FT_Face>(FaceOf(face)) : nullptr;
     if (!ft) return Box(pixelSize);
     if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
-        FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT) != 0 || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT) != 0 ||
+        FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return Box(pixelSize);
     const FT_Bitmap& bm = ft->glyph->bitmap;
     const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
@@ -99,8 +103,10 @@ Glyph GlyphAtlas::Rasterise(const text::FontFace* face, std::uint32_t glyph, int
             pixels_[(static_cast<std::size_t>(y + r) * kSize + static_cast<std::size_t>(x + c)) * 4 + 3] =
                 bm.buffer[r * bm.pitch + c];
     const float s = 1.0f / kSize;
-    const float left = static_cast<float>(ft->glyph->bitmap_left), top = static_cast<float>(ft->glyph->bitmap_top);
-    return {left, -top, left + static_cast<float>(w), -top + static_cast<float>(h), x * s, y * s, (x + w) * s, (y + h) * s};
+    const float left = static_cast<float>(ft->glyph->bitmap_left),
+                top = static_cast<float>(ft->glyph->bitmap_top);
+    return {left,        -top,       left + static_cast<float>(w), -top + static_cast<float>(h), x * s, y * s,
+            (x + w) * s, (y + h) * s};
 }
 
 const Glyph& GlyphAtlas::Get(const text::FontFace* face, std::uint32_t glyph, int pixelSize) {

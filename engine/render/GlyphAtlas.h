@@ -54,8 +54,8 @@ private:
     Glyph Box(int pixelSize);
     void* FaceOf(const text::FontFace* face);  // FT_Face; null when FreeType cannot open it
 
-    void* library_ = nullptr;                    // FT_Library
-    std::map<int, void*> ftFaces_;               // by FontFace id
+    void* library_ = nullptr;       // FT_Library
+    std::map<int, void*> ftFaces_;  // by FontFace id
     std::map<std::tuple<int, std::uint32_t, int>, Glyph> glyphs_;
     std::vector<std::uint8_t> pixels_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;

@@ -12,10 +12,11 @@ std::uint8_t ToByte(float v) {
 
 }  // namespace
 
-text::TextStyle UiBatcher::StyleFor(std::string_view face, int pixelSize, TextAlign align, float lineSpacing) {
+text::TextStyle UiBatcher::StyleFor(std::string_view face, int pixelSize, TextAlign align,
+                                    float lineSpacing) {
     text::TextStyle style;
     if (face.substr(0, 5) == "font:") face.remove_prefix(5);
-    if (!face.empty()) style.face = std::string(face);
+    style.face = face.empty() ? text::FontLibrary::Instance().defaultFace() : std::string(face);
     style.pixelSize = pixelSize;
     style.column = static_cast<int>(align) % 3;
     style.row = static_cast<int>(align) / 3;
@@ -23,9 +24,10 @@ text::TextStyle UiBatcher::StyleFor(std::string_view face, int pixelSize, TextAl
     return style;
 }
 
-int UiBatcher::FitSize(ScreenRect r, std::string_view utf8, int maxSize, float lineSpacing, std::string_view face) {
-    return text::TextLayout::Instance().FitSize(utf8, StyleFor(face, maxSize, TextAlign::UpperLeft, lineSpacing),
-                                                maxSize, r.w, r.h);
+int UiBatcher::FitSize(ScreenRect r, std::string_view utf8, int maxSize, float lineSpacing,
+                       std::string_view face) {
+    return text::TextLayout::Instance().FitSize(
+        utf8, StyleFor(face, maxSize, TextAlign::UpperLeft, lineSpacing), maxSize, r.w, r.h);
 }
 
 void UiBatcher::Clear() {
@@ -140,7 +142,8 @@ void UiBatcher::FillRadial(ScreenRect r, Color c, std::uint32_t texture, float a
 }
 
 void UiBatcher::Text(ScreenRect r, std::string_view utf8, int pixelSize, Color c, TextAlign align,
-                     GlyphAtlas& atlas, std::uint32_t atlasTexture, float lineSpacing, std::string_view face) {
+                     GlyphAtlas& atlas, std::uint32_t atlasTexture, float lineSpacing,
+                     std::string_view face) {
     if (utf8.empty() || c.a <= 0 || pixelSize <= 0) return;
     const text::TextStyle style = StyleFor(face, pixelSize, align, lineSpacing);
     const text::TextLayoutResult& layout = text::TextLayout::Instance().Layout(utf8, style, r.w, r.h);
@@ -153,7 +156,8 @@ void UiBatcher::Text(ScreenRect r, std::string_view utf8, int pixelSize, Color c
         const float x = ox + std::round(pg.x), y = oy + std::round(pg.y);
         ScreenRect q{x + g.x0, y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
         std::uint32_t a = Vertex(q.x, q.y, g.u0, g.v0, c), b = Vertex(q.x + q.w, q.y, g.u1, g.v0, c),
-                      d = Vertex(q.x + q.w, q.y + q.h, g.u1, g.v1, c), e = Vertex(q.x, q.y + q.h, g.u0, g.v1, c);
+                      d = Vertex(q.x + q.w, q.y + q.h, g.u1, g.v1, c),
+                      e = Vertex(q.x, q.y + q.h, g.u0, g.v1, c);
         indices_.insert(indices_.end(), {a, b, d, a, d, e});
         draws_.back().indexCount += 6;
     }

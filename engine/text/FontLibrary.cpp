@@ -58,6 +58,16 @@ std::string FontLibrary::folder() const {
     return folder_;
 }
 
+void FontLibrary::SetDefaultFace(std::string face) {
+    std::lock_guard lock(mutex_);
+    defaultFace_ = face.empty() ? kDefaultFace : std::move(face);
+}
+
+std::string FontLibrary::defaultFace() const {
+    std::lock_guard lock(mutex_);
+    return defaultFace_;
+}
+
 const FontFace* FontLibrary::Face(std::string_view name) {
     std::lock_guard lock(mutex_);
     if (auto it = faces_.find(name); it != faces_.end()) return it->second.get();

@@ -50,6 +50,9 @@ public:
 
     void SetFolder(std::string folder);  // forgets the faces read so far
     std::string folder() const;
+    // The face of texts that name none (the "font_face" setting).
+    void SetDefaultFace(std::string face);
+    std::string defaultFace() const;
 
     // The face of that name, read on first use; null (one error line per name) when it cannot be read.
     const FontFace* Face(std::string_view name);
@@ -63,6 +66,7 @@ private:
     FontLibrary() = default;
     mutable std::mutex mutex_;
     std::string folder_ = kDefaultFolder;
+    std::string defaultFace_ = kDefaultFace;
     std::map<std::string, std::unique_ptr<FontFace>, std::less<>> faces_;  // null: could not be read
     int nextId_ = 1;
 };

@@ -19,12 +19,18 @@ bool IsNeutral(hb_script_t s) {
 
 hb_language_t LanguageOf(hb_script_t s) {
     switch (s) {
-        case HB_SCRIPT_DEVANAGARI: return hb_language_from_string("hi", -1);
-        case HB_SCRIPT_BENGALI: return hb_language_from_string("bn", -1);
-        case HB_SCRIPT_CYRILLIC: return hb_language_from_string("ru", -1);
-        case HB_SCRIPT_GREEK: return hb_language_from_string("el", -1);
-        case HB_SCRIPT_TAMIL: return hb_language_from_string("ta", -1);
-        default: return hb_language_from_string("en", -1);
+        case HB_SCRIPT_DEVANAGARI:
+            return hb_language_from_string("hi", -1);
+        case HB_SCRIPT_BENGALI:
+            return hb_language_from_string("bn", -1);
+        case HB_SCRIPT_CYRILLIC:
+            return hb_language_from_string("ru", -1);
+        case HB_SCRIPT_GREEK:
+            return hb_language_from_string("el", -1);
+        case HB_SCRIPT_TAMIL:
+            return hb_language_from_string("ta", -1);
+        default:
+            return hb_language_from_string("en", -1);
     }
 }
 
@@ -144,8 +150,8 @@ const TextLayout::Shaped& TextLayout::Shape(std::string_view paragraph, std::str
             continue;
         }
         hb_buffer_clear_contents(buf);
-        hb_buffer_add_codepoints(buf, cps.data(), static_cast<int>(cps.size()), static_cast<unsigned>(run.begin),
-                                 static_cast<int>(run.end - run.begin));
+        hb_buffer_add_codepoints(buf, cps.data(), static_cast<int>(cps.size()),
+                                 static_cast<unsigned>(run.begin), static_cast<int>(run.end - run.begin));
         hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
         hb_buffer_set_script(buf, run.script);
         hb_buffer_set_language(buf, LanguageOf(run.script));
@@ -155,8 +161,8 @@ const TextLayout::Shaped& TextLayout::Shape(std::string_view paragraph, std::str
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, nullptr);
         for (unsigned g = 0; g < n; ++g) {
             const std::uint32_t cp = cps[info[g].cluster];
-            out.glyphs.push_back({run.face, info[g].codepoint, pos[g].x_advance / upem, pos[g].x_offset / upem,
-                                  pos[g].y_offset / upem, cp == ' ', upem});
+            out.glyphs.push_back({run.face, info[g].codepoint, pos[g].x_advance / upem,
+                                  pos[g].x_offset / upem, pos[g].y_offset / upem, cp == ' ', upem});
         }
     }
     hb_buffer_destroy(buf);
@@ -168,8 +174,8 @@ const TextLayoutResult& TextLayout::Layout(std::string_view utf8, const TextStyl
                                            float boxHeight) {
     std::string key = style.face;
     key += '\x1f' + std::to_string(style.pixelSize) + ',' + std::to_string(style.column) + ',' +
-           std::to_string(style.row) + ',' + std::to_string(style.lineSpacing) + ',' + std::to_string(boxWidth) +
-           ',' + std::to_string(boxHeight) + '\x1f';
+           std::to_string(style.row) + ',' + std::to_string(style.lineSpacing) + ',' +
+           std::to_string(boxWidth) + ',' + std::to_string(boxHeight) + '\x1f';
     key += utf8;
     if (auto it = layoutCache_.find(key); it != layoutCache_.end()) return it->second;
     // Capped by starting over, here only: the shaped paragraphs of this layout must stay put meanwhile.
@@ -186,7 +192,8 @@ const TextLayoutResult& TextLayout::Layout(std::string_view utf8, const TextStyl
     float ascender = 0, descender = 0, gap = 0;
     for (std::size_t begin = 0;;) {
         const std::size_t nl = utf8.find('\n', begin);
-        const Shaped& para = Shape(utf8.substr(begin, nl == std::string_view::npos ? nl : nl - begin), style.face);
+        const Shaped& para =
+            Shape(utf8.substr(begin, nl == std::string_view::npos ? nl : nl - begin), style.face);
         ascender = std::max(ascender, para.ascender);
         descender = std::max(descender, para.descender);
         gap = std::max(gap, para.lineGap);
@@ -226,12 +233,15 @@ const TextLayoutResult& TextLayout::Layout(std::string_view utf8, const TextStyl
     out.height = out.lineHeight * static_cast<float>(lines.size());
     float y = style.row == 0 ? 0 : style.row == 1 ? (boxHeight - out.height) / 2 : boxHeight - out.height;
     for (const Line& line : lines) {
-        const float x = style.column == 0 ? 0 : style.column == 1 ? (boxWidth - line.width) / 2 : boxWidth - line.width;
+        const float x = style.column == 0   ? 0
+                        : style.column == 1 ? (boxWidth - line.width) / 2
+                                            : boxWidth - line.width;
         const float baseline = y + out.ascent;
         float pen = 0;
         for (std::size_t k = line.begin; k < line.end; ++k) {
             const ShapedGlyph& g = line.para->glyphs[k];
-            out.glyphs.push_back({g.face, g.glyph, x + pen + g.dx * px, baseline - g.dy * px, g.advance * px});
+            out.glyphs.push_back(
+                {g.face, g.glyph, x + pen + g.dx * px, baseline - g.dy * px, g.advance * px});
             pen += g.advance * px;
         }
         out.lineWidths.push_back(line.width);
@@ -240,7 +250,8 @@ const TextLayoutResult& TextLayout::Layout(std::string_view utf8, const TextStyl
     return layoutCache_.emplace(std::move(key), std::move(out)).first->second;
 }
 
-int TextLayout::FitSize(std::string_view utf8, TextStyle style, int maxSize, float boxWidth, float boxHeight) {
+int TextLayout::FitSize(std::string_view utf8, TextStyle style, int maxSize, float boxWidth,
+                        float boxHeight) {
     auto fits = [&](int size) {
         style.pixelSize = size;
         const TextLayoutResult& l = Layout(utf8, style, boxWidth, boxHeight);

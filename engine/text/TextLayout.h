@@ -45,7 +45,8 @@ public:
     static TextLayout& Instance();  // the one the renderer and the benchmarks share
 
     // Lays out UTF-8 text in a box of that size (a line is wrapped at spaces to the width).
-    const TextLayoutResult& Layout(std::string_view utf8, const TextStyle& style, float boxWidth, float boxHeight);
+    const TextLayoutResult& Layout(std::string_view utf8, const TextStyle& style, float boxWidth,
+                                   float boxHeight);
     // The largest pixel size up to maxSize (at least 1) at which the wrapped text fits the box.
     int FitSize(std::string_view utf8, TextStyle style, int maxSize, float boxWidth, float boxHeight);
 

@@ -37,11 +37,11 @@
 #include "menu/MenuHandler.h"
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
-#include "ui/LanguageHandler.h"
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/GameDataHandler.h"
 #include "tests/support/TestWorld.h"
+#include "ui/LanguageHandler.h"
 #include "ui/RegisterUi.h"
 
 namespace menu_test {

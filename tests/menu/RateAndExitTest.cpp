@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <map>
 
-#include "ui/TextReader.h"
 #include "engine/Application.h"
 #include "engine/Transform.h"
 #include "menu/OnClickRate.h"
 #include "tests/menu/MenuFixture.h"
+#include "ui/TextReader.h"
 
 using namespace menu_test;
 using engine::Log;
@@ -148,8 +148,10 @@ TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
     reader.resourceFileName = "";
     auto& languages = l10n.AddComponent<LanguageHandler>();
     w.tw.world().EndBatch();
-    reader.LoadFromText("Key\tEnglish\tGerman\nThank You for Your Feedback\tThank You for Your Feedback\t[de] "
-                        "Thank You for Your Feedback", "test table");
+    reader.LoadFromText(
+        "Key\tEnglish\tGerman\nThank You for Your Feedback\tThank You for Your Feedback\t[de] "
+        "Thank You for Your Feedback",
+        "test table");
     languages.SetLanguageIndex(1);
     w.data->GameData->isRated = false;
     w.handler->ShowRatePopUp(3);

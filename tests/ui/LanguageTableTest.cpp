@@ -22,14 +22,31 @@ struct TableCase {
 
 std::vector<TableCase> Cases() {
     return {
-        {"TwoLanguages", "Key\tEnglish\tHindi\nPLAY\tPLAY\tखेलें", {"ENGLISH", "HINDI"}, 1,
-         {{1, "PLAY", "खेलें"}, {0, "PLAY", "PLAY"}, {1, "BACK", ""}}, ""},
+        {"TwoLanguages",
+         "Key\tEnglish\tHindi\nPLAY\tPLAY\tखेलें",
+         {"ENGLISH", "HINDI"},
+         1,
+         {{1, "PLAY", "खेलें"}, {0, "PLAY", "PLAY"}, {1, "BACK", ""}},
+         ""},
         {"NamesTrimmedAndUpperCased", "Title\t english \tHindi  \nA\ta\tb", {"ENGLISH", "HINDI"}, 1, {}, ""},
-        {"RepeatedKeyKeepsTheFirstRow", "Key\tEnglish\nA\tfirst\nA\tsecond", {"ENGLISH"}, 2, {{0, "A", "first"}}, ""},
-        {"ShortLineEndsTheTable", "Key\tEnglish\tHindi\nA\ta\tअ\nB\tb\nC\tc\tस", {"ENGLISH", "HINDI"}, 1,
-         {{1, "A", "अ"}, {1, "C", ""}}, "line 3"},
-        {"CarriageReturnStaysInTheLastValue", "Key\tEnglish\tHindi\r\nA\ta\tअ\r\nB\tb\tब", {"ENGLISH", "HINDI"}, 2,
-         {{0, "A", "a"}, {1, "A", "अ\r"}, {1, "B", "ब"}}, ""},
+        {"RepeatedKeyKeepsTheFirstRow",
+         "Key\tEnglish\nA\tfirst\nA\tsecond",
+         {"ENGLISH"},
+         2,
+         {{0, "A", "first"}},
+         ""},
+        {"ShortLineEndsTheTable",
+         "Key\tEnglish\tHindi\nA\ta\tअ\nB\tb\nC\tc\tस",
+         {"ENGLISH", "HINDI"},
+         1,
+         {{1, "A", "अ"}, {1, "C", ""}},
+         "line 3"},
+        {"CarriageReturnStaysInTheLastValue",
+         "Key\tEnglish\tHindi\r\nA\ta\tअ\r\nB\tb\tब",
+         {"ENGLISH", "HINDI"},
+         2,
+         {{0, "A", "a"}, {1, "A", "अ\r"}, {1, "B", "ब"}},
+         ""},
         {"FinalLineFeedIsAShortLine", "Key\tEnglish\nA\ta\n", {"ENGLISH"}, 1, {{0, "A", "a"}}, "line 3"},
         {"ExtraFieldsAreIgnored", "Key\tEnglish\nA\ta\tstray", {"ENGLISH"}, 1, {{0, "A", "a"}}, ""},
         {"Empty", "", {}, 0, {}, ""},
@@ -59,6 +76,8 @@ TEST_P(LanguageTableParse, GivesLanguagesRowsAndTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, LanguageTableParse, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<TableCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<TableCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -28,12 +28,15 @@ std::string Read(const fs::path& p) {
     return s.str();
 }
 
-void CollectObserverKeys(const nlohmann::json& j, const std::string& where, std::map<std::string, std::string>& keys) {
+void CollectObserverKeys(const nlohmann::json& j, const std::string& where,
+                         std::map<std::string, std::string>& keys) {
     if (j.is_object()) {
         if (j.contains("type") && j["type"].is_string() && j.contains("key") && j["key"].is_string()) {
             const std::string type = j["type"];
-            if (type.size() >= 8 && type.compare(type.size() - 8, 8, "Observer") == 0) keys.emplace(j["key"], where);
-            if (type.size() >= 10 && type.compare(type.size() - 10, 10, "Observer3D") == 0) keys.emplace(j["key"], where);
+            if (type.size() >= 8 && type.compare(type.size() - 8, 8, "Observer") == 0)
+                keys.emplace(j["key"], where);
+            if (type.size() >= 10 && type.compare(type.size() - 10, 10, "Observer3D") == 0)
+                keys.emplace(j["key"], where);
         }
         for (const auto& [k, v] : j.items()) CollectObserverKeys(v, where, keys);
     } else if (j.is_array()) {
@@ -47,7 +50,8 @@ std::map<std::string, std::string> KeysLookedUp() {
     for (const char* folder : {"assets/scenes", "assets/prefabs"})
         for (const auto& e : fs::directory_iterator(kSource / folder))
             if (e.path().extension() == ".json")
-                CollectObserverKeys(nlohmann::json::parse(Read(e.path())), e.path().filename().string(), keys);
+                CollectObserverKeys(nlohmann::json::parse(Read(e.path())), e.path().filename().string(),
+                                    keys);
     const std::regex lookup(R"((GetCurrentLanguageText|Translate|LanguageText::Get)\(\s*"([^"]+)\")");
     for (const char* folder : {"gameplay", "menu", "sdk", "services", "ui"})
         for (const auto& e : fs::recursive_directory_iterator(kSource / folder)) {
@@ -87,7 +91,8 @@ TEST(TranslationTable, EveryKeyLookedUpHasATextInEveryLanguage) {
     ASSERT_GT(keys.size(), 60u) << "the scan found the scenes' observers";
     for (const auto& [key, where] : keys)
         for (const auto& language : table.languages)
-            EXPECT_FALSE(language.ValueOfKey(key).empty()) << "\"" << key << "\" (" << where << ") in " << language.name;
+            EXPECT_FALSE(language.ValueOfKey(key).empty())
+                << "\"" << key << "\" (" << where << ") in " << language.name;
 }
 
 }  // namespace

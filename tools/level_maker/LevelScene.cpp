@@ -134,7 +134,8 @@ O Ui(const std::string& name, float x, float y, float w, float h) {
 // A label with words follows the language: its English text is its translation key. Numbers,
 // symbols and the texts the code writes stay as they are.
 bool Translated(const std::string& text) {
-    return text != "II" && std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+    return text != "II" &&
+           std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
 }
 O Label(const std::string& name, float x, float y, float w, float h, const std::string& text, int size = 28) {
     O o = Ui(name, x, y, w, h);
