@@ -223,35 +223,34 @@ void Driver::AddEngineCommands() {
                    return Json{{"value", (*f)->get(*c)}};
                });
 
-    AddCommand(
-        "set",
-        "{path, component, field, value}, {path, field:\"active\", value} or {static, value}: writes a field",
-        [this, fieldOf](const Json& r) -> Result<Json> {
-            if (!r.contains("value")) return Fail("missing \"value\"");
-            FieldContext ctx;
-            if (r.contains("static")) {
-                auto name = StringArg(r, "static");
-                if (!name) return Error{name.error()};
-                const StaticFieldInfo* s = world_.registry().FindStatic(*name);
-                if (!s) return Fail("no static field " + *name);
-                if (auto done = s->set(r["value"], ctx); !done) return Fail(*name + ": " + done.error());
-                return Json{{"value", s->get()}};
-            }
-            // An object's own active flag: {"path", "field": "active", "value": bool}, no component.
-            if (!r.contains("component") && r.value("field", "") == "active") {
-                auto go = ObjectAt(r);
-                if (!go) return Error{go.error()};
-                if (!r["value"].is_boolean()) return Fail("active: expected bool");
-                (*go)->SetActive(r["value"].get<bool>());
-                return Json{{"value", (*go)->activeSelf()}};
-            }
-            Component* c = nullptr;
-            auto f = fieldOf(r, c);
-            if (!f) return Error{f.error()};
-            if (auto done = (*f)->set(*c, r["value"], ctx); !done)
-                return Fail((*f)->name + ": " + done.error());
-            return Json{{"value", (*f)->get(*c)}};
-        });
+    AddCommand("set", "{path, component, field, value} or {static, value}: writes a field",
+               [this, fieldOf](const Json& r) -> Result<Json> {
+                   if (!r.contains("value")) return Fail("missing \"value\"");
+                   FieldContext ctx;
+                   if (r.contains("static")) {
+                       auto name = StringArg(r, "static");
+                       if (!name) return Error{name.error()};
+                       const StaticFieldInfo* s = world_.registry().FindStatic(*name);
+                       if (!s) return Fail("no static field " + *name);
+                       if (auto done = s->set(r["value"], ctx); !done)
+                           return Fail(*name + ": " + done.error());
+                       return Json{{"value", s->get()}};
+                   }
+                   // An object's own active flag: {"path", "field": "active", "value": bool}, no component.
+                   if (!r.contains("component") && r.value("field", "") == "active") {
+                       auto go = ObjectAt(r);
+                       if (!go) return Error{go.error()};
+                       if (!r["value"].is_boolean()) return Fail("active: expected bool");
+                       (*go)->SetActive(r["value"].get<bool>());
+                       return Json{{"value", (*go)->activeSelf()}};
+                   }
+                   Component* c = nullptr;
+                   auto f = fieldOf(r, c);
+                   if (!f) return Error{f.error()};
+                   if (auto done = (*f)->set(*c, r["value"], ctx); !done)
+                       return Fail((*f)->name + ": " + done.error());
+                   return Json{{"value", (*f)->get(*c)}};
+               });
 
     AddCommand("call", "{path, component, method, arg?}: runs a registered operation",
                [this](const Json& r) -> Result<Json> {
