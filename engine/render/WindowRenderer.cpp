@@ -15,6 +15,7 @@
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/UiCollector.h"
+#include "engine/render/WorldLabels.h"
 #include "engine/ui/GUI.h"
 
 namespace engine::render {
@@ -27,6 +28,7 @@ struct WindowRenderer::Impl {
     UiBatcher ui;
     SceneCollector scene;
     UiCollector uiCollector;
+    WorldLabels worldLabels;
     SdlInput input;
     RenderStats stats;
     bool overlay = false;
@@ -74,12 +76,14 @@ struct WindowRenderer::Impl {
         ui.Clear();
         ui.SetSolid(gl.FontTexture(font), GlyphAtlas::kWhiteUv, GlyphAtlas::kWhiteUv);
         const int atlasGeneration = font.generation();
+        worldLabels.Collect(world, ui, font, gl, width, height);
         uiCollector.Collect(world, ui, font, gl);
         if (font.generation() != atlasGeneration) {
             // The atlas filled up and started over mid-frame: the quads before that point at evicted
             // glyphs, so the frame's UI is laid out again on the fresh page.
             ui.Clear();
             ui.SetSolid(gl.FontTexture(font), GlyphAtlas::kWhiteUv, GlyphAtlas::kWhiteUv);
+            worldLabels.Collect(world, ui, font, gl, width, height);
             uiCollector.Collect(world, ui, font, gl);
         }
         if (runGui) world.RunOnGUI();
