@@ -40,6 +40,9 @@ void LanguageSelection::Register(engine::Registry& r) {
         .Field("Board", &LanguageSelection::Board)
         .Field("normaltx", &LanguageSelection::normaltx)
         .Field("hilighttx", &LanguageSelection::hilighttx)
+        .Field("normalColor", &LanguageSelection::normalColor)
+        .Field("hilightColor", &LanguageSelection::hilightColor)
+        .Operation("Show", &LanguageSelection::Show)
         .Operation("OnLanguageSelect", &LanguageSelection::OnLanguageSelect)
         .Operation("OnCloseClick", &LanguageSelection::OnCloseClick)
         .Operation("HighLightButton", &LanguageSelection::HighLightButton);
@@ -57,14 +60,21 @@ void LanguageSelection::OnEnable() {
     stack->pages.push_back(callMethod);
 }
 
+void LanguageSelection::Show() {
+    gameObject().SetActive(true);
+}
+
 void LanguageSelection::HighLightButton() {
     engine::GameObject* board = Board.Get();
     if (!board) return;
     const int current = LanguageHandler::EffectiveLanguageIndex();
     int i = 0;
     for (engine::Transform* child : board->transform().children()) {
-        if (auto* img = child->gameObject().GetComponent<engine::Image>())
+        if (auto* img = child->gameObject().GetComponent<engine::Image>()) {
             img->sprite = i == current ? hilighttx : normaltx;
+            const engine::Color& tint = i == current ? hilightColor : normalColor;
+            if (tint.a > 0) img->color = tint;
+        }
         ++i;
     }
 }

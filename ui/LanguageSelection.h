@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Refs.h"
 #include "sdk/CallMethod.h"
 
@@ -16,9 +17,14 @@ class LanguageSelection : public engine::Behaviour {
 public:
     engine::ObjectRef Board;
     engine::AssetRef normaltx, hilighttx;
+    // Tints for the same, so that the highlight shows while the skin has no pictures for it; a tint
+    // with alpha 0 leaves the button's colour alone.
+    engine::Color normalColor{0, 0, 0, 0}, hilightColor{0, 0, 0, 0};
     sdk::CallMethod callMethod;  // our entry of the page stack
 
     void OnEnable() override;
+    // Opens the board (the settings page's language button, the login scene's language button).
+    void Show();
     void OnLanguageSelect(int indx);
     void OnCloseClick();
     void HighLightButton();

@@ -21,6 +21,12 @@ void SelectLanguageHandler::Awake() {
     dd->SetValueWithoutNotify(LanguageHandler::EffectiveLanguageIndex());
 }
 
+void SelectLanguageHandler::Update() {
+    engine::Dropdown* dd = dropDownListMultiLanguage.Get();
+    const int current = LanguageHandler::EffectiveLanguageIndex();
+    if (dd && !dd->expanded && dd->value != current) dd->SetValueWithoutNotify(current);
+}
+
 void SelectLanguageHandler::SelectLanguage() {
     engine::Dropdown* dd = dropDownListMultiLanguage.Get();
     LanguageHandler* handler = LanguageHandler::Instance();

@@ -16,6 +16,8 @@ public:
     // Shows the current language without choosing it: nothing is stored, so a fresh start with an
     // unmatched device language still asks the device next time.
     void Awake() override;
+    // Keeps showing the current language when another picker changes it (the list closed only).
+    void Update() override;
     // Bound to the dropdown's value-changed event: chooses the caption's language.
     void SelectLanguage();
     static void Register(engine::Registry& r);

@@ -221,6 +221,7 @@ TEST_F(LanguageHandlerTest, BoardRefreshesEveryObserverMovesTheHighlightAndLeave
     picker.Board = &board;
     picker.normaltx = {"sprite:normal"};
     picker.hilighttx = {"sprite:hilight"};
+    picker.hilightColor = {1, 0.5f, 0, 1};  // normalColor stays clear: the button keeps its own
     tw.world().EndBatch();
 
     page.SetActive(true);
@@ -231,6 +232,7 @@ TEST_F(LanguageHandlerTest, BoardRefreshesEveryObserverMovesTheHighlightAndLeave
     EXPECT_EQ(back.text, "वापस");
     EXPECT_EQ(buttons[0]->sprite.uri, "sprite:normal");
     EXPECT_EQ(buttons[1]->sprite.uri, "sprite:hilight");
+    EXPECT_FLOAT_EQ(buttons[1]->color.g, 0.5f);
     picker.SetEnabled(false);
     picker.SetEnabled(true);
     EXPECT_EQ(stack.pages.size(), 2u) << "already on top: not pushed again";
