@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/TextLayout.h"
 #include "sdk/MessageKeys.h"
 #include "ui/LanguageTable.h"
 
@@ -93,6 +94,17 @@ TEST(TranslationTable, EveryKeyLookedUpHasATextInEveryLanguage) {
         for (const auto& language : table.languages)
             EXPECT_FALSE(language.ValueOfKey(key).empty())
                 << "\"" << key << "\" (" << where << ") in " << language.name;
+}
+
+TEST(TranslationTable, EveryTextIsDrawnWithoutAMissingGlyph) {
+    const auto table = Localization::ParseLanguageTable(Read(kSource / "assets/MultiLanguageData.txt"));
+    for (const auto& language : table.languages)
+        for (const auto& [key, text] : language.keyValuePair) {
+            const auto& shaped =
+                engine::text::TextLayout::Instance().Shape(text, engine::text::FontLibrary::kDefaultFace);
+            for (const auto& g : shaped.glyphs)
+                EXPECT_NE(g.glyph, 0u) << "\"" << text << "\" (" << language.name << ")";
+        }
 }
 
 }  // namespace

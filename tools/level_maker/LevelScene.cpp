@@ -139,8 +139,12 @@ bool Translated(const std::string& text) {
 }
 O Label(const std::string& name, float x, float y, float w, float h, const std::string& text, int size = 28) {
     O o = Ui(name, x, y, w, h);
-    o.Add(Comp("Text", {{"text", text}, {"fontSize", size}}));
-    if (Translated(text)) o.Add(Comp("UITextObserver", {{"key", text}}));
+    // A translation may run longer than the English: it shrinks to fit rather than spill over.
+    if (Translated(text))
+        o.Add(Comp("Text", {{"text", text}, {"fontSize", size}, {"bestFit", true}}))
+            .Add(Comp("UITextObserver", {{"key", text}}));
+    else
+        o.Add(Comp("Text", {{"text", text}, {"fontSize", size}}));
     return o;
 }
 O Btn(const std::string& name, float x, float y, float w, float h, const std::string& text, Json bindings) {
