@@ -89,7 +89,9 @@ Glyph GlyphAtlas::Rasterise(const text::FontFace* face, std::uint32_t glyph, int
     ++rasterised_;
     FT_Face ft = face && glyph != 0 ? static_cast<FT_Face>(FaceOf(face)) : nullptr;
     if (!ft) return Box(pixelSize);
-    if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
+    // Setting the size costs about as much as a small glyph: only when it changes.
+    if ((ft->size->metrics.y_ppem != pixelSize &&
+         FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0) ||
         FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT) != 0 ||
         FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return Box(pixelSize);
@@ -121,11 +123,6 @@ const Glyph& GlyphAtlas::Get(const text::FontFace* face, std::uint32_t glyph, in
         g = Rasterise(face, glyph, pixelSize);
     }
     return glyphs_.emplace(key, g).first->second;
-}
-
-void GlyphAtlas::Prewarm(std::string_view utf8, const text::TextStyle& style) {
-    const text::TextLayoutResult& l = text::TextLayout::Instance().Layout(utf8, style, 1e9f, 1e9f);
-    for (const text::PlacedGlyph& g : l.glyphs) Get(g.face, g.glyph, style.pixelSize);
 }
 
 }  // namespace engine::render

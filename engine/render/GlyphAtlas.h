@@ -34,8 +34,6 @@ public:
 
     // Glyph 0, or any glyph of a face that cannot be rasterised, is the missing-glyph box.
     const Glyph& Get(const text::FontFace* face, std::uint32_t glyph, int pixelSize);
-    // Rasterises every glyph of the text ahead of its first frame (a language's texts on a switch).
-    void Prewarm(std::string_view utf8, const text::TextStyle& style);
 
     std::size_t glyphCount() const { return glyphs_.size(); }
     std::uint64_t rasterised() const { return rasterised_; }  // since creation, starts over included

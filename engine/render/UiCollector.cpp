@@ -112,7 +112,7 @@ void DrawDropdownList(const Dropdown& dd, UiBatcher& ui, GlyphAtlas& font, GlBac
         ui.Quad({row.x, row.y + row.h - 1, row.w, 1}, {0.7f, 0.7f, 0.7f, 1});
         ScreenRect inner{row.x + 10 * scale, row.y, row.w - 20 * scale, row.h};
         ui.Text(inner, dd.options[i], static_cast<int>(std::lround(size * scale)), textColor,
-                TextAlign::MiddleLeft, font, gl.FontTexture(font), 1.0f, face);
+                TextAlign::MiddleLeft, font, gl.FontTextureId(font), 1.0f, face);
     }
 }
 
@@ -136,7 +136,7 @@ void UiCollector::Collect(World& world, UiBatcher& ui, GlyphAtlas& font, GlBacke
             if (text->bestFit) size = UiBatcher::FitSize(r, text->text, size, 1.0f, text->font.uri);
             ui.Text(r, text->text, size, c,
                     static_cast<TextAlign>(std::clamp(static_cast<int>(text->alignment), 0, 8)), font,
-                    gl.FontTexture(font), 1.0f, text->font.uri);
+                    gl.FontTextureId(font), 1.0f, text->font.uri);
         } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
             const Rect& uv = raw->uvRect;  // bottom-left origin, as texture coordinates go
             std::uint32_t tex = 0;

@@ -66,7 +66,7 @@ void WorldLabels::Collect(World& world, UiBatcher& ui, GlyphAtlas& atlas, GlBack
             const ScreenRect r{x - boxW * static_cast<float>(col) / 2, y - boxH * static_cast<float>(row) / 2,
                                boxW, boxH};
             ui.Text(r, mesh->text, size, mesh->color, static_cast<TextAlign>(mesh->anchor), atlas,
-                    gl.FontTexture(atlas), 1.0f, mesh->font.uri);
+                    gl.FontTextureId(atlas), 1.0f, mesh->font.uri);
         }
         if (auto* sprite = go.GetComponent<SpriteRenderer>();
             sprite && sprite->enabled() && !sprite->sprite.empty()) {
