@@ -23,7 +23,8 @@ json Label(GameProcess& game, const char* path) {
 
 int MissingKeyLines(GameProcess& game) {
     int missing = 0;
-    for (const json& line : game.Send({{"cmd", "log"}})["lines"])
+    const json log = game.Send({{"cmd", "log"}});
+    for (const json& line : log["lines"])
         missing += line["text"].get<std::string>().find("missing key") != std::string::npos;
     return missing;
 }

@@ -25,7 +25,16 @@
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gameplay/BtnAct_AdsRelated.h"
+#include "gameplay/CarUpgradeManager.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/RegisterGameplay.h"
+#include "menu/CharSelection.h"
+#include "menu/DailyBonusPage.h"
+#include "menu/LevelSelectionManager.h"
+#include "menu/MenuHandler.h"
+#include "menu/RatePopHandler.h"
+#include "menu/RatePopUp_Velmora.h"
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/RegisterServices.h"
@@ -116,8 +125,24 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     PlayerPrefs::Close();
 }
 
+// A world's end destroys its objects without OnDestroy, so the singletons of the menu scene another
+// test loaded still name its components: cleared before loading the scene again.
+void ClearMenuSingletons() {
+    MenuHandler::Instance = {};
+    UI_Handler::_instance = {};
+    LevelSelectionManager::Instance = {};
+    CharSelection::Instance = {};
+    DailyBonusPage::_instance = {};
+    RatePopHandler::Instance = {};
+    RatePopUp_Velmora::Instance = {};
+    BtnAct_AdsRelated::myScript = {};
+    GameManager::Instance = {};
+    CarUpgradeManager::myScript = {};
+}
+
 // The main page in Hindi: every label's white pixels lie inside its own rectangle, and there are plenty.
 TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
+    ClearMenuSingletons();
     Log::SetConsole(nullptr, nullptr);
     PlayerPrefs::Close();
     Time::Reset();
