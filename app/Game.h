@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "Options.h"
+#include "app/FrameStats.h"
+#include "app/Modules.h"
 #include "engine/Driver.h"
 #include "engine/Registry.h"
 #include "engine/Result.h"
@@ -24,6 +26,7 @@ public:
     engine::World& world() { return *world_; }
     engine::SceneManager& scenes() { return *scenes_; }
     const Options& options() const { return options_; }
+    FrameStats& frameStats() { return stats_; }
 
 private:
     Options options_;
@@ -31,9 +34,5 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::SceneManager> scenes_;
     bool shutDown_ = false;
+    FrameStats stats_;
 };
-
-// The scenes in build order: 0 start-up, 1 menu, 2 the levels.
-const std::vector<std::string>& BuildOrder();
-// Every module's components, registered once.
-void RegisterAllComponents(engine::Registry& registry);

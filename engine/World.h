@@ -21,6 +21,7 @@
 #include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Invoker.h"
+#include "engine/ListenerList.h"
 #include "engine/SlotTable.h"
 #include "engine/Tween.h"
 
@@ -56,6 +57,9 @@ public:
     // that every object of the batch exists before any of them wakes.
     void BeginBatch();
     void EndBatch();
+    // Told when the outermost batch opens (true) and after its components woke (false); physics enters
+    // a whole scene's colliders at once.
+    void AddBatchListener(std::function<void(bool opening)> listener);
 
     void Destroy(GameObject* go, float delay = 0);
     void Destroy(Component* c, float delay = 0);
@@ -117,9 +121,9 @@ public:
         return ref;
     }
 
-    std::function<void(GameObject&)> onLayerChanged;                // physics listens
-    std::function<void(GameObject&)> onObjectDestroying;            // physics, tweens listen
-    std::function<void(GameObject&, bool active)> onActiveChanged;  // physics listens
+    ListenerList<GameObject&> onLayerChanged;                    // physics listens
+    ListenerList<GameObject&> onObjectDestroying;                // physics, tweens listen
+    ListenerList<GameObject&, bool /*active*/> onActiveChanged;  // physics listens
 
 private:
     // Live behaviours that have a given per-frame hook, in the order they went live. Removal leaves a
@@ -156,7 +160,7 @@ private:
     void RunHooks(FramePhase phase);
     void ProcessDestroys();
     void DestroyTree(GameObject& go);
-    void Free(GameObject& go);
+    void Free(GameObject& go, bool detach = true);
 
     Registry& registry_;
     static inline World* current_ = nullptr;
@@ -170,6 +174,7 @@ private:
     std::vector<Handle> startQueue_;
     int batchDepth_ = 0;
     std::vector<Handle> wakeQueue_;  // components waiting for the batch to close
+    std::vector<std::function<void(bool)>> batchListeners_;
 
     struct PendingDestroy {
         Handle object;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
-#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -78,8 +78,8 @@ struct SceneFixture : ::testing::Test {
         Widget::Register(tw.registry());
         Keeper::Register(tw.registry());
         Kind::Register(tw.registry());
-        scenes = std::make_unique<SceneManager>(
-            tw.world(), dir.string(), std::vector<std::string>{"BaseScene", "MenuScene", "GameSceneLevels"});
+        scenes = std::make_unique<SceneManager>(tw.world(), dir.string(),
+                                                std::vector<std::string>{"BaseScene", "MenuScene", "GameSceneLevels"});
         Log::SetConsole(nullptr, nullptr);
         Log::Clear();
     }
@@ -124,8 +124,7 @@ TEST_F(SceneFixture, LoadsFieldsOfEveryKindAndResolvesReferencesBeforeAwake) {
 }
 
 TEST_F(SceneFixture, BrokenDocumentsFailWithOneLineNamingDocumentPathAndFieldAndKeepTheScene) {
-    Write("scenes/BaseScene.json",
-          R"({"name":"BaseScene","objects":[{"name":"Keep","components":[{"type":"Keeper"}]}]})");
+    Write("scenes/BaseScene.json", R"({"name":"BaseScene","objects":[{"name":"Keep","components":[{"type":"Keeper"}]}]})");
     ASSERT_TRUE(scenes->LoadSceneNow("BaseScene"));
     struct Case {
         const char* what;
@@ -134,33 +133,26 @@ TEST_F(SceneFixture, BrokenDocumentsFailWithOneLineNamingDocumentPathAndFieldAnd
     };
     const Case cases[] = {
         {"malformed", R"({"objects":[)", "scenes/MenuScene.json: malformed JSON"},
-        {"number too large", R"({"objects":[{"name":"A","layer":1e999}]})",
-         "scenes/MenuScene.json: malformed JSON"},
+        {"number too large", R"({"objects":[{"name":"A","layer":1e999}]})", "scenes/MenuScene.json: malformed JSON"},
         {"no objects", R"({"name":"x"})", "scenes/MenuScene.json: expected"},
-        {"unknown component",
-         R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
+        {"unknown component", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
          "scenes/MenuScene.json: /A/B: Nope: unknown component"},
         {"unknown field", R"({"objects":[{"name":"A","components":[{"type":"Widget","cuont":1}]}]})",
          "scenes/MenuScene.json: /A: Widget.cuont: unknown field"},
         {"wrong type", R"({"objects":[{"name":"A","components":[{"type":"Widget","flag":"yes"}]}]})",
          "scenes/MenuScene.json: /A: Widget.flag: expected bool, got \"yes\""},
-        {"wrong list element",
-         R"({"objects":[{"name":"A","components":[{"type":"Widget","list":[1,"x"]}]}]})",
+        {"wrong list element", R"({"objects":[{"name":"A","components":[{"type":"Widget","list":[1,"x"]}]}]})",
          "scenes/MenuScene.json: /A: Widget.list: [1]: expected int, got \"x\""},
-        {"dangling path",
-         R"({"objects":[{"name":"A","components":[{"type":"Widget","target":"/A/Missing"}]}]})",
-         "scenes/MenuScene.json: no object at /A/Missing"},
-        {"path into the old scene",
-         R"({"objects":[{"name":"A","components":[{"type":"Widget","target":"/Keep"}]}]})",
+        {"dangling path", R"({"objects":[{"name":"A","components":[{"type":"Widget","target":"/A/Missing"}]}]})",
+         "scenes/MenuScene.json: /A: Widget.target: no object at /A/Missing"},
+        {"path into the old scene", R"({"objects":[{"name":"A","components":[{"type":"Widget","target":"/Keep"}]}]})",
          "no object at /Keep"},
         {"bad vector", R"({"objects":[{"name":"A","transform":{"position":[1,2]}}]})",
          "scenes/MenuScene.json: /A: transform.position: expected [x, y, z]"},
         {"unknown key", R"({"objects":[{"name":"A","actve":true}]})", "/A: unknown key 'actve'"},
         {"bad name", R"({"objects":[{"name":"A/B"}]})", "name: expected a name without '/'"},
-        {"missing prefab", R"({"objects":[{"prefab":"Ghost","name":"G"}]})",
-         "prefabs/Ghost.json: cannot be read"},
-        {"hostile prefab name", R"({"objects":[{"prefab":"../scenes/BaseScene","name":"G"}]})",
-         "bad prefab name"},
+        {"missing prefab", R"({"objects":[{"prefab":"Ghost","name":"G"}]})", "prefabs/Ghost.json: cannot be read"},
+        {"hostile prefab name", R"({"objects":[{"prefab":"../scenes/BaseScene","name":"G"}]})", "bad prefab name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,9 +175,7 @@ TEST_F(SceneFixture, BrokenDocumentsFailWithOneLineNamingDocumentPathAndFieldAnd
 }
 
 TEST_F(SceneFixture, PrefabInstancesTakeOverridesAndReferToTheirOwnObjects) {
-    Write(
-        "prefabs/Bike.json",
-        R"({"name":"Bike","root":{"name":"Bike","components":[{"type":"Widget","count":1,"target":"/Bike/FrontWheel"}],
+    Write("prefabs/Bike.json", R"({"name":"Bike","root":{"name":"Bike","components":[{"type":"Widget","count":1,"target":"/Bike/FrontWheel"}],
       "children":[{"name":"FrontWheel","components":[{"type":"Widget","speed":1}]},{"name":"BackWheel"}]}})");
     Write("scenes/GameSceneLevels.json", R"({"objects":[{"name":"Level1","children":[
       {"prefab":"Bike","name":"Bike_h1_b1","tag":"Vehicle","overrides":{"":{"Widget":{"count":7}},"FrontWheel":{"active":false,"Widget":{"speed":4}}}},
@@ -200,10 +190,8 @@ TEST_F(SceneFixture, PrefabInstancesTakeOverridesAndReferToTheirOwnObjects) {
     EXPECT_EQ(b->GetComponent<Widget>()->count, 1);
     EXPECT_FALSE(tw.world().FindByPath("/Level1/Bike_h1_b1/FrontWheel")->activeSelf());
     EXPECT_FLOAT_EQ(tw.world().FindByPath("/Level1/Bike_h1_b1/FrontWheel")->GetComponent<Widget>()->speed, 4);
-    EXPECT_EQ(a->GetComponent<Widget>()->target.Get(),
-              tw.world().FindByPath("/Level1/Bike_h1_b1/FrontWheel"));
-    EXPECT_EQ(b->GetComponent<Widget>()->target.Get(),
-              tw.world().FindByPath("/Level1/Bike_h2_b1/FrontWheel"));
+    EXPECT_EQ(a->GetComponent<Widget>()->target.Get(), tw.world().FindByPath("/Level1/Bike_h1_b1/FrontWheel"));
+    EXPECT_EQ(b->GetComponent<Widget>()->target.Get(), tw.world().FindByPath("/Level1/Bike_h2_b1/FrontWheel"));
     EXPECT_NE(tw.world().FindByPath("/Level1/Bike_h2_b1/Extra"), nullptr);
     EXPECT_FLOAT_EQ(b->transform().localPosition().x, 5);
 }
@@ -217,12 +205,10 @@ TEST_F(SceneFixture, APrefabThatContainsItselfIsRefused) {
 }
 
 TEST_F(SceneFixture, SurvivorsStayAcrossLoadsAndEventsFire) {
-    Write("scenes/BaseScene.json",
-          R"({"objects":[{"name":"PluginManager","components":[{"type":"Keeper"}]},{"name":"Temp"}]})");
+    Write("scenes/BaseScene.json", R"({"objects":[{"name":"PluginManager","components":[{"type":"Keeper"}]},{"name":"Temp"}]})");
     Write("scenes/MenuScene.json", R"({"objects":[{"name":"Menu"}]})");
     std::vector<std::string> events;
-    scenes->AddSceneLoadedListener(
-        [&](const std::string& n, int i) { events.push_back("loaded " + n + " " + std::to_string(i)); });
+    scenes->AddSceneLoadedListener([&](const std::string& n, int i) { events.push_back("loaded " + n + " " + std::to_string(i)); });
     scenes->AddSceneUnloadedListener([&](const std::string& n) { events.push_back("unloaded " + n); });
     ASSERT_TRUE(scenes->LoadSceneNow("BaseScene"));
     tw.world().DontDestroyOnLoad(tw.world().Find("PluginManager"));
@@ -289,8 +275,7 @@ TEST_F(SceneFixture, InstantiateCopiesFieldsAndPointsInternalReferencesAtTheCopy
     EXPECT_EQ(copy->name(), "Template(Clone)");
     auto* cw = copy->GetComponent<Widget>();
     EXPECT_EQ(cw->count, 9);
-    EXPECT_EQ(cw->target.Get(),
-              copy->transform().Find("Part") ? &copy->transform().Find("Part")->gameObject() : nullptr);
+    EXPECT_EQ(cw->target.Get(), copy->transform().Find("Part") ? &copy->transform().Find("Part")->gameObject() : nullptr);
     EXPECT_NE(cw->target.Get(), &child);
     EXPECT_EQ(cw->awakes, 1);
     EXPECT_FLOAT_EQ(copy->transform().position().y, 2);
@@ -302,8 +287,7 @@ struct Reward {
     std::string title = "Good";
     std::vector<int> stars;
     static constexpr auto Fields() {
-        return std::tuple{Field("coins", &Reward::coins), Field("title", &Reward::title),
-                          Field("stars", &Reward::stars)};
+        return std::tuple{Field("coins", &Reward::coins), Field("title", &Reward::title), Field("stars", &Reward::stars)};
     }
 };
 class Rewarder : public Behaviour {
@@ -327,20 +311,17 @@ TEST_F(SceneFixture, PlainRecordFieldsReadAsObjectsKeepingDefaultsAndNamingBadKe
     ASSERT_EQ(r->table.size(), 2u);
     EXPECT_EQ(r->table[0].stars, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(r->table[1].coins, 100);
-    Write("scenes/GameSceneLevels.json",
-          R"({"objects":[{"name":"R","components":[{"type":"Rewarder","reward":{"coins":"lots"}}]}]})");
+    Write("scenes/GameSceneLevels.json", R"({"objects":[{"name":"R","components":[{"type":"Rewarder","reward":{"coins":"lots"}}]}]})");
     auto bad = scenes->LoadSceneNow("GameSceneLevels");
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().find("/R: Rewarder.reward: coins: expected int"), std::string::npos) << bad.error();
 }
 
 TEST_F(SceneFixture, AFieldNamedTypeIsWrittenUnderFields) {
-    Write("scenes/MenuScene.json",
-          R"({"objects":[{"name":"Sun","components":[{"type":"Kind","fields":{"type":1}}]}]})");
+    Write("scenes/MenuScene.json", R"({"objects":[{"name":"Sun","components":[{"type":"Kind","fields":{"type":1}}]}]})");
     ASSERT_TRUE(scenes->LoadSceneNow("MenuScene"));
     EXPECT_EQ(tw.world().Find("Sun")->GetComponent<Kind>()->type, 1);
-    Write("scenes/GameSceneLevels.json",
-          R"({"objects":[{"name":"Sun","components":[{"type":"Kind","fields":{"kind":1}}]}]})");
+    Write("scenes/GameSceneLevels.json", R"({"objects":[{"name":"Sun","components":[{"type":"Kind","fields":{"kind":1}}]}]})");
     auto bad = scenes->LoadSceneNow("GameSceneLevels");
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().find("/Sun: Kind.kind: unknown field"), std::string::npos) << bad.error();
