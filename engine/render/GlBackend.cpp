@@ -288,7 +288,7 @@ void GlBackend::DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight) {
 
 std::size_t GlBackend::TextureBytes() const {
     std::size_t bytes = 4;  // the white texel
-    if (font_) bytes += std::size_t(FontAtlas::kSize) * FontAtlas::kSize * 4;
+    if (font_) bytes += std::size_t(GlyphAtlas::kSize) * GlyphAtlas::kSize * 4;
     for (const auto& [name, t] : targets_)
         if (t.color) bytes += std::size_t(t.width) * std::size_t(t.height) * 4;
     for (const auto& [key, t] : textures_)

@@ -56,7 +56,7 @@ TEST(Language, FirstStartFollowsTheDeviceLanguageAndStoresOnlyAMatch) {
     }
 }
 
-TEST(Language, AnObjectActivatedByTheDriverShowsItsTextInTheCurrentLanguage) {
+TEST(Language, TheDriverActivatesObjectsAndChoosesTheLanguageByOverload) {
     GameProcess game({"--system-language", "Russian"});
     ToMenu(game);
     const char* page = "/Canvas/ExitPage_UI";
@@ -68,6 +68,16 @@ TEST(Language, AnObjectActivatedByTheDriverShowsItsTextInTheCurrentLanguage) {
               false);
     EXPECT_EQ(game.Send({{"cmd", "set"}, {"path", page}, {"field", "active"}, {"value", false}})["value"],
               false);
+    // The language by name through the driver: a string picks the by-name overload, an int the column.
+    for (const auto& [arg, play] : {std::pair{json("Hindi"), "खेलें"}, std::pair{json(2), "JUGAR"}}) {
+        json call = game.Send({{"cmd", "call"},
+                               {"path", "/Localization"},
+                               {"component", "LanguageHandler"},
+                               {"method", "SetLanguageIndex"},
+                               {"args", json::array({arg})}});
+        EXPECT_EQ(call["ok"], true) << call.dump();
+        EXPECT_EQ(Label(game, "/Canvas/Menu_UI/Btn_Play/Label"), play);
+    }
     EXPECT_EQ(MissingKeyLines(game), 0);
 }
 

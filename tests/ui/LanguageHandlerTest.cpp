@@ -128,6 +128,24 @@ TEST_F(LanguageHandlerTest, ChoosingByNameOrIndex) {
     EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
 }
 
+TEST_F(LanguageHandlerTest, SetLanguageIndexByNameIsToldApartByItsArgument) {
+    engine::Application::SetSystemLanguage("Spanish");
+    Install();
+    tw.Step();
+    PlayerPrefs::DeleteKey(kIndexKey);
+    const auto* info = tw.registry().Find("LanguageHandler");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Overloads("SetLanguageIndex").size(), 3u);
+    ASSERT_TRUE(engine::CallOperation(*handler, "SetLanguageIndex", {std::string("hindi")}));
+    EXPECT_EQ(PlayerPrefs::GetInt(kIndexKey, -1), 1) << "a string is a language name";
+    ASSERT_TRUE(engine::CallOperation(*handler, "SetLanguageIndex", {0}));
+    EXPECT_EQ(PlayerPrefs::GetInt(kIndexKey, -1), 0) << "an int is a column";
+    PlayerPrefs::DeleteKey(kIndexKey);
+    ASSERT_TRUE(engine::CallOperation(*handler, "SetLanguageIndex", {}));
+    EXPECT_EQ(PlayerPrefs::GetInt(kIndexKey, -1), 2) << "none is the start-up choice (the device's Spanish)";
+    EXPECT_FALSE(engine::CallOperation(*handler, "SetLanguageIndex", {true})) << "no overload takes a bool";
+}
+
 TEST_F(LanguageHandlerTest, ObserverEnabledAfterTheLoadShowsItsTextAtOnceAndLeavesWhenDisabled) {
     Install();
     PlayerPrefs::SetInt(kIndexKey, 1);
