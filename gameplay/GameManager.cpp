@@ -23,6 +23,7 @@
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
 #include "gameplay/UnlockString.h"
+#include "ui/LanguageHandler.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -377,7 +378,7 @@ void GameManager::LevelFail_Page() {
     Invoke("ShowFailPage", 2);
     myCount = engine::SceneCalls::ReadStaticInt(kPassCount, 0);
     if (myCount <= 10) SetActive(DoubledReward_Btn, false);
-    SetText(OutTime_Text, StaticVariables::Is_TimeFail ? "Out   of    time!" : "");
+    SetText(OutTime_Text, StaticVariables::Is_TimeFail ? LanguageHandler::Translate("Out   of    time!") : "");
     UpdateCash();
 }
 
