@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/scene/TextMesh.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -272,6 +273,48 @@ TEST_F(LanguageHandlerTest, RewardToastsCarryTheAmountBeforeTheTranslatedPhrase)
     // With fewer than 14 languages index 13 cannot be chosen, so its zero-for-amount rule never applies.
     handler->SetLanguageIndex(13);
     EXPECT_EQ(sdk::BridgeManager_Velmora::ToastTextFor("500 Coins Added Successfully"), "500 सिक्के जोड़े गए");
+}
+
+TEST_F(LanguageHandlerTest, TextObserversReachTheirTextKindOrSayOnceThatThereIsNone) {
+    Install();
+    tw.Step();
+    handler->SetLanguageIndex(2);
+    struct Case {
+        const char* what;
+        bool uiText, mesh;
+        bool observer3D;  // a TextObserver rather than a UITextObserver
+        int errors;
+    };
+    const Case cases[] = {
+        {"UI text", true, false, false, 0},
+        {"a mesh under a UI observer", false, true, false, 0},
+        {"a world-space mesh", false, true, true, 0},
+        {"neither kind", false, false, false, 1},
+        {"no mesh for a world-space observer", false, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::Clear();
+        tw.world().BeginBatch();
+        GameObject& go = tw.Spawn("Label");
+        auto* text = c.uiText ? &go.AddComponent<engine::Text>() : nullptr;
+        auto* mesh = c.mesh ? &go.AddComponent<engine::TextMesh>() : nullptr;
+        if (c.observer3D)
+            go.AddComponent<UITextObserver3D>().key = "BACK";
+        else
+            go.AddComponent<UITextObserver>().key = "BACK";
+        tw.world().EndBatch();
+        handler->UpdateLanguageText();
+        if (text) {
+            EXPECT_EQ(text->text, "ATRÁS");
+        }
+        if (mesh) {
+            EXPECT_EQ(mesh->text, "ATRÁS");
+        }
+        EXPECT_EQ(Log::Count(LogLevel::Error), static_cast<std::size_t>(c.errors))
+            << "once, over two updates";
+        tw.world().DestroyImmediate(&go);
+    }
 }
 
 TEST_F(LanguageHandlerTest, PictureObserversShowTheLanguagesSpriteOrKeepTheirPicture) {
