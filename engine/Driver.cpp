@@ -92,6 +92,10 @@ void Driver::AddCommand(std::string name, std::string summary, Handler handler) 
     commands_[std::move(name)] = Command{std::move(summary), std::move(handler)};
 }
 
+void Driver::AddDeviceField(std::string field, std::string summary, DeviceField handler) {
+    deviceFields_[std::move(field)] = Field{std::move(summary), std::move(handler)};
+}
+
 std::string Driver::ReadyLine() const {
     return Json{{"ok", true}, {"ready", true}, {"scene", scenes_.ActiveSceneName()}}.dump();
 }
@@ -453,16 +457,40 @@ void Driver::AddEngineCommands() {
             return Json{{"reachable", names[static_cast<int>(Application::InternetReachability())]}};
         });
 
-    // One handler for the device's settings: each known field it is given is applied, and the answer
-    // holds them all, so a later field joins here.
-    AddCommand("device", "{language?}: the device's settings (language: an English name, \"\" for LANG)",
-               [](const Json& r) -> Result<Json> {
-                   if (r.contains("language")) {
-                       if (!r["language"].is_string()) return Fail("language: expected a string");
-                       Application::SetSystemLanguage(r["language"].get<std::string>());
+    AddCommand("device", "what the device has or is set to: each known field sets it; answers every field",
+               [this](const Json& r) -> Result<Json> {
+                   for (const auto& [key, value] : r.items()) {
+                       if (key == "cmd" || key == "id" || deviceFields_.count(key)) continue;
+                       std::string known;
+                       for (const auto& [name, f] : deviceFields_)
+                           known += (known.empty() ? "" : ", ") + name;
+                       return Fail("unknown device field \"" + key +
+                                   "\" (known: " + (known.empty() ? "none" : known) + ")");
                    }
-                   return Json{{"language", Application::SystemLanguage()}};
+                   // Fields are set in name order; the first refused value ends the request.
+                   Json answer = Json::object();
+                   for (const auto& [name, f] : deviceFields_) {
+                       auto it = r.find(name);
+                       if (it == r.end()) continue;
+                       auto set = f.handler(&*it);
+                       if (!set) return Fail(name + ": " + set.error());
+                   }
+                   for (const auto& [name, f] : deviceFields_) {
+                       auto value = f.handler(nullptr);
+                       if (!value) return Fail(name + ": " + value.error());
+                       answer[name] = *value;
+                   }
+                   return answer;
                });
+
+    AddDeviceField("language", "the device language's English name (\"\" goes back to LANG)",
+                   [](const Json* value) -> Result<Json> {
+                       if (value) {
+                           if (!value->is_string()) return Fail("expected a string");
+                           Application::SetSystemLanguage(value->get<std::string>());
+                       }
+                       return Json(Application::SystemLanguage());
+                   });
 
     AddCommand("pause", "{paused}: application pause or resume", [](const Json& r) -> Result<Json> {
         if (!r.contains("paused") || !r["paused"].is_boolean())

@@ -6,6 +6,9 @@
 #include "engine/Registry.h"
 #include "engine/ui/Image.h"
 #include "menu/RateConfig.h"
+#include "platform/ports/Port.h"
+#include "platform/ports/StoreLinks.h"
+#include "platform/ports/StorePort.h"
 
 using engine::Log;
 
@@ -40,12 +43,13 @@ void ExitGamePage::cancleQuit() {
 
 void ExitGamePage::openExitgameURL() {
     const std::string package = GamePackage();
-    std::optional<std::string> link = appPageLink ? appPageLink(package) : std::nullopt;
+    std::optional<std::string> link = ports::AppPageLink(package);
     if (!link) {
-        Log::Warn("ExitGamePage") << "no store link for the promoted game \"" << package << "\"";
+        Log::Warn("ExitGamePage") << "no store link for the promoted game \"" << package.substr(0, 100)
+                                  << "\"";
         return;
     }
-    engine::Application::OpenURL(*link);
+    ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
 }
 
 void ExitGamePage::Register(engine::Registry& r) {

@@ -31,9 +31,6 @@ public:
     int callMethod = 0;  // this page's entry on the stack; 0 none
 
     static inline BackButtonStack* stack = nullptr;
-    // The checked store link of a package ("market://details?id=..."); nothing for a bad name. Wired
-    // by the program to the start-up's link builder; unwired: no link is opened.
-    static inline std::function<std::optional<std::string>(std::string_view)> appPageLink;
     // The promoted game's package: the configuration's "ExitGame.gamePackage".
     static std::string GamePackage();
 

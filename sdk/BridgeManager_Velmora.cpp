@@ -2,12 +2,12 @@
 
 #include <cctype>
 
+#include "engine/ByName.h"
 #include "engine/Registry.h"
 #include "engine/ui/Text.h"
 #include "sdk/LanguageText.h"
 #include "sdk/MessageKeys.h"
 #include "sdk/PluginManager.h"
-#include "sdk/Targets.h"
 
 namespace sdk {
 namespace {
@@ -26,8 +26,9 @@ std::string FirstWord(const std::string& msg) {
 
 BridgeManager_Velmora* BridgeManager_Velmora::Instance = nullptr;
 
+// The menu builds on this module: its controller is reached by name.
 void BridgeManager_Velmora::ShowExitPage() {
-    CallIfPresent("MenuHandler", "ShowExitPage");
+    engine::ByName::CallAny("MenuHandler", "ShowExitPage");
 }
 
 void BridgeManager_Velmora::Register(engine::Registry& r) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/Application.h"
+#include "engine/ByName.h"
 #include "engine/DeviceClock.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -12,13 +13,13 @@
 #include "engine/World.h"
 #include "engine/media/TextureRequest.h"
 #include "engine/web/WebRequest.h"
-#include "platform/StoreApp.h"
+#include "platform/ports/Port.h"
+#include "platform/ports/StoreLinks.h"
+#include "platform/ports/StorePort.h"
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/StoreLink.h"
-#include "sdk/Targets.h"
 #include "sdk/ToastPopupScript.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
@@ -28,7 +29,9 @@ namespace sdk {
 namespace {
 
 constexpr const char* kLog = "PluginManager";
-// Registered names of components of later modules that the facade forwards to.
+// Registered names of components of later modules that the facade forwards to. They are not built yet
+// (or live in modules that build on this one), so a forward finds none and does nothing until they are
+// registered; then it reaches them without this module knowing their type.
 constexpr const char* kNativeBridge = "VelmoraLibHandler_Velmora";
 constexpr const char* kGamesService = "GooglePlayGamesHandler";
 constexpr const char* kFacebook = "FacebookHandler_Velmora";
@@ -252,7 +255,7 @@ bool PluginManager::IsUpdateRequired(const BaseData& base, const std::string& ap
 
 void PluginManager::CheckGameUpdatedVersion() {
     ServerDataHandler* config = ServerDataHandler::Instance;
-    if (isInternetAvailable && config && FindByClass(kNativeBridge) &&
+    if (isInternetAvailable && config && engine::ByName::FindAny(kNativeBridge) &&
         IsUpdateRequired(config->BaseData, engine::Application::Version())) {
         ShowUpdateVersionDailog();
         return;
@@ -261,7 +264,7 @@ void PluginManager::CheckGameUpdatedVersion() {
 }
 
 void PluginManager::ShowUpdateVersionDailog() {
-    if (!FindByClass(kNativeBridge)) return;
+    if (!engine::ByName::FindAny(kNativeBridge)) return;
     // The dialog ("Please Update The Game To Latest Version", "Update", "Cancel", UPDATEPOPUP) is the
     // bridge's four-argument ShowAlertDialog; until the bridge wires it, the game goes on as after
     // "Cancel" rather than wait for an answer that cannot come.
@@ -283,11 +286,11 @@ void PluginManager::LoadNextScene() {
 }
 
 void PluginManager::OnDataLoaded() {
-    CallIfPresent(kFacebook, "Initialize");
+    engine::ByName::CallAny(kFacebook, "Initialize");
 }
 
 void PluginManager::OnGifAdLoaded() {
-    SetFieldIfPresent(kGifAdLoader, "isDownloaded", true);
+    engine::ByName::SetFieldAny(kGifAdLoader, "isDownloaded", true);
 }
 
 engine::Coroutine PluginManager::loadExitGameTexture() {
@@ -307,7 +310,7 @@ void PluginManager::ShowToast(std::string msg) {
         if (ToastPopupScript::Instance) ToastPopupScript::Instance->ShowToast();
         return;
     }
-    CallIfPresent(kNativeBridge, "ShowToast", engine::Arg(std::move(msg)));
+    engine::ByName::CallAny(kNativeBridge, "ShowToast", engine::Arg(std::move(msg)));
 }
 
 engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg) {
@@ -316,19 +319,19 @@ engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg
 }
 
 void PluginManager::ShowLoading() {
-    CallIfPresent(kNativeBridge, "ShowLoading");
+    engine::ByName::CallAny(kNativeBridge, "ShowLoading");
 }
 
 void PluginManager::DismissLoading() {
-    CallIfPresent(kNativeBridge, "DismissLoading");
+    engine::ByName::CallAny(kNativeBridge, "DismissLoading");
 }
 
 void PluginManager::NativeShare(int nativeShare) {
-    CallIfPresent(kNativeBridge, "NativeSharing", engine::Arg(nativeShare));
+    engine::ByName::CallAny(kNativeBridge, "NativeSharing", engine::Arg(nativeShare));
 }
 
 void PluginManager::ShowRatePopUp() {
-    if (!ServerDataHandler::Instance || !FindByClass(kNativeBridge)) return;
+    if (!ServerDataHandler::Instance || !engine::ByName::FindAny(kNativeBridge)) return;
     // "Please Rate this game", "Rate US", "Cancel", RATEPOPUP: the bridge's four-argument dialog.
     NotWired(kNativeBridge, "ShowAlertDialog");
 }
@@ -349,8 +352,8 @@ void PluginManager::ShowRatePopUp(int levelNumber) {
 
 void PluginManager::RateUS() {
     const std::string id = engine::Application::Identifier();
-    if (auto link = AppPageLink(id)) {
-        platform::StoreApp::OpenDeepLink(*link);
+    if (auto link = ports::AppPageLink(id)) {
+        ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
         return;
     }
     engine::Log::Error(kLog) << "RateUS: the application identifier \"" << id
@@ -362,8 +365,8 @@ void PluginManager::MoreGames() {
     if (!config) return;
     const std::string& target = config->BaseData.MoreGames;
     const bool isPackage = target.find('.') != std::string::npos;
-    if (auto link = isPackage ? AppPageLink(target) : PublisherSearchLink(target)) {
-        platform::StoreApp::OpenDeepLink(*link);
+    if (auto link = isPackage ? ports::AppPageLink(target) : ports::PublisherSearchLink(target)) {
+        ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
         return;
     }
     // An empty target reads as none configured: a search for nobody helps no player.
@@ -395,36 +398,36 @@ bool PluginManager::IsRated() const {
 }
 
 void PluginManager::ShowAcheivments() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
 }
 
 void PluginManager::ShowLeaderboard() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
 }
 
 void PluginManager::UnlockAchievment(std::string id) {
     (void)id;
-    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
+    if (engine::ByName::FindAny(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
 }
 
 void PluginManager::PushScoreToLeaderboard(std::string id, long long score) {
     (void)id;
     (void)score;
-    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
+    if (engine::ByName::FindAny(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
 }
 
 void PluginManager::GoogleSignIn() {
-    engine::Component* games = FindByClass(kGamesService);
+    engine::Component* games = engine::ByName::FindAny(kGamesService);
     if (!games) return;
     const engine::FieldInfo* signedIn = games->classInfo()->FindField("isSignIn");
     if (signedIn && signedIn->get(*games) == true)
-        CallIfPresent(kGamesService, "Logout");
+        engine::ByName::CallAny(kGamesService, "Logout");
     else
-        CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+        engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInNone));
 }
 
 void PluginManager::GoogleSignInOnStart() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInNone));
 }
 
 void PluginManager::OnSignIn(bool isSignIn) {
@@ -436,28 +439,28 @@ void PluginManager::OnSignOut(bool isSignIn) {
 }
 
 void PluginManager::Login(int loginType) {
-    CallIfPresent(kLogin, "Login", engine::Arg(loginType));
+    engine::ByName::CallAny(kLogin, "Login", engine::Arg(loginType));
 }
 
 void PluginManager::SetReachedPage(int page) {
-    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(page));
+    engine::ByName::CallAny(kAnalytics, "SetReachedPage", engine::Arg(page));
 }
 
 void PluginManager::SetReachedPage(int page, int levelNo) {
     (void)page;
     (void)levelNo;
     if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) return;
-    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (engine::ByName::FindAny(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
 }
 
 void PluginManager::SetReachedPage(std::string page) {
-    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
+    engine::ByName::CallAny(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
 }
 
 void PluginManager::SetReachedPage(std::string page, int levelNo) {
     (void)page;
     (void)levelNo;
-    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (engine::ByName::FindAny(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
 }
 
 void PluginManager::CreateDefaultServerJSON() {

@@ -1,8 +1,8 @@
 #include "sdk/StackManager.h"
 
+#include "engine/ByName.h"
 #include "engine/FieldCodec.h"
 #include "engine/Registry.h"
-#include "sdk/Targets.h"
 
 namespace sdk {
 
@@ -12,7 +12,7 @@ void StackManager::Register(engine::Registry& r) {
 
 void StackManager::Awake() {
     pages = {};
-    SetFieldIfPresent("VelmoraLibHandler_Velmora", "StackManager", engine::PathOfComponent(this));
+    engine::ByName::SetFieldAny("VelmoraLibHandler_Velmora", "StackManager", engine::PathOfComponent(this));
 }
 
 }  // namespace sdk

@@ -8,7 +8,6 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
-#include "engine/SceneCalls.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "sdk/LanguageText.h"
@@ -53,7 +52,7 @@ void LanguageHandler::Register(engine::Registry& r) {
 
 LanguageHandler* LanguageHandler::Instance() {
     if (!_instance)
-        _instance = dynamic_cast<LanguageHandler*>(engine::SceneCalls::FindAny("LanguageHandler"));
+        if (engine::World* w = engine::World::Current()) _instance = w->FindFirst<LanguageHandler>();
     return _instance;
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
-#include "engine/SceneCalls.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
@@ -14,7 +13,8 @@
 namespace {
 
 sdk::StackManager* PageStack() {
-    return dynamic_cast<sdk::StackManager*>(engine::SceneCalls::FindAny("StackManager"));
+    engine::World* w = engine::World::Current();
+    return w ? w->FindFirst<sdk::StackManager>() : nullptr;
 }
 
 bool IsEntry(const sdk::CallMethod& m, std::uint64_t token) {

@@ -132,3 +132,34 @@ TEST(Driver, StatsCoverTheLastFramesAskedFor) {
     EXPECT_GE(a["frame_ms"]["max"].get<double>(), a["frame_ms"]["p99"].get<double>());
     EXPECT_GE(game.Send({{"cmd", "stats"}})["frames"].get<int>(), 40);
 }
+
+TEST(Driver, DeviceKnowsTheInstalledAppsTheStoreAndTheChecksRead) {
+    GameProcess game({"--set", "installed_apps=com.whatsapp, com.facebook.katana,,com.whatsapp"});
+    // The setting's list, blanks and repeats dropped.
+    EXPECT_EQ(game.Send({{"cmd", "device"}})["installed"], json({"com.whatsapp", "com.facebook.katana"}));
+    json a = game.Send({{"cmd", "device"}, {"installed", {"com.twitter.android", "com.twitter.android"}}});
+    EXPECT_EQ(a["installed"], json({"com.twitter.android"}));
+
+    struct Case {
+        json request;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{{"cmd", "device"}, {"installed", "com.whatsapp"}}, "must be a list of package names"},
+        {{{"cmd", "device"}, {"installed", {"com.whatsapp", 7}}}, "must hold package names"},
+        {{{"cmd", "device"}, {"installed", {""}}}, "must hold package names"},
+        {{{"cmd", "device"}, {"wifi", true}}, "unknown device field \"wifi\" (known: installed"},
+        {{{"cmd", "store"}, {"clear", "yes"}}, "\"clear\" must be true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.dump());
+        a = game.Send(c.request);
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", std::string()).find(c.error), std::string::npos) << a.dump();
+    }
+    // A refused list changes nothing.
+    EXPECT_EQ(game.Send({{"cmd", "device"}})["installed"], json({"com.twitter.android"}));
+    EXPECT_EQ(game.Send({{"cmd", "device"}, {"installed", json::array()}})["installed"], json::array());
+
+    EXPECT_EQ(game.Send({{"cmd", "store"}, {"clear", true}})["links"], json::array());
+}

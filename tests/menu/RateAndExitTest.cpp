@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Transform.h"
 #include "menu/OnClickRate.h"
+#include "platform/StoreApp.h"
 #include "tests/menu/MenuFixture.h"
 #include "ui/TextReader.h"
 
@@ -21,7 +22,6 @@ struct RateWorld : MenuWorld {
     std::vector<GameObject*> stars;
 
     explicit RateWorld(bool withConfig = true, bool withData = true) {
-        With<FakeFacade>("PluginManager");
         if (withConfig) {
             config = &With<FakeServerData>("ServerDataHandler");
             config->BaseData.RatePopUp = {true, {3, 7, 10}, true};
@@ -131,6 +131,13 @@ TEST(RatePopUp_Velmora, AnswersMarkTheRatingAndNotNowLeavesItForALaterLevel) {
     EXPECT_EQ(CountCalls("PluginManager.RateUS"), 1);
     w.handler->ShowRatePopUp(10);
     EXPECT_FALSE(w.pageObj->activeSelf());
+    // Each answer is an analytics event of its own, by name.
+    std::vector<std::string> events;
+    for (const std::string& c : calls)
+        if (c.rfind("PluginManager.SetReachedPage(", 0) == 0) events.push_back(c);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"PluginManager.SetReachedPage(New_RatePop_later_Button_Clicked)",
+                                        "PluginManager.SetReachedPage(New_RatePop_Rate_Button_Clicked)"}));
 }
 
 TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
@@ -140,6 +147,7 @@ TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
     w.Tap(1);
     w.page->ThankYouButtonClicked(w.pageObj);
     EXPECT_EQ(CountCalls("PluginManager.ShowToast(Thank You for Your Feedback)"), 1);
+    EXPECT_EQ(CountCalls("PluginManager.SetReachedPage(New_RatePop_Thankyou_Button_Clicked)"), 1);
     EXPECT_TRUE(w.data->GameData->isRated);
     // A live localisation with German chosen.
     w.tw.world().BeginBatch();
@@ -223,36 +231,28 @@ TEST(ExitGamePage, WithoutABridgeClosingOnlyHides) {
     EXPECT_FALSE(pageObj.activeSelf());
 }
 
-TEST(ExitGamePage, StoreLinkOnlyThroughTheCheckedBuilder) {
+TEST(ExitGamePage, OpensThePromotedGamesStorePageOnlyForAPackageName) {
     struct Case {
         const char* package;
-        bool wired;
         const char* opened;  // nullptr: nothing opened
     };
     const Case cases[] = {
-        {"com.maker.othergame", true, "market://details?id=com.maker.othergame"},
-        {"com.maker.x&id=evil", true, nullptr},
-        {"com.maker.othergame", false, nullptr},
+        {"com.maker.othergame", "market://details?id=com.maker.othergame"},
+        {"com.maker.x&id=evil", nullptr},
+        {"", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.package);
         ExitWorld w;
+        platform::StoreApp& store = platform::StoreApp::Install(w.tw.world(), nullptr);
         auto& config = w.With<FakeServerData>("ServerDataHandler");
         config.BaseData.ExitGame.gamePackage = c.package;
-        if (c.wired)
-            ExitGamePage::appPageLink = [](std::string_view p) -> std::optional<std::string> {
-                if (p.find_first_of("&?=/ ") != std::string_view::npos)
-                    return std::nullopt;  // the test's checker
-                return "market://details?id=" + std::string(p);
-            };
         engine::Application::ClearOpenedURLs();
         w.page->openExitgameURL();
-        const auto opened = engine::Application::OpenedURLs();
-        if (c.opened) {
-            ASSERT_EQ(opened.size(), 1u);
-            EXPECT_EQ(opened[0], c.opened);
-        } else {
-            EXPECT_TRUE(opened.empty());
-        }
+        EXPECT_TRUE(engine::Application::OpenedURLs().empty());  // a store page, not a web page
+        if (c.opened)
+            EXPECT_EQ(store.OpenedLinks(), std::vector<std::string>{c.opened});
+        else
+            EXPECT_TRUE(store.OpenedLinks().empty());
     }
 }

@@ -146,7 +146,7 @@ TEST(Forwarding, EveryForwardIsANoOpWithoutItsTargetAndReachesATargetByName) {
     everything();
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0u);
-    EXPECT_TRUE(platform::StoreApp::OpenedLinks().empty());
+    EXPECT_TRUE(rig.store_->OpenedLinks().empty());
 
     rig.tw_.registry()
         .Class<FakeBridge>("VelmoraLibHandler_Velmora")
