@@ -77,6 +77,7 @@ public:
 
     ~StartupRig() {
         scenes_.reset();
+        sdk::PluginManager::Instance = nullptr;  // a world's end destroys without OnDestroy
         engine::Application::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
