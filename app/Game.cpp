@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/web/WebSystem.h"
 
 using namespace engine;
@@ -55,6 +56,10 @@ Result<void> Game::Start(char** environment) {
     web.ceilingSeconds = set.GetDouble("web_ceiling_seconds", web.ceilingSeconds);
     web.caFile = set.GetString("web_ca_file", web.caFile);
     WebSystem::Instance().Configure(web);
+    // The faces texts are drawn with: a folder of font files and the face a text without one uses.
+    text::FontLibrary::Instance().SetFolder(set.GetString("font_folder", text::FontLibrary::kDefaultFolder));
+    text::FontLibrary::Instance().SetDefaultFace(set.GetString("font_face", text::FontLibrary::kDefaultFace));
+    if (!options_.systemLanguage.empty()) Application::SetSystemLanguage(options_.systemLanguage);
 
     RegisterAllComponents(registry_);
     Time::Reset();

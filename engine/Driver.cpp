@@ -255,6 +255,14 @@ void Driver::AddEngineCommands() {
                            return Fail(*name + ": " + done.error());
                        return Json{{"value", s->get()}};
                    }
+                   // An object's own active flag: {"path", "field": "active", "value": bool}, no component.
+                   if (!r.contains("component") && r.value("field", "") == "active") {
+                       auto go = ObjectAt(r);
+                       if (!go) return Error{go.error()};
+                       if (!r["value"].is_boolean()) return Fail("active: expected bool");
+                       (*go)->SetActive(r["value"].get<bool>());
+                       return Json{{"value", (*go)->activeSelf()}};
+                   }
                    Component* c = nullptr;
                    auto f = fieldOf(r, c);
                    if (!f) return Error{f.error()};
@@ -446,6 +454,15 @@ void Driver::AddEngineCommands() {
                    }
                    return answer;
                });
+
+    AddDeviceField("language", "the device language's English name (\"\" goes back to LANG)",
+                   [](const Json* value) -> Result<Json> {
+                       if (value) {
+                           if (!value->is_string()) return Fail("expected a string");
+                           Application::SetSystemLanguage(value->get<std::string>());
+                       }
+                       return Json(Application::SystemLanguage());
+                   });
 
     AddCommand("pause", "{paused}: application pause or resume", [](const Json& r) -> Result<Json> {
         if (!r.contains("paused") || !r["paused"].is_boolean())

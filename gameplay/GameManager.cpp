@@ -33,6 +33,7 @@
 #include "gameplay/SuitcaseCollectLevelCompCondition.h"
 #include "gameplay/TimerScript.h"
 #include "gameplay/UnlockString.h"
+#include "ui/LanguageHandler.h"
 #include "ui/PageAnimHandler.h"
 
 using engine::GameObject;
@@ -379,7 +380,8 @@ void GameManager::LevelFail_Page() {
     Invoke("ShowFailPage", 2);
     myCount = Bike_Trig::count;
     if (myCount <= 10) SetActive(DoubledReward_Btn, false);
-    SetText(OutTime_Text, StaticVariables::Is_TimeFail ? "Out   of    time!" : "");
+    SetText(OutTime_Text,
+            StaticVariables::Is_TimeFail ? LanguageHandler::Translate("Out   of    time!") : "");
     UpdateCash();
 }
 

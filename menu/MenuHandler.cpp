@@ -20,6 +20,7 @@
 #include "menu/DailyBonusPage.h"
 #include "menu/MenuCommon.h"
 #include "menu/UI_Handler.h"
+#include "ui/LanguageHandler.h"
 
 using engine::Log;
 using engine::PlayerPrefs;
@@ -195,7 +196,7 @@ void MenuHandler::ShowMenu() {
 
 // The button signs in or out through the facade; its caption stays "Sign In" (docs/menu.md).
 void MenuHandler::CheckSignin() {
-    if (engine::Text* t = GPlus_Text.Get()) t->text = "Sign In";
+    if (engine::Text* t = GPlus_Text.Get()) t->text = LanguageHandler::Translate("Sign In");
 }
 
 void MenuHandler::For_Sounds() {

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "GameProcess.h"
 
 #include <poll.h>
@@ -40,6 +42,15 @@ GameProcess::GameProcess(std::vector<std::string> extraArgs, std::string assetsD
 }
 
 GameProcess::~GameProcess() {
+    // Every scenario through the program fails on a text the translation table lacks.
+    if (in_ >= 0 && pid_ > 0) {
+        nlohmann::json log = nlohmann::json::parse(SendLine(R"({"cmd":"log"})"), nullptr, false);
+        if (log.is_object() && log.contains("lines")) {  // else the program has ended already
+            for (const nlohmann::json& line : log["lines"]) {
+                EXPECT_EQ(line.value("text", "").find("missing key"), std::string::npos) << line.dump();
+            }
+        }
+    }
     if (in_ >= 0) close(in_);
     if (pid_ > 0) {
         int status = 0;

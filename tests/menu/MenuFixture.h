@@ -43,6 +43,7 @@
 #include "services/GameDataHandler.h"
 #include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
+#include "ui/LanguageHandler.h"
 #include "ui/MoveUIBase.h"
 #include "ui/PageAnimHandler.h"
 #include "ui/RegisterUi.h"
@@ -153,7 +154,7 @@ struct MenuWorld {
         DailyBonusPage::_instance = {};
         RatePopHandler::Instance = {};
         RatePopUp_Velmora::Instance = {};
-        RatePopUp_Velmora::GetCurrentLanguageText = nullptr;
+        LanguageHandler::ResetState();
         ExitGamePage::stack = nullptr;
         BtnAct_AdsRelated::myScript = {};
         GameManager::Instance = {};

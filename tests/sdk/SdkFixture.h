@@ -80,6 +80,7 @@ public:
         // singletons they set, so no later case finds one pointing into this world.
         for (engine::GameObject* go : made_) tw_.world().DestroyImmediate(go);
         scenes_.reset();
+        sdk::PluginManager::Instance = nullptr;  // a world's end destroys without OnDestroy
         engine::Application::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

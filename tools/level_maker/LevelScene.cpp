@@ -1,6 +1,8 @@
 #include "tools/level_maker/LevelScene.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "tools/level_maker/DocumentText.h"
@@ -133,9 +135,21 @@ O Ui(const std::string& name, float x, float y, float w, float h) {
         "RectTransform", {{"anchoredPosition", Json::array({x, y})}, {"sizeDelta", Json::array({w, h})}}));
     return o;
 }
+// A label with words follows the language: its English text is its translation key. Numbers,
+// symbols and the texts the code writes stay as they are.
+bool Translated(const std::string& text) {
+    return text != "II" &&
+           std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+}
 O Label(const std::string& name, float x, float y, float w, float h, const std::string& text, int size = 28) {
     O o = Ui(name, x, y, w, h);
-    o.Add(Comp("Text", {{"text", text}, {"fontSize", size}, {"alignment", kMiddleCenter}}));
+    // A translation may run longer than the English: it shrinks to fit rather than spill over.
+    if (Translated(text))
+        o.Add(Comp("Text",
+                   {{"text", text}, {"fontSize", size}, {"alignment", kMiddleCenter}, {"bestFit", true}}))
+            .Add(Comp("UITextObserver", {{"key", text}}));
+    else
+        o.Add(Comp("Text", {{"text", text}, {"fontSize", size}, {"alignment", kMiddleCenter}}));
     return o;
 }
 // A small caption over a number, so the number says what it counts.
