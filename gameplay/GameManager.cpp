@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
+#include "engine/SceneCalls.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/FacadeCalls.h"
-#include "engine/SceneCalls.h"
 #include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
@@ -342,6 +342,7 @@ void GameManager::LevelComplete_Page() {
         SetActive(Conrols_UI, false);
         SetActive(MapView_UI, false);
         SetActive(LevelComplete_UI, true);
+        engine::AudioSource::PlayClipAtPoint(engine::AssetRef{"clip:LevelComplete"}, {}, 0.8f);
         engine::SceneCalls::Call(LevelComplete_UI.Get(), kPageAnim, "Call_TweenIn");
         const int c = engine::SceneCalls::ReadStaticInt(kPassCount, 0);
         myCount = c;
@@ -374,6 +375,7 @@ void GameManager::LevelFail_Page() {
     SetActive(Conrols_UI, false);
     SetActive(MapView_UI, false);
     SetActive(WastedPage_UI, true);
+    engine::AudioSource::PlayClipAtPoint(engine::AssetRef{"clip:LevelFail"}, {}, 0.8f);
     Invoke("ShowFailPage", 2);
     myCount = engine::SceneCalls::ReadStaticInt(kPassCount, 0);
     if (myCount <= 10) SetActive(DoubledReward_Btn, false);

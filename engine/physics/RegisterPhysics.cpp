@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CharacterController.h"
+#include "engine/vehicles/EngineSound.h"
 #include "engine/vehicles/Motorbike.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void RegisterPhysicsComponents(Registry& registry) {
     CapsuleCollider::Register(registry);
     Rigidbody::Register(registry);
     Motorbike::Register(registry);
+    EngineSound::Register(registry);
     CharacterController::Register(registry);
     SmoothFollow::Register(registry);
 }

@@ -3,9 +3,14 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ToneGenerator.h"
 #include "engine/camera/SmoothFollow.h"
 #include "engine/ui/Input.h"
 #include "engine/vehicles/CharacterController.h"
+#include "engine/vehicles/EngineSound.h"
 #include "engine/vehicles/Motorbike.h"
 
 using namespace engine;
@@ -33,6 +38,40 @@ struct BikeOnFlatGround : PhysicsFixture {
         return done();
     }
 };
+
+// The engine loop's pitch follows the bike: idle at rest, climbing as it gathers speed, and back
+// down once the throttle is shut and the bike rolls to a stop.
+TEST(MotorbikeComponent, EngineNoteRisesWithSpeedAndFallsBackWhenItStops) {
+    AudioClipLibrary::Add(ToneGenerator::Tone("engine", Waveform::Square, 50, 1.0f));
+    BikeOnFlatGround f;
+    auto& source = f.go->AddComponent<AudioSource>();
+    source.clip = AssetRef{"clip:engine"};
+    source.SetLoop(true);
+    source.SetVolume(0.5f);
+    source.Play();
+    auto& note = f.go->AddComponent<EngineSound>();
+    f.tw.Advance(1.0);
+    ASSERT_TRUE(source.isPlaying());
+    const float idle = source.pitch();
+    EXPECT_NEAR(idle, note.idlePitch, 0.05f);
+    float last = idle;
+    f.bike->SetThrottle(1);
+    for (int i = 0; i < 3; ++i) {
+        f.tw.Advance(0.8);
+        EXPECT_GT(source.pitch(), last + 0.05f) << "after " << 0.8 * (i + 1) << " s of throttle";
+        last = source.pitch();
+    }
+    EXPECT_GT(source.volume(), 0.5f * note.idleVolume);
+    EXPECT_LE(source.volume(), 0.5f);  // never above what the document set
+    f.bike->SetThrottle(0);
+    f.bike->SetBrake(1);
+    ASSERT_TRUE(f.RunUntil(5, [&] { return f.bike->ForwardSpeed() < 0.3f; }));
+    f.bike->SetBrake(0);  // held on, the brake would reverse the bike
+    f.tw.Advance(1.5);
+    EXPECT_NEAR(source.pitch(), idle, 0.1f);
+    AudioMixer::Instance().Clear();
+    AudioClipLibrary::Clear();
+}
 
 TEST(MotorbikeComponent, CompletesABareObjectIntoABike) {
     BikeOnFlatGround f;

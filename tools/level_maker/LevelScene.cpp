@@ -302,7 +302,11 @@ Level MakeLevel(int n) {
             l.root.Child(O("TrainTrack")
                              .At(60, 2, 700)
                              .Rot(-90, 0, 0)
-                             .Child(Scenery("Goods", -116, 300, -1.47f, 3, 24, 3.5f, C(0.45f, 0.2f, 0.15f))));
+                             .Child(Scenery("Goods", -116, 300, -1.47f, 3, 24, 3.5f, C(0.45f, 0.2f, 0.15f))
+                                        .Add(Comp("AudioSource", {{"clip", "clip:Train"},
+                                                                  {"playOnAwake", false},
+                                                                  {"loop", true},
+                                                                  {"volume", 0.35f}}))));
             Targets(l, n, {{{0, 220}}, {{0, 290}}});
             break;
         }
@@ -346,7 +350,10 @@ Level MakeLevel(int n) {
                     .Child(O("Airliner")
                                .At(266, -107.6f, 826)
                                .Rot(0, 200, 0)
-                               .Add(Comp("AudioSource", {{"playOnAwake", false}, {"volume", 0.4f}}))
+                               .Add(Comp("AudioSource", {{"clip", "clip:Airliner"},
+                                                         {"playOnAwake", false},
+                                                         {"loop", true},
+                                                         {"volume", 0.4f}}))
                                .Add(Comp("PlaneMoveAround", {{"AeroplaneClip", me + "/Sky/Airliner"}}))
                                .Child(Scenery("Hull", 0, 0, 0, 3, 3, 24, C(0.9f, 0.9f, 0.95f), "capsule")
                                           .Rot(90, 0, 0))
@@ -444,7 +451,10 @@ Json RiderBikePrefab() {
     root.Add(Comp("Rigidbody", {{"mass", 180}, {"angularDrag", 0.1f}}))
         .Add(Comp("BoxCollider", {{"size", V(0.5f, 0.6f, 1.8f)}, {"center", V(0, 0.05f, 0)}}))
         .Add(Comp("Motorbike"))
-        .Add(Comp("Bike_Trig"));
+        .Add(Comp("Bike_Trig"))
+        // The engine: a loop whose pitch and loudness follow the bike's speed and throttle.
+        .Add(Comp("AudioSource", {{"clip", "clip:BikeEngine"}, {"loop", true}, {"volume", 0.35f}}))
+        .Add(Comp("EngineSound"));
     root.Child(Scenery("Body", 0, 0.1f, 0, 0.45f, 0.45f, 1.6f, C(0.9f, 0.9f, 0.9f)))
         .Child(Scenery("Rider", 0, 0.75f, -0.15f, 0.4f, 0.55f, 0.4f, C(0.85f, 0.1f, 0.1f), "capsule"));
     // Camera rig points: follow, orbit, stunt and the close views.
@@ -734,11 +744,20 @@ Json Scene() {
     objects.push_back(rig.j);
 
     O sounds("SoundsFolder");
-    for (const char* s :
-         {"OnStage_BGS", "OnRamp_BGS", "OnCity_BGS", "LevelComp_BGS", "Stars_BGS", "MoneyBGS", "Crash_BGS"}) {
+    // Each source with the clip it plays (assets/clips, written by the sound generator).
+    for (auto [s, clip] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"OnStage_BGS", "StageMusic"},
+                                                                    {"OnRamp_BGS", "RampMusic"},
+                                                                    {"OnCity_BGS", "CityMusic"},
+                                                                    {"LevelComp_BGS", "EndMusic"},
+                                                                    {"Stars_BGS", "Ring"},
+                                                                    {"MoneyBGS", "Coin"},
+                                                                    {"Crash_BGS", "Crash"}}) {
         const bool music = std::string(s).find("On") == 0 || std::string(s) == "LevelComp_BGS";
-        sounds.Child(O(s).Add(
-            Comp("AudioSource", {{"playOnAwake", false}, {"loop", music}, {"volume", music ? 0.2f : 0.8f}})));
+        sounds.Child(O(s).Add(Comp("AudioSource", {{"clip", std::string("clip:") + clip},
+                                                   {"playOnAwake", false},
+                                                   {"loop", music},
+                                                   {"volume", music ? 0.2f : 0.8f}})));
     }
     objects.push_back(sounds.j);
 
