@@ -10,6 +10,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/web/WebSystem.h"
@@ -76,6 +77,7 @@ Result<void> Game::Start(char** environment) {
     InstallEngineSystems(*world_);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
+    ModelLibrary::SetRoot(assets);      // and models from <assets>/models
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
     Application::AddQuitListener([this] { world_->ApplicationQuit(); });

@@ -29,9 +29,10 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     Vector3 toward = -lighting.lightDirection.Normalized();
     for (const MeshItem& item : items) {
         if (item.layer < 0 || item.layer > 31 || !(cullingMask & (1u << item.layer))) continue;
-        const PrimitiveMesh& mesh = GetPrimitiveMesh(item.shape);
+        const float radius =
+            item.model ? item.model->boundingRadius : GetPrimitiveMesh(item.shape).boundingRadius;
         Vector3 centre{item.world.m[12], item.world.m[13], item.world.m[14]};
-        if (!frustum.SphereVisible(centre, mesh.boundingRadius * MaxAxisScale(item.world))) {
+        if (!frustum.SphereVisible(centre, radius * MaxAxisScale(item.world))) {
             ++culled_;
             continue;
         }
@@ -50,41 +51,69 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     for (const auto& [d, item] : sorted_) Append(transparent_, *item, lighting, toward);
 }
 
+namespace {
+
+// Lit colour = albedo × (ambient + light × max(0, n·l)), with normals through the inverse transpose
+// of the 3×3 part: its cofactor matrix, with the sign of the determinant so that mirrored objects
+// keep outward normals.
+struct Shader {
+    float n[9];
+    float lr, lg, lb;
+    const SceneLighting& lighting;
+    Vector3 toward;
+    bool unlit;
+
+    Shader(const Matrix4& w, const SceneLighting& l, Vector3 t, bool u) : lighting(l), toward(t), unlit(u) {
+        const float a = w.m[0], b = w.m[4], c = w.m[8], d = w.m[1], e = w.m[5], f = w.m[9], g = w.m[2],
+                    h = w.m[6], i = w.m[10];
+        const float cof[9] = {e * i - f * h,    -(d * i - f * g), d * h - e * g,
+                              -(b * i - c * h), a * i - c * g,    -(a * h - b * g),
+                              b * f - c * e,    -(a * f - c * d), a * e - b * d};
+        const float det = a * cof[0] + b * cof[1] + c * cof[2];
+        for (int k = 0; k < 9; ++k) n[k] = det < 0 ? -cof[k] : cof[k];
+        lr = l.lightColor.r * l.intensity, lg = l.lightColor.g * l.intensity,
+        lb = l.lightColor.b * l.intensity;
+    }
+    void Shade(BatchVertex& out, Vector3 normal, float r, float g, float b) const {
+        if (unlit) {
+            out.r = ToByte(r), out.g = ToByte(g), out.b = ToByte(b);
+            return;
+        }
+        const Vector3 wn{n[0] * normal.x + n[1] * normal.y + n[2] * normal.z,
+                         n[3] * normal.x + n[4] * normal.y + n[5] * normal.z,
+                         n[6] * normal.x + n[7] * normal.y + n[8] * normal.z};
+        const float len = wn.Length();
+        const float diffuse = lighting.hasLight && len > 0 ? std::max(0.0f, Dot(wn, toward) / len) : 0.0f;
+        out.r = ToByte(r * (lighting.ambient.r + lr * diffuse));
+        out.g = ToByte(g * (lighting.ambient.g + lg * diffuse));
+        out.b = ToByte(b * (lighting.ambient.b + lb * diffuse));
+    }
+};
+
+}  // namespace
+
 void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting,
                          Vector3 toward) {
-    const PrimitiveMesh& mesh = GetPrimitiveMesh(item.shape);
     const Matrix4& w = item.world;
-    // Normals go through the inverse transpose of the 3×3 part: its cofactor matrix, with the sign of
-    // the determinant so that mirrored objects keep outward normals.
-    const float a = w.m[0], b = w.m[4], c = w.m[8], d = w.m[1], e = w.m[5], f = w.m[9], g = w.m[2],
-                h = w.m[6], i = w.m[10];
-    float n[9] = {e * i - f * h,    -(d * i - f * g), d * h - e * g,    -(b * i - c * h), a * i - c * g,
-                  -(a * h - b * g), b * f - c * e,    -(a * f - c * d), a * e - b * d};
-    float det = a * n[0] + b * n[1] + c * n[2];
-    if (det < 0)
-        for (float& v : n) v = -v;
-    // Lit colour = albedo × (ambient + light × max(0, n·l)).
+    const Shader shader(w, lighting, toward, item.unlit);
     const Color& col = item.color;
-    const float lr = lighting.lightColor.r * lighting.intensity,
-                lg = lighting.lightColor.g * lighting.intensity,
-                lb = lighting.lightColor.b * lighting.intensity;
     const std::uint32_t base = static_cast<std::uint32_t>(bucket.vertices.size());
+    if (item.model) {
+        for (const ModelVertex& v : item.model->vertices) {
+            const Vector3 p = w.MultiplyPoint(v.position);
+            BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a)};
+            shader.Shade(out, v.normal, col.r * v.color.r, col.g * v.color.g, col.b * v.color.b);
+            bucket.vertices.push_back(out);
+        }
+        for (std::uint32_t idx : item.model->indices) bucket.indices.push_back(base + idx);
+        return;
+    }
+    const PrimitiveMesh& mesh = GetPrimitiveMesh(item.shape);
     const std::uint8_t alpha = ToByte(col.a);
     for (const MeshVertex& v : mesh.vertices) {
-        Vector3 p = w.MultiplyPoint(v.position);
+        const Vector3 p = w.MultiplyPoint(v.position);
         BatchVertex out{p.x, p.y, p.z, 0, 0, 0, alpha};
-        if (item.unlit) {
-            out.r = ToByte(col.r), out.g = ToByte(col.g), out.b = ToByte(col.b);
-        } else {
-            Vector3 wn{n[0] * v.normal.x + n[1] * v.normal.y + n[2] * v.normal.z,
-                       n[3] * v.normal.x + n[4] * v.normal.y + n[5] * v.normal.z,
-                       n[6] * v.normal.x + n[7] * v.normal.y + n[8] * v.normal.z};
-            float len = wn.Length();
-            float diffuse = lighting.hasLight && len > 0 ? std::max(0.0f, Dot(wn, toward) / len) : 0.0f;
-            out.r = ToByte(col.r * (lighting.ambient.r + lr * diffuse));
-            out.g = ToByte(col.g * (lighting.ambient.g + lg * diffuse));
-            out.b = ToByte(col.b * (lighting.ambient.b + lb * diffuse));
-        }
+        shader.Shade(out, v.normal, col.r, col.g, col.b);
         bucket.vertices.push_back(out);
     }
     for (std::uint16_t idx : mesh.indices) bucket.indices.push_back(base + idx);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/model/Model.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/PrimitiveMesh.h"
 
@@ -33,6 +34,7 @@ struct MeshItem {
     Color color;
     bool unlit = false;  // colour as is (sky-like or emissive materials)
     int layer = 0;
+    const ModelMesh* model = nullptr;  // drawn instead of the shape; held by the model library
 };
 
 class MeshBatcher {

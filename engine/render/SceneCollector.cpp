@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MaterialLibrary.h"
@@ -26,7 +27,10 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
             if (!mr->material.empty())
                 if (const Material* m = MaterialLibrary::Find(mr->material)) item.color = m->color;
             item.layer = go.layer();
-            meshes_.push_back(item);
+            if (ModelPtr model = mr->model.empty() ? nullptr : ModelLibrary::Find(mr->model))
+                AddModel(*model, item);
+            else
+                meshes_.push_back(item);
         } else if (auto* light = dynamic_cast<Light*>(c.get())) {
             // One directional light shades the scene: the first one found in hierarchy order.
             if (!light->enabled() || light->type != LightType::Directional || lightFound_) continue;
@@ -38,6 +42,22 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
         }
     }
     for (Transform* child : t.children()) Walk(*child, world);
+}
+
+// One item per node that carries a mesh, placed by the node tree at rest.
+void SceneCollector::AddModel(const Model& model, const MeshItem& object) {
+    nodeWorld_.resize(model.nodes.size());
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const ModelNode& n = model.nodes[i];
+        const Matrix4 local = Matrix4::TRS(n.local.position, n.local.rotation, n.local.scale);
+        nodeWorld_[i] =
+            (n.parent >= 0 ? nodeWorld_[static_cast<std::size_t>(n.parent)] : object.world) * local;
+        if (n.mesh < 0) continue;
+        MeshItem item = object;
+        item.world = nodeWorld_[i];
+        item.model = &model.meshes[static_cast<std::size_t>(n.mesh)];
+        meshes_.push_back(item);
+    }
 }
 
 void SceneCollector::Collect(World& world) {

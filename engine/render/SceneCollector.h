@@ -29,8 +29,10 @@ public:
 
 private:
     void Walk(Transform& t, const Matrix4& parent);
+    void AddModel(const Model& model, const MeshItem& object);
 
     std::vector<MeshItem> meshes_;
+    std::vector<Matrix4> nodeWorld_;
     SceneLighting lighting_;
     bool lightFound_ = false;
     SkyGradient sky_;

@@ -64,6 +64,10 @@ Json Comp(const std::string& type, Json fields = Json::object()) {
     for (auto& [k, v] : fields.items()) c[k] = v;
     return c;
 }
+// A model from assets/models, in its own colours.
+Json Model(const std::string& name) {
+    return Comp("MeshRenderer", {{"model", "model:" + name}});
+}
 Json Mesh(const std::string& shape, Json color) {
     static const std::array<const char*, 6> shapes = {"box",      "sphere", "capsule",
                                                       "cylinder", "plane",  "torus"};
@@ -160,8 +164,6 @@ O Page(const std::string& name, bool active = false) {
     return o;
 }
 
-const std::array<Json, 6> kHeroColors = {C(0.85f, 0.1f, 0.1f),  C(0.1f, 0.3f, 0.9f),    C(0.1f, 0.7f, 0.2f),
-                                         C(0.95f, 0.75f, 0.1f), C(0.55f, 0.15f, 0.75f), C(0.1f, 0.1f, 0.1f)};
 const std::array<Json, 10> kBikeColors = {C(0.9f, 0.9f, 0.9f),   C(0.2f, 0.2f, 0.2f), C(0.9f, 0.4f, 0.1f),
                                           C(0.2f, 0.6f, 0.9f),   C(0.9f, 0.1f, 0.4f), C(0.3f, 0.8f, 0.3f),
                                           C(0.95f, 0.85f, 0.2f), C(0.5f, 0.3f, 0.8f), C(0.1f, 0.8f, 0.8f),
@@ -455,8 +457,8 @@ Json RiderBikePrefab() {
         // The engine: a loop whose pitch and loudness follow the bike's speed and throttle.
         .Add(Comp("AudioSource", {{"clip", "clip:BikeEngine"}, {"loop", true}, {"volume", 0.35f}}))
         .Add(Comp("EngineSound"));
-    root.Child(Scenery("Body", 0, 0.1f, 0, 0.45f, 0.45f, 1.6f, C(0.9f, 0.9f, 0.9f)))
-        .Child(Scenery("Rider", 0, 0.75f, -0.15f, 0.4f, 0.55f, 0.4f, C(0.85f, 0.1f, 0.1f), "capsule"));
+    // The bike and its rider as models in the bike's own frame (the variants name theirs).
+    root.Child(O("Body").Add(Model("Bike1"))).Child(O("Rider").Add(Model("Rider1")));
     // Camera rig points: follow, orbit, stunt and the close views.
     root.Child(O("FOLLOWCAM").At(0, 2.5f, -6))
         .Child(O("BACKCAM").At(0, 1.6f, -4))
@@ -474,7 +476,7 @@ Json BikeVariant(int b) {
         {"name", "Bike" + std::to_string(b)},
         {"overrides",
          {{"", {{"Motorbike", {{"maxSpeed", 18.0f + 2.0f * b}, {"engineAcceleration", 6.0f + 0.5f * b}}}}},
-          {"Body", {{"MeshRenderer", {{"color", kBikeColors[b - 1]}}}}}}}};
+          {"Body", {{"MeshRenderer", {{"model", "model:Bike" + std::to_string(b)}}}}}}}};
     return {{"name", "Bike" + std::to_string(b)}, {"root", root}};
 }
 
@@ -689,7 +691,9 @@ Json Scene() {
     O parked("ParkedBikes");
     for (int b = 1; b <= 10; ++b) {
         O bike("Bike" + std::to_string(b));
-        bike.At(ParkedX(b), 0.5f, 12).Add(Box(0.6f, 1, 1.8f)).Add(Mesh("box", kBikeColors[b - 1]));
+        bike.At(ParkedX(b), 0.5f, 12).Add(Box(0.6f, 1, 1.8f));
+        // The model's origin is the riding bike's body centre, 0.68 m above its tyres.
+        bike.Child(O("Model").At(0, 0.18f, 0).Add(Model("Bike" + std::to_string(b))));
         bike.Child(Zone("Zone", 0, 0.5f, -1.5f, 3, 2, 2.5f, "B" + std::to_string(b)));
         parked.Child(bike);
     }
@@ -713,9 +717,9 @@ Json Scene() {
         hero.Add(Comp("CapsuleCollider", {{"radius", 0.4f}, {"height", 1.8f}}))
             .Add(Comp("CharacterController", {{"cameraTransform", "/Character/HeroCam"}}))
             .Add(Comp("HeroResponse"))
-            .Add(Comp("VehicleSlectionManager"))
-            .Add(Mesh("capsule", kHeroColors[h - 1]));
-        hero.Child(Scenery("Cape", 0, 0.1f, -0.3f, 0.7f, 1.1f, 0.05f, kHeroColors[(h + 2) % 6]));
+            .Add(Comp("VehicleSlectionManager"));
+        // The standing model has its origin between the feet: the capsule's foot.
+        hero.Child(O("Model").At(0, -0.9f, 0).Add(Model("Hero" + std::to_string(h))));
         character.Child(hero);
     }
     character.Child(
@@ -771,7 +775,8 @@ Json Scene() {
             templates.Child(
                 Json{{"prefab", "Bike" + std::to_string(b)},
                      {"name", name},
-                     {"overrides", {{"Rider", {{"MeshRenderer", {{"color", kHeroColors[h - 1]}}}}}}}});
+                     {"overrides",
+                      {{"Rider", {{"MeshRenderer", {{"model", "model:Rider" + std::to_string(h)}}}}}}}});
             vehicles.push_back("/BikeTemplates/" + name);
         }
     objects.push_back(templates.j);
