@@ -19,5 +19,6 @@ struct Options {
     std::string clock;  // start the device clock at this local time ("2024-03-07T20:00:00")
     std::string window = "1280x720";
     bool noVsync = false;
+    bool noShadows = false;
     bool fullscreen = false;
 };

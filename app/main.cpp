@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
             },
             "WxH"));
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
+    cli.add_flag("--no-shadows", o.noShadows, "draw without the sun's shadows (slow machines, measuring)");
     cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
     auto* autoplayOpt = cli.get_option("--autoplay");
     CLI11_PARSE(cli, argc, argv);
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         w.window.vsync = !o.noVsync;
+        w.window.shadows = !o.noShadows;
         w.window.fullscreen = o.fullscreen;
         w.frames = o.frames > 0 ? static_cast<int>(o.frames) : 0;
         w.screenshot = o.screenshot;

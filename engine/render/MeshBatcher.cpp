@@ -22,6 +22,7 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
                         const SceneLighting& lighting, std::uint32_t cullingMask) {
     opaque_.Clear();
     transparent_.Clear();
+    casters_.clear();
     sorted_.clear();
     opaqueSorted_.clear();
     drawn_ = culled_ = 0;
@@ -46,7 +47,29 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     // tests depth early); transparent far to near, so each blends over what lies behind it.
     std::sort(opaqueSorted_.begin(), opaqueSorted_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [d, item] : opaqueSorted_) Append(opaque_, *item, lighting, toward);
+    // Those reaching into the shadowed square first (still near to far among themselves).
+    auto inSquare = [&](const MeshItem& item) {
+        if (casterRadius_ <= 0) return false;
+        const Vector3 c{item.world.m[12], item.world.m[13], item.world.m[14]};
+        const float r =
+            (item.model ? item.model->boundingRadius : GetPrimitiveMesh(item.shape).boundingRadius) *
+            MaxAxisScale(item.world);
+        return (c - casterCentre_).Length() <= casterRadius_ + r;
+    };
+    const auto firstOutside = std::stable_partition(opaqueSorted_.begin(), opaqueSorted_.end(),
+                                                    [&](const auto& e) { return inSquare(*e.second); });
+    shadowedIndices_ = 0;
+    for (auto it = opaqueSorted_.begin(); it != opaqueSorted_.end(); ++it) {
+        const MeshItem& item = *it->second;
+        const std::size_t first = opaque_.indices.size();
+        Append(opaque_, item, lighting, toward);
+        if (it < firstOutside) {
+            shadowedIndices_ = opaque_.indices.size();
+            if (item.castShadows)
+                casters_.insert(casters_.end(), opaque_.indices.begin() + static_cast<long>(first),
+                                opaque_.indices.end());
+        }
+    }
     std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, item] : sorted_) Append(transparent_, *item, lighting, toward);
 }
@@ -87,6 +110,9 @@ struct Shader {
         out.r = ToByte(r * (lighting.ambient.r + lr * diffuse));
         out.g = ToByte(g * (lighting.ambient.g + lg * diffuse));
         out.b = ToByte(b * (lighting.ambient.b + lb * diffuse));
+        const float direct = (lr + lg + lb) * diffuse;
+        const float total = direct + lighting.ambient.r + lighting.ambient.g + lighting.ambient.b;
+        out.direct = total > 0 ? ToByte(direct / total) : 0;
     }
 };
 
@@ -101,7 +127,7 @@ void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighti
     if (item.model) {
         for (const ModelVertex& v : item.model->vertices) {
             const Vector3 p = w.MultiplyPoint(v.position);
-            BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a)};
+            BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a), 0, 0, 0, 0};
             shader.Shade(out, v.normal, col.r * v.color.r, col.g * v.color.g, col.b * v.color.b);
             bucket.vertices.push_back(out);
         }
@@ -112,7 +138,7 @@ void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighti
     const std::uint8_t alpha = ToByte(col.a);
     for (const MeshVertex& v : mesh.vertices) {
         const Vector3 p = w.MultiplyPoint(v.position);
-        BatchVertex out{p.x, p.y, p.z, 0, 0, 0, alpha};
+        BatchVertex out{p.x, p.y, p.z, 0, 0, 0, alpha, 0, 0, 0, 0};
         shader.Shade(out, v.normal, col.r, col.g, col.b);
         bucket.vertices.push_back(out);
     }

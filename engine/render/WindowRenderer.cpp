@@ -31,6 +31,7 @@ struct WindowRenderer::Impl {
     RenderStats stats;
     bool overlay = false;
     bool minimized = false;
+    bool shadows = true;
     double smoothedMs = 0;
     std::chrono::steady_clock::time_point lastPresent{};
     int width = 0, height = 0;
@@ -70,7 +71,7 @@ struct WindowRenderer::Impl {
         gl.stats() = frame;
 
         scene.Collect(world);
-        scene.DrawCameras(gl, batcher, width, height);
+        scene.DrawCameras(gl, batcher, width, height, shadows);
         ui.Clear();
         ui.SetSolid(gl.FontTexture(font), FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
         uiCollector.Collect(world, ui, font, gl);
@@ -96,6 +97,7 @@ Result<std::unique_ptr<WindowRenderer>> WindowRenderer::Create(const WindowConfi
     auto impl = std::make_unique<Impl>();
     if (auto r = impl->window.Open(config); !r) return Fail(r.error());
     if (auto r = impl->gl.Init(); !r) return Fail(r.error());
+    impl->shadows = config.shadows;
     impl->input.SetWindow(impl->window.handle());
     if (auto r = impl->font.Load(FontAtlas::kDefaultFont); !r)
         Log::Error("render") << r.error() << "; texts will not show";  // the game still plays

@@ -888,7 +888,8 @@ Json Scene() {
               {"InstrutionsPage", pages + "/InstrutionsPage"},
               {"TimerBg", "/UI/GamePlay_UI/TimerBg"},
               {"Matter_Text", matter},
-              {"Skyy", Json::array({"material:SkyDay", "material:SkyNight"})},
+              // Every mission is a daytime one: odd levels at midday, even ones in the late afternoon.
+              {"Skyy", Json::array({"material:SkyDay", "material:SkyAfternoon"})},
               {"DirectionLight", "/Environment/Sun"},
               {"OutTime_Text", pages + "/LevelFail_UI/OutTime_Text"},
               {"MyJoyUI_Buttons", Json::array()},
