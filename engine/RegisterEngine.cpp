@@ -1,4 +1,5 @@
 #include "engine/RegisterEngine.h"
+#include "engine/camera/OccluderFade.h"
 
 #include "engine/Registry.h"
 #include "engine/TweenPath.h"
@@ -44,6 +45,7 @@ void RegisterEngineComponents(Registry& r) {
     Joystick::Register(r);
     MeshRenderer::Register(r);
     Camera::Register(r);
+    OccluderFade::Register(r);
     Light::Register(r);
     RenderSettings::Register(r);
     AudioSource::Register(r);

@@ -318,8 +318,17 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
         model.nodes.push_back(std::move(node));
         for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) stack.push_back({*c, index});
     }
-    for (ModelMesh& m : model.meshes)
-        for (ModelVertex& v : m.vertices) v.normal = v.normal.Normalized();
+    for (ModelMesh& m : model.meshes) {
+        if (!m.vertices.empty()) m.boundsMin = m.boundsMax = m.vertices[0].position;
+        for (ModelVertex& v : m.vertices) {
+            v.normal = v.normal.Normalized();
+            const Vector3 p = v.position;
+            m.boundsMin = {std::min(m.boundsMin.x, p.x), std::min(m.boundsMin.y, p.y),
+                           std::min(m.boundsMin.z, p.z)};
+            m.boundsMax = {std::max(m.boundsMax.x, p.x), std::max(m.boundsMax.y, p.y),
+                           std::max(m.boundsMax.z, p.z)};
+        }
+    }
     bool any = false;
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         if (model.nodes[i].mesh < 0) continue;

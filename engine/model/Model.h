@@ -27,6 +27,7 @@ struct ModelMesh {
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
     float boundingRadius = 0;            // around the part's own origin
+    Vector3 boundsMin, boundsMax;        // in the part's own space
 };
 
 // A node's placement: translation, rotation and scale, as glTF stores them (here in game axes).

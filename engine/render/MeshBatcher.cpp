@@ -16,6 +16,64 @@ float MaxAxisScale(const Matrix4& m) {
     return std::sqrt(std::max({len2(0), len2(1), len2(2)}));
 }
 
+// The item's own bounds: the unit shapes of PrimitiveMesh, or the model part's box.
+void LocalBounds(const MeshItem& item, Vector3& lo, Vector3& hi) {
+    if (item.model) {
+        lo = item.model->boundsMin, hi = item.model->boundsMax;
+        return;
+    }
+    switch (item.shape) {
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Cylinder:
+            lo = {-0.5f, -1, -0.5f}, hi = {0.5f, 1, 0.5f};
+            return;
+        case PrimitiveShape::Plane:
+            lo = {-5, 0, -5}, hi = {5, 0, 5};
+            return;
+        case PrimitiveShape::Torus:
+            lo = {-0.65f, -0.15f, -0.65f}, hi = {0.65f, 0.15f, 0.65f};
+            return;
+        default:
+            lo = {-0.5f, -0.5f, -0.5f}, hi = {0.5f, 0.5f, 0.5f};
+    }
+}
+
+// Whether the segment a→b crosses the item's box: the segment is taken into the item's space (the
+// inverse of its placement) and clipped against the box's slabs.
+bool SegmentCrosses(const MeshItem& item, Vector3 a, Vector3 b) {
+    const Matrix4& w = item.world;
+    const float m00 = w.m[0], m01 = w.m[4], m02 = w.m[8], m10 = w.m[1], m11 = w.m[5], m12 = w.m[9],
+                m20 = w.m[2], m21 = w.m[6], m22 = w.m[10];
+    const float c00 = m11 * m22 - m12 * m21, c01 = m02 * m21 - m01 * m22, c02 = m01 * m12 - m02 * m11;
+    const float c10 = m12 * m20 - m10 * m22, c11 = m00 * m22 - m02 * m20, c12 = m02 * m10 - m00 * m12;
+    const float c20 = m10 * m21 - m11 * m20, c21 = m01 * m20 - m00 * m21, c22 = m00 * m11 - m01 * m10;
+    const float det = m00 * c00 + m01 * c10 + m02 * c20;
+    if (std::abs(det) < 1e-12f) return false;
+    auto local = [&](Vector3 p) {
+        const Vector3 d{p.x - w.m[12], p.y - w.m[13], p.z - w.m[14]};
+        return Vector3{(c00 * d.x + c01 * d.y + c02 * d.z) / det, (c10 * d.x + c11 * d.y + c12 * d.z) / det,
+                       (c20 * d.x + c21 * d.y + c22 * d.z) / det};
+    };
+    const Vector3 la = local(a), lb = local(b);
+    Vector3 lo, hi;
+    LocalBounds(item, lo, hi);
+    float t0 = 0, t1 = 1;
+    const float from[3] = {la.x, la.y, la.z}, to[3] = {lb.x, lb.y, lb.z}, l[3] = {lo.x, lo.y, lo.z},
+                h[3] = {hi.x, hi.y, hi.z};
+    for (int k = 0; k < 3; ++k) {
+        const float d = to[k] - from[k];
+        if (std::abs(d) < 1e-9f) {
+            if (from[k] < l[k] || from[k] > h[k]) return false;
+            continue;
+        }
+        float ta = (l[k] - from[k]) / d, tb = (h[k] - from[k]) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta), t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
@@ -23,6 +81,10 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     opaque_.Clear();
     transparent_.Clear();
     casters_.clear();
+    faded_.clear();
+    faded_.reserve(fadeOn_ ? items.size() : 0);
+    const Vector3 fadeDir = fadeTo_ - fadeFrom_;
+    const float fadeLength = fadeDir.Length();
     sorted_.clear();
     opaqueSorted_.clear();
     drawn_ = culled_ = 0;
@@ -38,10 +100,26 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
             continue;
         }
         ++drawn_;
-        if (item.color.a < 0.999f)
-            sorted_.push_back({(centre - eye).SqrLength(), &item});
+        const MeshItem* use = &item;
+        if (fadeOn_ && fadeLength > 0 && item.shape != PrimitiveShape::Plane) {
+            // Near the segment at all (bounding sphere), then through the item's own box.
+            const float along =
+                std::clamp(Dot(centre - fadeFrom_, fadeDir) / (fadeLength * fadeLength), 0.0f, 1.0f);
+            const float radius =
+                (item.model ? item.model->boundingRadius : GetPrimitiveMesh(item.shape).boundingRadius) *
+                MaxAxisScale(item.world);
+            if ((fadeFrom_ + fadeDir * along - centre).Length() <= radius &&
+                SegmentCrosses(item, fadeFrom_, fadeTo_)) {
+                faded_.push_back(item);
+                faded_.back().color.a *= fadeOpacity_;
+                faded_.back().castShadows = item.castShadows;
+                use = &faded_.back();
+            }
+        }
+        if (use->color.a < 0.999f)
+            sorted_.push_back({(centre - eye).SqrLength(), use});
         else
-            opaqueSorted_.push_back({(centre - eye).SqrLength(), &item});
+            opaqueSorted_.push_back({(centre - eye).SqrLength(), use});
     }
     // Opaque near to far, so the depth test rejects hidden pixels before they are shaded (llvmpipe
     // tests depth early); transparent far to near, so each blends over what lies behind it.

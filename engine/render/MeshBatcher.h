@@ -50,6 +50,12 @@ public:
     // Which opaque items go into the shadow pass: those that cast and lie within `radius` of `centre`
     // (the shadowed square). Set before Build; a radius of 0 takes none.
     void SetShadowCasters(Vector3 centre, float radius) { casterCentre_ = centre, casterRadius_ = radius; }
+    // Items crossing the segment from `from` to `to` are drawn with their opacity times `opacity`
+    // (scenery between the camera and what it follows). Set before Build; off until set.
+    void SetFade(bool on, Vector3 from = {}, Vector3 to = {}, float opacity = 1) {
+        fadeOn_ = on, fadeFrom_ = from, fadeTo_ = to, fadeOpacity_ = opacity;
+    }
+    int faded() const { return static_cast<int>(faded_.size()); }
     // Indices into the opaque vertices of the items that cast shadows.
     const std::vector<std::uint32_t>& casterIndices() const { return casters_; }
     // The opaque indices start with the items that reach into the shadowed square (a shadow may fall
@@ -77,6 +83,10 @@ private:
     Bucket opaque_, transparent_;
     std::vector<std::uint32_t> casters_;
     std::size_t shadowedIndices_ = 0;
+    bool fadeOn_ = false;
+    Vector3 fadeFrom_, fadeTo_;
+    float fadeOpacity_ = 1;
+    std::vector<MeshItem> faded_;  // see-through copies, reserved up front so pointers stay valid
     Vector3 casterCentre_;
     float casterRadius_ = 0;
     std::vector<std::pair<float, const MeshItem*>> sorted_, opaqueSorted_;

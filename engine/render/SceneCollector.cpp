@@ -142,6 +142,16 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             const bool shadowed = shadows && lighting_.hasLight && !toTarget && !cam->orthographic;
             const Vector3 shadowCentre = ShadowCentre(eye, rot * Vector3::Forward());
             batcher.SetShadowCasters(shadowCentre, shadowed ? kShadowHalfExtent * 1.42f : 0.0f);
+            if (cam->fadeOccluders && !toTarget) {
+                // Up to 2 m short of the target: the bike and its rider are never faded.
+                const Vector3 toTargetDir = cam->fadeTarget - eye;
+                const float length = toTargetDir.Length();
+                batcher.SetFade(length > 2.5f, eye,
+                                eye + toTargetDir * ((length - 2.0f) / std::max(length, 1e-3f)),
+                                cam->fadeOpacity);
+            } else {
+                batcher.SetFade(false);
+            }
             batcher.Build(meshes_, viewProj, eye, lighting_, static_cast<std::uint32_t>(cam->cullingMask));
             MeshLook look;
             look.eye = eye;

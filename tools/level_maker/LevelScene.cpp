@@ -730,7 +730,9 @@ Json Scene() {
             .Add(Comp("Camera", {{"depth", 1}}))
             .Add(Comp("SmoothFollow",
                       {{"distance", 5}, {"height", 2.5f}, {"heightDamping", 2}, {"rotationDamping", 3}}))
-            .Add(Comp("FollowTagged", {{"targetTag", "MyChar"}})));
+            .Add(Comp("FollowTagged", {{"targetTag", "MyChar"}}))
+            // Scenery between the camera and the hero is drawn see-through.
+            .Add(Comp("OccluderFade", {{"targetTag", "MyChar"}})));
     objects.push_back(character.j);
 
     O rig("VehicleRig");
@@ -744,7 +746,9 @@ Json Scene() {
                                              {"height", 3},
                                              {"heightDamping", 2},
                                              {"rotationDamping", 3}}))
-                  .Add(Comp("FollowTagged", {{"targetTag", "Vehicle"}})));
+                  .Add(Comp("FollowTagged", {{"targetTag", "Vehicle"}}))
+                  // A pass arch or a building between the camera and the bike is drawn see-through.
+                  .Add(Comp("OccluderFade", {{"targetTag", "Vehicle"}})));
     objects.push_back(rig.j);
 
     O sounds("SoundsFolder");
