@@ -1,5 +1,6 @@
 #include "engine/RegisterEngine.h"
 #include "engine/camera/OccluderFade.h"
+#include "engine/model/Animator.h"
 
 #include "engine/Registry.h"
 #include "engine/TweenPath.h"
@@ -46,6 +47,7 @@ void RegisterEngineComponents(Registry& r) {
     MeshRenderer::Register(r);
     Camera::Register(r);
     OccluderFade::Register(r);
+    Animator::Register(r);
     Light::Register(r);
     RenderSettings::Register(r);
     AudioSource::Register(r);

@@ -7,6 +7,7 @@
 #include "engine/vehicles/CharacterController.h"
 #include "engine/vehicles/EngineSound.h"
 #include "engine/vehicles/Motorbike.h"
+#include "engine/vehicles/WheelSpin.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void RegisterPhysicsComponents(Registry& registry) {
     Rigidbody::Register(registry);
     Motorbike::Register(registry);
     EngineSound::Register(registry);
+    WheelSpin::Register(registry);
     CharacterController::Register(registry);
     SmoothFollow::Register(registry);
 }

@@ -30,7 +30,7 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
             // Flat ground only receives: a plane has nothing under it to shade.
             item.castShadows = mr->castShadows && item.shape != PrimitiveShape::Plane;
             if (ModelPtr model = mr->model.empty() ? nullptr : ModelLibrary::Find(mr->model))
-                AddModel(*model, item);
+                AddModel(*model, item, mr->nodeTurns);
             else
                 meshes_.push_back(item);
         } else if (auto* light = dynamic_cast<Light*>(c.get())) {
@@ -47,11 +47,13 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
 }
 
 // One item per node that carries a mesh, placed by the node tree at rest.
-void SceneCollector::AddModel(const Model& model, const MeshItem& object) {
+void SceneCollector::AddModel(const Model& model, const MeshItem& object,
+                              const std::vector<Quaternion>& turns) {
     nodeWorld_.resize(model.nodes.size());
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const ModelNode& n = model.nodes[i];
-        const Matrix4 local = Matrix4::TRS(n.local.position, n.local.rotation, n.local.scale);
+        const Quaternion rotation = i < turns.size() ? n.local.rotation * turns[i] : n.local.rotation;
+        const Matrix4 local = Matrix4::TRS(n.local.position, rotation, n.local.scale);
         nodeWorld_[i] =
             (n.parent >= 0 ? nodeWorld_[static_cast<std::size_t>(n.parent)] : object.world) * local;
         if (n.mesh < 0) continue;

@@ -37,7 +37,7 @@ public:
 
 private:
     void Walk(Transform& t, const Matrix4& parent);
-    void AddModel(const Model& model, const MeshItem& object);
+    void AddModel(const Model& model, const MeshItem& object, const std::vector<Quaternion>& turns);
 
     std::vector<MeshItem> meshes_;
     std::vector<Matrix4> nodeWorld_;

@@ -4,6 +4,8 @@
 // texture; otherwise color does. With a model ("model:Bike3", assets/models/Bike3.glb) the model is
 // drawn instead, its own colours tinted by color (white leaves them as they are); a model that cannot
 // be read falls back to the shape, with one error line.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Refs.h"
@@ -21,6 +23,9 @@ public:
     Color color{1, 1, 1, 1};
     AssetRef material;  // "material:name"
     AssetRef model;     // "model:name", optional
+    // Set while it plays (Animator, WheelSpin): a turn per model node, by node index, applied on top
+    // of the node's own rotation. Empty: the model at rest.
+    std::vector<Quaternion> nodeTurns;
     bool castShadows = true;
 
     static void Register(Registry& r);

@@ -8,10 +8,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ToneGenerator.h"
 #include "engine/camera/SmoothFollow.h"
+#include "engine/model/ModelLibrary.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Input.h"
 #include "engine/vehicles/CharacterController.h"
 #include "engine/vehicles/EngineSound.h"
 #include "engine/vehicles/Motorbike.h"
+#include "engine/vehicles/WheelSpin.h"
 
 using namespace engine;
 using engine::testing::PhysicsFixture;
@@ -71,6 +74,41 @@ TEST(MotorbikeComponent, EngineNoteRisesWithSpeedAndFallsBackWhenItStops) {
     EXPECT_NEAR(source.pitch(), idle, 0.1f);
     AudioMixer::Instance().Clear();
     AudioClipLibrary::Clear();
+}
+
+// The bike model's wheels roll with the ground: the turn is the distance over the wheel radius.
+TEST(MotorbikeComponent, WheelsTurnWithTheDistanceRidden) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    BikeOnFlatGround f;
+    GameObject& body = f.tw.Spawn("Body", &f.go->transform());
+    auto& mr = body.AddComponent<MeshRenderer>();
+    mr.model = AssetRef{"model:Bike1"};
+    auto& spin = body.AddComponent<WheelSpin>();
+    f.tw.Advance(0.5);
+    EXPECT_NEAR(spin.angle(), 0.0f, 1.0f) << "standing still";
+    f.bike->SetThrottle(0.3f);
+    double rolled = 0;  // degrees, unwrapped
+    float last = spin.angle();
+    const float z0 = f.go->transform().position().z;
+    for (int i = 0; i < 60; ++i) {
+        f.tw.Step();
+        float d = spin.angle() - last;
+        if (d < -180) d += 360;
+        rolled += d;
+        last = spin.angle();
+    }
+    const float travelled = f.go->transform().position().z - z0;
+    ASSERT_GT(travelled, 0.5f);
+    EXPECT_NEAR(rolled, travelled / spin.wheelRadius * kRad2Deg, 0.1 * rolled);
+    ModelPtr model = ModelLibrary::Find("model:Bike1");
+    ASSERT_TRUE(model);
+    ASSERT_EQ(mr.nodeTurns.size(), model->nodes.size());
+    const auto front = static_cast<std::size_t>(model->FindNode("FrontWheel"));
+    EXPECT_NEAR(Quaternion::Angle(mr.nodeTurns[front], Quaternion::AngleAxis(spin.angle(), Vector3::Right())),
+                0, 0.5f);
+    EXPECT_EQ(mr.nodeTurns[static_cast<std::size_t>(model->FindNode("Seat"))], Quaternion{});
+    ModelLibrary::Clear();
 }
 
 TEST(MotorbikeComponent, CompletesABareObjectIntoABike) {

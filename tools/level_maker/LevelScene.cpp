@@ -458,7 +458,11 @@ Json RiderBikePrefab() {
         .Add(Comp("AudioSource", {{"clip", "clip:BikeEngine"}, {"loop", true}, {"volume", 0.35f}}))
         .Add(Comp("EngineSound"));
     // The bike and its rider as models in the bike's own frame (the variants name theirs).
-    root.Child(O("Body").Add(Model("Bike1"))).Child(O("Rider").Add(Model("Rider1")));
+    // The wheels turn with the bike's speed; the rider sits in the riding clip.
+    root.Child(O("Body").Add(Model("Bike1")).Add(Comp("WheelSpin")))
+        .Child(O("Rider")
+                   .Add(Model("Rider1"))
+                   .Add(Comp("Animator", {{"riding", true}, {"measureSpeed", false}})));
     // Camera rig points: follow, orbit, stunt and the close views.
     root.Child(O("FOLLOWCAM").At(0, 2.5f, -6))
         .Child(O("BACKCAM").At(0, 1.6f, -4))
@@ -717,7 +721,9 @@ Json Scene() {
         hero.Add(Comp("CapsuleCollider", {{"radius", 0.4f}, {"height", 1.8f}}))
             .Add(Comp("CharacterController", {{"cameraTransform", "/Character/HeroCam"}}))
             .Add(Comp("HeroResponse"))
-            .Add(Comp("VehicleSlectionManager"));
+            .Add(Comp("VehicleSlectionManager"))
+            // Idle, walk and run from its own speed; the punch controllers make it punch.
+            .Add(Comp("Animator"));
         // The standing model has its origin between the feet: the capsule's foot.
         hero.Child(O("Model").At(0, -0.9f, 0).Add(Model("Hero" + std::to_string(h))));
         character.Child(hero);
