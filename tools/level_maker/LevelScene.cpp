@@ -115,8 +115,12 @@ O Body(const std::string& name, float x, float y, float z, float sx, float sy, f
         .At(x, y, z)
         .Scale(sx, sy, sz)
         .Add(Comp("Rigidbody", {{"mass", mass}, {"isKinematic", true}}));
-    o.Add(shape == "sphere" ? Comp("SphereCollider", {{"radius", 0.5f}}) : Box(1, 1, 1))
-        .Add(Mesh(shape, std::move(color)));
+    o.Add(shape == "sphere" ? Comp("SphereCollider", {{"radius", 0.5f}}) : Box(1, 1, 1));
+    // "model:Car": a model fitted to the unit box, tinted with the colour.
+    if (shape.rfind("model:", 0) == 0)
+        o.Add(Comp("MeshRenderer", {{"model", shape}, {"color", std::move(color)}}));
+    else
+        o.Add(Mesh(shape, std::move(color)));
     return o;
 }
 O Scenery(const std::string& name, float x, float y, float z, float sx, float sy, float sz, Json color,
@@ -265,9 +269,12 @@ Level MakeLevel(int n) {
                 Comp("Cars_Trig",
                      {{"Spheres", Json::array({me + "/Cars/Car1", me + "/Cars/Car2", me + "/Cars/Car3"})}}));
             O cars("Cars");
-            cars.Child(Body("Car1", 5, 0.8f, 228, 2, 1.5f, 4, "box", C(0.2f, 0.3f, 0.8f), 900).Rot(0, 90, 0))
-                .Child(Body("Car2", -5, 0.8f, 230, 2, 1.5f, 4, "box", C(0.8f, 0.8f, 0.1f), 900).Rot(0, 90, 0))
-                .Child(Body("Car3", 0, 0.8f, 236, 2, 1.5f, 4, "box", C(0.8f, 0.2f, 0.2f), 900).Rot(0, 90, 0));
+            cars.Child(Body("Car1", 5, 0.8f, 228, 2, 1.5f, 4, "model:Car", C(0.2f, 0.3f, 0.8f), 900)
+                           .Rot(0, 90, 0))
+                .Child(Body("Car2", -5, 0.8f, 230, 2, 1.5f, 4, "model:Car", C(0.8f, 0.8f, 0.1f), 900)
+                           .Rot(0, 90, 0))
+                .Child(Body("Car3", 0, 0.8f, 236, 2, 1.5f, 4, "model:Car", C(0.8f, 0.2f, 0.2f), 900)
+                           .Rot(0, 90, 0));
             l.root.Child(crash).Child(cars).Child(ParkOnEntry(0, 285));
             Targets(l, n, {{{0, 220}}, {{0, 285}}});
             break;
@@ -280,9 +287,15 @@ Level MakeLevel(int n) {
                 O("Suitcases")
                     .Add(Comp("SuitcaseCollectLevelCompCondition", {{"Effect", me + "/CoinBurst"}}))
                     .Child(Zone("Case1", -30, 1, 270, 1.5f, 1.5f, 1.5f, "Money")
-                               .Child(Scenery("Bag", 0, 0, 0, 1, 0.7f, 0.4f, C(0.4f, 0.25f, 0.1f))))
+                               .Child(O("Bag")
+                                          .Scale(1, 0.7f, 0.4f)
+                                          .Add(Comp("MeshRenderer", {{"model", "model:Suitcase"},
+                                                                     {"color", C(0.4f, 0.25f, 0.1f)}}))))
                     .Child(Zone("Case2", -20, 1, 290, 1.5f, 1.5f, 1.5f, "Money")
-                               .Child(Scenery("Bag", 0, 0, 0, 1, 0.7f, 0.4f, C(0.4f, 0.25f, 0.1f)))));
+                               .Child(O("Bag")
+                                          .Scale(1, 0.7f, 0.4f)
+                                          .Add(Comp("MeshRenderer", {{"model", "model:Suitcase"},
+                                                                     {"color", C(0.4f, 0.25f, 0.1f)}})))));
             Targets(l, n, {{{0, 220}}, {{-30, 270}}, {{-20, 290}}});
             break;
         case 6: {
@@ -291,8 +304,8 @@ Level MakeLevel(int n) {
             O train("Train");
             for (int i = 0; i < 4; ++i) {
                 std::string name = "Compart" + std::to_string(i + 1);
-                train.Child(
-                    Body(name, -12 + 8.0f * i, 1.5f, 230, 7, 3, 3, "box", C(0.3f, 0.3f, 0.35f), 2000));
+                train.Child(Body(name, -12 + 8.0f * i, 1.5f, 230, 7, 3, 3, "model:Wagon",
+                                 C(0.35f, 0.35f, 0.4f), 2000));
                 comparts.push_back(me + "/Train/" + name);
             }
             crash.Add(Comp("TrainDivideAction", {{"Comparts", comparts}}));
@@ -357,9 +370,8 @@ Level MakeLevel(int n) {
                                                          {"loop", true},
                                                          {"volume", 0.4f}}))
                                .Add(Comp("PlaneMoveAround", {{"AeroplaneClip", me + "/Sky/Airliner"}}))
-                               .Child(Scenery("Hull", 0, 0, 0, 3, 3, 24, C(0.9f, 0.9f, 0.95f), "capsule")
-                                          .Rot(90, 0, 0))
-                               .Child(Scenery("Wings", 0, 0, 0, 26, 0.4f, 4, C(0.8f, 0.8f, 0.85f)))));
+                               // Level, nose forward, at full size.
+                               .Child(O("Model").Add(Model("Airliner")))));
             l.root.Child(Zone("FlyInto", 0, 2, 245, 14, 4, 4).Add(Comp("FlyIntoAiroplane")));
             l.root.Child(ParkOnEntry(0, 290));
             Targets(l, n, {{{0, 215}}, {{0, 290}}});

@@ -434,6 +434,92 @@ Builder Hero(const HeroLook& h, const Pose& pose) {
     return b;
 }
 
+// ---- vehicles and props ----
+
+// The airliner at full size, level: 30 m long along +Z, wings 28 m across, the fin on top.
+Builder Airliner() {
+    Builder b;
+    const Color white{0.92f, 0.93f, 0.96f, 1}, grey{0.7f, 0.72f, 0.76f, 1}, red{0.75f, 0.1f, 0.12f, 1},
+        glass{0.15f, 0.2f, 0.3f, 1};
+    const int root = b.Add("Airliner", -1, {});
+    const int hull = b.Add("Fuselage", root, {}, {}, white);
+    Cylinder(b.M(hull), {{0, 0, 0}, RotX(90), {3.6f, 24, 3.6f}}, 14);
+    Sphere(b.M(hull), {{0, 0, 12}, {}, {3.6f, 3.6f, 6}}, 6, 14);      // nose
+    Sphere(b.M(hull), {{0, 0.4f, -12}, {}, {3.2f, 3.0f, 9}}, 6, 14);  // tail cone
+    const int wings = b.Add("Wings", root, {0, -0.8f, 1}, {}, grey);
+    for (float side : {-1.0f, 1.0f}) {
+        Box(b.M(wings),
+            {{side * 7.5f, 0, -1.0f}, Quaternion::AngleAxis(side * 12, Vector3::Up()), {13, 0.35f, 4.5f}});
+        Cylinder(b.M(wings), {{side * 6, -1.1f, 1.5f}, RotX(90), {1.4f, 3.2f, 1.4f}}, 10);  // engine
+    }
+    const int tail = b.Add("Tail", root, {0, 0, -13}, {}, grey);
+    Box(b.M(tail), {{0, 0.2f, 0}, {}, {10, 0.25f, 2.5f}});  // tailplane
+    const int fin = b.Add("Fin", root, {0, 3.5f, -13.5f}, RotX(-25), red);
+    Box(b.M(fin), {{}, {}, {0.35f, 5, 3}});
+    const int windows = b.Add("Windows", root, {}, {}, glass);
+    for (int k = 0; k < 14; ++k)
+        for (float side : {-1.0f, 1.0f})
+            Box(b.M(windows),
+                {{side * 1.78f, 0.6f, -8.0f + 1.4f * static_cast<float>(k)}, {}, {0.06f, 0.45f, 0.6f}});
+    Box(b.M(windows), {{0, 1.1f, 14.2f}, RotX(-35), {1.6f, 0.5f, 0.2f}});  // cockpit
+    return b;
+}
+
+// Fitted into the unit box, as the scenes place them: a car body scaled to its collider. Long axis +Z.
+Builder Car() {
+    Builder b;
+    const Color paint{0.95f, 0.95f, 0.95f, 1}, glass{0.2f, 0.25f, 0.32f, 1}, tyre{0.06f, 0.06f, 0.06f, 1},
+        light{1, 0.95f, 0.7f, 1};
+    const int root = b.Add("Car", -1, {});
+    const int body = b.Add("Body", root, {}, {}, paint);  // white: the scene's colour tints it
+    Box(b.M(body), {{0, -0.12f, 0}, {}, {0.96f, 0.4f, 1}});
+    Box(b.M(body), {{0, 0.22f, -0.08f}, {}, {0.84f, 0.34f, 0.55f}});  // cabin
+    const int glassNode = b.Add("Windows", root, {}, {}, glass);
+    Box(b.M(glassNode), {{0, 0.24f, 0.2f}, RotX(-30), {0.78f, 0.26f, 0.02f}});
+    Box(b.M(glassNode), {{0, 0.24f, -0.36f}, RotX(25), {0.78f, 0.24f, 0.02f}});
+    for (float side : {-1.0f, 1.0f})
+        Box(b.M(glassNode), {{side * 0.425f, 0.24f, -0.08f}, {}, {0.02f, 0.22f, 0.48f}});
+    const int wheels = b.Add("Wheels", root, {}, {}, tyre);
+    for (float x : {-0.42f, 0.42f})
+        for (float z : {-0.32f, 0.32f})
+            Cylinder(b.M(wheels), {{x, -0.32f, z}, RotZ(90), {0.36f, 0.14f, 0.24f}}, 10);
+    const int lamps = b.Add("Lights", root, {}, {}, light);
+    for (float x : {-0.33f, 0.33f}) Box(b.M(lamps), {{x, -0.04f, 0.5f}, {}, {0.18f, 0.08f, 0.02f}});
+    return b;
+}
+
+// A goods wagon in the unit box, its length along X (the train runs sideways across the road): a
+// boxcar with ribbed sides on two bogies.
+Builder Wagon() {
+    Builder b;
+    const Color paint{0.95f, 0.95f, 0.95f, 1}, dark{0.12f, 0.12f, 0.13f, 1}, trim{0.5f, 0.5f, 0.5f, 1};
+    const int root = b.Add("Wagon", -1, {});
+    const int body = b.Add("Body", root, {}, {}, paint);
+    Box(b.M(body), {{0, 0.08f, 0}, {}, {0.96f, 0.78f, 0.98f}});
+    const int ribs = b.Add("Ribs", root, {}, {}, trim);
+    for (int k = 0; k < 7; ++k)
+        for (float side : {-1.0f, 1.0f})
+            Box(b.M(ribs),
+                {{-0.42f + 0.14f * static_cast<float>(k), 0.08f, side * 0.495f}, {}, {0.02f, 0.76f, 0.02f}});
+    const int bogies = b.Add("Bogies", root, {}, {}, dark);
+    for (float x : {-0.32f, 0.32f}) Box(b.M(bogies), {{x, -0.39f, 0}, {}, {0.22f, 0.2f, 0.8f}});
+    return b;
+}
+
+// A suitcase of cash in the unit box: a case with a handle and two straps.
+Builder Suitcase() {
+    Builder b;
+    const Color leather{0.95f, 0.95f, 0.95f, 1}, strap{0.2f, 0.12f, 0.05f, 1}, metal{0.85f, 0.75f, 0.3f, 1};
+    const int root = b.Add("Suitcase", -1, {});
+    const int body = b.Add("Case", root, {}, {}, leather);
+    Box(b.M(body), {{0, -0.08f, 0}, {}, {0.96f, 0.8f, 0.96f}});
+    const int straps = b.Add("Straps", root, {}, {}, strap);
+    for (float x : {-0.25f, 0.25f}) Box(b.M(straps), {{x, -0.08f, 0}, {}, {0.08f, 0.82f, 0.98f}});
+    const int handle = b.Add("Handle", root, {}, {}, metal);
+    Box(b.M(handle), {{0, 0.4f, 0}, {}, {0.4f, 0.1f, 0.12f}});
+    return b;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
@@ -444,6 +530,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
         files.emplace_back("Hero" + std::to_string(i + 1) + ".glb", WriteGlb(Hero(kHeroes[i], kStanding)));
         files.emplace_back("Rider" + std::to_string(i + 1) + ".glb", WriteGlb(Hero(kHeroes[i], kRiding)));
     }
+    files.emplace_back("Airliner.glb", WriteGlb(Airliner()));
+    files.emplace_back("Car.glb", WriteGlb(Car()));
+    files.emplace_back("Wagon.glb", WriteGlb(Wagon()));
+    files.emplace_back("Suitcase.glb", WriteGlb(Suitcase()));
     return files;
 }
 
