@@ -211,11 +211,16 @@ TEST_P(LevelLooks, TheRiderIsDrawnAndTheFrameIsNotOneColour) {
     const int level = GetParam();
     Ride r;
     r.Start(level);
-    r.Send({{"cmd", "set"}, {"path", r.bike}, {"component", "Motorbike"}, {"field", "throttle"}, {"value", 0.6}});
+    r.Send({{"cmd", "set"},
+            {"path", r.bike},
+            {"component", "Motorbike"},
+            {"field", "throttle"},
+            {"value", 0.6}});
     r.Step(120);
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("hr_level_look_" + std::to_string(getpid()) + "_" + std::to_string(level) + ".png"))
-                                 .string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() /
+         ("hr_level_look_" + std::to_string(getpid()) + "_" + std::to_string(level) + ".png"))
+            .string();
     const json shot = r.Send({{"cmd", "screenshot"}, {"path", file}});
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load(file.c_str(), &w, &h, &n, 3);
@@ -240,7 +245,9 @@ TEST_P(LevelLooks, TheRiderIsDrawnAndTheFrameIsNotOneColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelLooks, ::testing::Range(1, 13),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Level" + std::to_string(i.param);
+                         });
 
 TEST(MissionEnds, RunningOutOfTimeFailsWithTheTimeOutLineAndPaysNothing) {
     Ride r;
