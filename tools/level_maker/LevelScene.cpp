@@ -428,7 +428,12 @@ Level MakeLevel(int n) {
                     .Child(Scenery("Rods", 0, 0.5f, 2.5f, 4, 3, 0.3f, C(0.3f, 0.3f, 0.3f)))
                     .Child(Scenery("BrokenRods", 0, -1, 2.5f, 4, 0.5f, 0.3f, C(0.3f, 0.3f, 0.3f)).Off())
                     .Child(Effect("Hit", C(1, 0.9f, 0.3f)))
-                    .Child(Scenery("Khaidi", 0, -0.5f, 4, 0.8f, 1, 0.8f, C(0.9f, 0.6f, 0.2f), "capsule")));
+                    // The prisoner: a hero model in prison orange; its Animator walks it out when freed.
+                    .Child(O("Khaidi")
+                               .At(0, -0.5f, 4)
+                               .Add(Comp("Animator"))
+                               .Child(O("Model").At(0, -1, 0).Add(Comp(
+                                   "MeshRenderer", {{"model", "model:Hero3"}, {"color", C(1, 0.65f, 0.35f)}})))));
             l.root.Child(
                 O("JailView").Off().At(24, 5, 340).Rot(20, 35, 0).Add(Comp("Camera", {{"depth", 5}})));
             Targets(l, n, {{{0, 220}}, {{30, 350}}});
