@@ -432,8 +432,9 @@ Level MakeLevel(int n) {
                     .Child(O("Khaidi")
                                .At(0, -0.5f, 4)
                                .Add(Comp("Animator"))
-                               .Child(O("Model").At(0, -1, 0).Add(Comp(
-                                   "MeshRenderer", {{"model", "model:Hero3"}, {"color", C(1, 0.65f, 0.35f)}})))));
+                               .Child(O("Model").At(0, -1, 0).Add(
+                                   Comp("MeshRenderer",
+                                        {{"model", "model:Hero3"}, {"color", C(1, 0.65f, 0.35f)}})))));
             l.root.Child(
                 O("JailView").Off().At(24, 5, 340).Rot(20, 35, 0).Add(Comp("Camera", {{"depth", 5}})));
             Targets(l, n, {{{0, 220}}, {{30, 350}}});
@@ -691,7 +692,8 @@ Json Scene() {
                   .Scale(1, 1, 1)
                   .Add(Box(240, 1, 520))
                   .Child(Scenery("Grass", 0, 0.51f, 0, 240, 1, 520, C(0.3f, 0.55f, 0.25f), "plane")))
-        .Child(Scenery("Road", 0, 0.02f, 200, 16, 1, 320, C(0.22f, 0.22f, 0.24f), "plane"))
+        // The street at full size: asphalt with lane markings and pavements (assets/models/Road.glb).
+        .Child(O("Road").At(0, 0.02f, 200).Add(Model("Road")))
         .Child(Scenery("StagePad", 0, 0.03f, 5, 48, 1, 24, C(0.62f, 0.62f, 0.6f), "plane"))
         .Child(O("Sun").Rot(50, -30, 0).Add(Comp("Light", {{"intensity", 1}})));
     O city("City");

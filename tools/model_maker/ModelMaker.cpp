@@ -520,6 +520,28 @@ Builder Suitcase() {
     return b;
 }
 
+// The city's street at full size, in metres: 160 m of asphalt across and 3.2 km along +Z (centred
+// on the origin), a 16 m carriageway along the middle with solid edge lines and a dashed centre
+// line, and a lighter pavement either side. Flat: pavement and paint lie a few millimetres above
+// the asphalt (and below the start stage's pad, 1 cm above the road).
+Builder Road() {
+    Builder b;
+    const Color asphalt{0.22f, 0.22f, 0.24f, 1}, paint{0.92f, 0.92f, 0.88f, 1},
+        pavement{0.48f, 0.47f, 0.45f, 1}, yellow{0.95f, 0.78f, 0.15f, 1};
+    const float length = 3200;
+    const int root = b.Add("Road", -1, {});
+    const int ground = b.Add("Asphalt", root, {}, {}, asphalt);
+    Box(b.M(ground), {{0, -0.005f, 0}, {}, {160, 0.01f, length}});
+    const int walk = b.Add("Pavement", root, {}, {}, pavement);
+    for (float side : {-1.0f, 1.0f}) Box(b.M(walk), {{side * 11, 0.001f, 0}, {}, {5, 0.01f, length}});
+    const int lines = b.Add("EdgeLines", root, {}, {}, paint);
+    for (float side : {-1.0f, 1.0f}) Box(b.M(lines), {{side * 7.8f, 0.003f, 0}, {}, {0.2f, 0.01f, length}});
+    const int dashes = b.Add("CentreLine", root, {}, {}, yellow);
+    for (float z = -length / 2 + 3; z < length / 2; z += 12)
+        Box(b.M(dashes), {{0, 0.003f, z}, {}, {0.18f, 0.01f, 6}});
+    return b;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
@@ -534,6 +556,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
     files.emplace_back("Car.glb", WriteGlb(Car()));
     files.emplace_back("Wagon.glb", WriteGlb(Wagon()));
     files.emplace_back("Suitcase.glb", WriteGlb(Suitcase()));
+    files.emplace_back("Road.glb", WriteGlb(Road()));
     return files;
 }
 
