@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/text/FontLibrary.h"
@@ -74,6 +75,7 @@ Result<void> Game::Start(char** environment) {
     AddStatsCommand(*driver_, stats_);
     InstallStandIns(*world_, driver_.get());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
+    ModelLibrary::SetRoot(assets);      // and models from <assets>/models
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
     Application::AddQuitListener([this] { world_->ApplicationQuit(); });

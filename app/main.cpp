@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
             },
             "WxH"));
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
+    cli.add_flag("--no-shadows", o.noShadows, "draw without the sun's shadows (slow machines, measuring)");
     cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
     cli.add_option("--ads-sim", o.adsSim, "run the ad simulation SCRIPT (docs/ads.md) and print its report")
         ->check(CLI::ExistingFile);
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         w.window.vsync = !o.noVsync;
+        w.window.shadows = !o.noShadows;
         w.window.fullscreen = o.fullscreen;
         w.frames = o.frames > 0 ? static_cast<int>(o.frames) : 0;
         w.screenshot = o.screenshot;

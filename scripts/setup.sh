@@ -8,8 +8,8 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libbullet-dev libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev
-  libfreetype-dev libharfbuzz-dev fonts-noto-core xvfb xauth
+  libbullet-dev libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev libtinygltf-dev
+  libfreetype-dev libharfbuzz-dev fonts-noto-core fonts-dejavu-core xvfb xauth
 )
 
 missing=()

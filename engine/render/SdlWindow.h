@@ -12,6 +12,7 @@ struct WindowConfig {
     int width = 1280, height = 720;
     bool vsync = true;
     bool fullscreen = false;
+    bool shadows = true;  // the sun's shadow map; off for slow machines and for measuring its cost
     std::string title = "Hero Rider";
     // Empty: SDL's choice (x11 with a display, else its offscreen driver); "offscreen" forces it.
     std::string videoDriver;

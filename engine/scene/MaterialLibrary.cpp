@@ -41,6 +41,10 @@ Result<void> ReadMaterial(const nlohmann::json& j, Material& m) {
             r = FieldCodec<Color>::Read(value, m.skyBottom, ctx);
         else if (key == "sunIntensity")
             r = FieldCodec<float>::Read(value, m.sunIntensity, ctx);
+        else if (key == "fogStart")
+            r = FieldCodec<float>::Read(value, m.fogStart, ctx);
+        else if (key == "fogEnd")
+            r = FieldCodec<float>::Read(value, m.fogEnd, ctx);
         else
             r = Fail("unknown key");
         if (!r) return Fail(key + ": " + r.error());
