@@ -20,6 +20,7 @@
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
+#include "sdk/StartupAdHandOff.h"
 #include "sdk/ToastPopupScript.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
@@ -273,9 +274,16 @@ void PluginManager::ShowUpdateVersionDailog() {
 }
 
 void PluginManager::LoadNextScene() {
+    PluginManager* facade = Instance ? Instance : this;
+    // One hand-off a run: a late download, ad close or cloud load never reloads the menu.
+    if (facade->handedOff_) {
+        engine::Log::Info(kLog) << "hand-off already made this run; ignored";
+        return;
+    }
+    facade->handedOff_ = true;
     if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable)
         OnDataLoaded();
-    PluginManager* facade = Instance ? Instance : this;
+    if (HandOverToStartupAd(*facade)) return;
     engine::SceneManager* scenes = engine::SceneManager::Instance();
     if (!scenes) return;
     if (scenes->IndexOf(facade->NextScene) < 0) {

@@ -3,10 +3,12 @@
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/MainThread.h"
+#include "sdk/MenuAdHandler_Velmora.h"
 #include "sdk/PluginManager.h"
 #include "sdk/ServerDataHandler.h"
 #include "sdk/StackManager.h"
 #include "sdk/ToastPopupScript.h"
+#include "sdk/VelmoraAdHandler_Velmora.h"
 
 namespace sdk {
 
@@ -18,6 +20,8 @@ void RegisterSdk(engine::Registry& r) {
     ToastPopupScript::Register(r);
     BridgeManager_Velmora::Register(r);
     ServerDataHandler::Register(r);
+    VelmoraAdHandler_Velmora::Register(r);
+    MenuAdHandler_Velmora::Register(r);
 }
 
 }  // namespace sdk
