@@ -57,6 +57,13 @@ void VelmoraAdHandler_Velmora::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+bool VelmoraAdHandler_Velmora::IsBusy() const {
+    if (download_ || creatingTasks_) return true;
+    for (const auto& task : tasks_)
+        if (!task->IsDone()) return true;
+    return false;
+}
+
 std::string VelmoraAdHandler_Velmora::PictureFile() {
     return inhouse::DataFile("velmora_ad.jpg");
 }
@@ -143,12 +150,14 @@ engine::Coroutine VelmoraAdHandler_Velmora::DownloadMiniMoreGames() {
     tasks_.clear();
     auto pass = MoreGamesPass::Begin(set.miniGamesPkg, set.version);
     const std::string folder = inhouse::ConfiguredAddress(set.folderLocation);
+    creatingTasks_ = true;
     for (std::size_t i = 0; i < set.miniGamesPkg.size(); ++i) {
         auto [picture, icon] = MoreGamesLinks(folder, set.miniGamesPkg[i], Portrait());
         tasks_.push_back(std::make_unique<DownloadMiniGamesTask>(picture, icon, set.miniGamesPkg[i],
                                                                  static_cast<int>(i), pass));
         co_await engine::NextFrame{};
     }
+    creatingTasks_ = false;
 }
 
 engine::Coroutine VelmoraAdHandler_Velmora::DownloadNewImage(std::string link, std::string icon,

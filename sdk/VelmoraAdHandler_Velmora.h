@@ -40,7 +40,8 @@ public:
     static std::string PictureFile();  // data folder + "/velmora_ad.jpg"
 
     const std::vector<std::unique_ptr<DownloadMiniGamesTask>>& Tasks() const { return tasks_; }
-    bool IsDownloading() const { return download_ != nullptr; }
+    // A picture download, a more-games pass being set up, or a task of it still running.
+    bool IsBusy() const;
 
     VelmoraAdHandler_Velmora();
     ~VelmoraAdHandler_Velmora() override;
@@ -53,6 +54,7 @@ private:
     std::string downloadPackage_;
     std::vector<std::unique_ptr<DownloadMiniGamesTask>> tasks_;
     bool moreGamesStarted_ = false;
+    bool creatingTasks_ = false;
 };
 
 }  // namespace sdk
