@@ -17,6 +17,7 @@
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
 #include "sdk/BridgeManager_Velmora.h"
+#include "sdk/InHouseAdFiles.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
@@ -304,7 +305,7 @@ void PluginManager::OnGifAdLoaded() {
 engine::Coroutine PluginManager::loadExitGameTexture() {
     ServerDataHandler* config = ServerDataHandler::Instance;
     if (!config) co_return;
-    auto request = engine::TextureRequest::Get(config->BaseData.ExitGame.gameLink);
+    auto request = engine::TextureRequest::Get(inhouse::ConfiguredAddress(config->BaseData.ExitGame.gameLink));
     co_await request;
     if (request->Result() == engine::WebResult::Success)
         gameExitTexture = request->Picture();

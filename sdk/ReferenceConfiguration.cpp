@@ -13,6 +13,8 @@ BaseData ReferenceBaseData() {
     b.BackupRotationalInterstitialAdsCount = 0;
     b.BackupRotationalRewardedAdsCount = 0;
     b.MenuAds = {ADS::ADMOB, ADS::VELMORA};
+    b.ExitGame.gameLink = "{server_url}/exit/exit_game.jpg";  // the exit page's picture
+    b.ExitGame.gamePackage = kOtherApps[1];
     b.VideoAds = {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB};
     b.RewardVideoAds = {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB};
     b.InterstitialAds = {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB};
