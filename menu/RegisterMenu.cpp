@@ -9,6 +9,8 @@
 #include "menu/OnClickRate.h"
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
+#include "menu/SliderMenuAdHandler.h"
+#include "menu/SliderView_Item_velmora.h"
 #include "menu/SliderView_Velmora.h"
 #include "menu/UI_Handler.h"
 
@@ -23,4 +25,6 @@ void RegisterMenu(engine::Registry& registry) {
     OnClickRate::Register(registry);
     ExitGamePage::Register(registry);
     SliderView_Velmora::Register(registry);
+    SliderView_Item_velmora::Register(registry);
+    SliderMenuAdHandler::Register(registry);
 }

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-
 int SliderPaging::Wrap(int i, int pages) {
     if (pages <= 0) return 0;
     i %= pages;
     return i < 0 ? i + pages : i;
 }
 
-SliderPaging::Release SliderPaging::OnRelease(int showing, int pages, float lastDx, float travel, int screenWidth) {
+SliderPaging::Release SliderPaging::OnRelease(int showing, int pages, float lastDx, float travel,
+                                              int screenWidth) {
     Release r{showing, lastDx};
     if (lastDx > 0) {
         r.page = Wrap(showing - 1, pages);
@@ -34,4 +34,3 @@ float SliderPaging::Glide(float x, int page, float pageWidth, float speed) {
     if (std::fabs(target - x) <= step) return target;
     return x + (target > x ? step : -step);
 }
-

@@ -7,8 +7,8 @@ struct SliderPaging {
     static int Wrap(int i, int pages);
 
     struct Release {
-        int page;      // the page to show
-        float speed;   // snap speed, units per frame
+        int page;     // the page to show
+        float speed;  // snap speed, units per frame
     };
     // A drag released with lastDx the movement of its last frame and travel the pointer's x minus its
     // x at the press. A flick (lastDx != 0) moves one page against its direction; a slow drag
@@ -20,4 +20,3 @@ struct SliderPaging {
     // |speed|, landing exactly on the target once it is at most that far.
     static float Glide(float x, int page, float pageWidth, float speed);
 };
-

@@ -10,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "menu/SliderPaging.h"
 
-
 SliderView_Velmora* SliderView_Velmora::Instance = nullptr;
 
 void SliderView_Velmora::Register(engine::Registry& r) {
@@ -55,7 +54,8 @@ float SliderView_Velmora::StripX() const {
 
 void SliderView_Velmora::CountPages() {
     childCount = Content ? static_cast<int>(Content->transform().childCount()) : 0;
-    if (engine::RectTransform* strip = Strip()) strip->sizeDelta = {pageWidth * static_cast<float>(childCount), 0};
+    if (engine::RectTransform* strip = Strip())
+        strip->sizeDelta = {pageWidth * static_cast<float>(childCount), 0};
 }
 
 void SliderView_Velmora::Arrow(std::string dir) {
@@ -71,7 +71,8 @@ void SliderView_Velmora::Arrow(std::string dir) {
 void SliderView_Velmora::SnapTo(int target) {
     if (childCount <= 0) return;
     ShowingItem = SliderPaging::Wrap(target, childCount);
-    if (engine::RectTransform* strip = Strip()) strip->anchoredPosition = {-pageWidth * static_cast<float>(ShowingItem), 0};
+    if (engine::RectTransform* strip = Strip())
+        strip->anchoredPosition = {-pageWidth * static_cast<float>(ShowingItem), 0};
 }
 
 void SliderView_Velmora::Update() {
@@ -89,15 +90,16 @@ void SliderView_Velmora::Update() {
         if (engine::RectTransform* strip = Strip()) strip->anchoredPosition.x += delta.x;
     }
     if (isDragging && engine::Input::GetMouseButtonUp(0)) {
-        const auto release =
-            SliderPaging::OnRelease(ShowingItem, childCount, delta.x, pointer.x - firstPos.x, engine::Screen::width);
+        const auto release = SliderPaging::OnRelease(ShowingItem, childCount, delta.x, pointer.x - firstPos.x,
+                                                     engine::Screen::width);
         ShowingItem = release.page;
         delta.x = release.speed;
         isDragging = false;
     }
     if (!isDragging)
         if (engine::RectTransform* strip = Strip())
-            strip->anchoredPosition = {SliderPaging::Glide(strip->anchoredPosition.x, ShowingItem, pageWidth, delta.x), 0};
+            strip->anchoredPosition = {
+                SliderPaging::Glide(strip->anchoredPosition.x, ShowingItem, pageWidth, delta.x), 0};
     if (ShowingItem != PreviousItem) {
         PreviousItem = ShowingItem;
         ShowDots();
@@ -111,4 +113,3 @@ void SliderView_Velmora::ShowDots() {
         if (auto* image = dots[k]->gameObject().GetComponent<engine::Image>())
             image->SetSprite(static_cast<int>(k) == ShowingItem ? CheckedImage : UnCheckedImage);
 }
-

@@ -13,7 +13,6 @@ class Registry;
 class RectTransform;
 }  // namespace engine
 
-
 class SliderView_Velmora : public engine::Behaviour {
 public:
     static SliderView_Velmora* Instance;
@@ -22,7 +21,7 @@ public:
     engine::ObjectRef ScrollView;  // the visible window
     bool isDragging = false;
     int ShowingItem = 0;
-    float pageWidth = 1280;  // the canvas's reference width: one page
+    float pageWidth = 1280;          // the canvas's reference width: one page
     engine::Vector3 delta{0, 0, 0};  // last drag frame's movement; after release x is the snap speed
     engine::Vector3 lastPos{0, 0, 0};
     engine::Vector3 firstPos{0, 0, 0};
@@ -48,4 +47,3 @@ private:
     void CountPages();
     void ShowDots();
 };
-

@@ -4,17 +4,22 @@
 
 #include <string>
 
+#include "MenuFixture.h"
 #include "engine/GameObject.h"
 #include "engine/RegisterEngine.h"
 #include "engine/Screen.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/SliderMenuAdHandler.h"
 #include "menu/SliderPaging.h"
+#include "menu/SliderView_Item_velmora.h"
 #include "menu/SliderView_Velmora.h"
+#include "platform/StoreApp.h"
 #include "tests/support/TestWorld.h"
 
-namespace {
+using namespace menu_test;
 
+namespace {
 
 struct ReleaseCase {
     const char* name;
@@ -131,6 +136,190 @@ TEST_F(SliderDrag, ArrowsWrapAtBothEnds) {
     EXPECT_EQ(slider_->ShowingItem, 1);
     slider_->Arrow("Up");
     EXPECT_EQ(slider_->ShowingItem, 1);
+}
+
+}  // namespace
+
+// ---- the more-games handler ----------------------------------------------------------------------
+
+namespace {
+
+struct AvailabilityCase {
+    const char* name;
+    bool online, isEnabled;
+    int configVersion;
+    std::optional<std::vector<std::string>> recorded;
+    int recordedVersion;
+    bool available;
+};
+
+void PrintTo(const AvailabilityCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MoreGamesAvailability : public testing::TestWithParam<AvailabilityCase> {};
+
+TEST_P(MoreGamesAvailability, FollowsTheNetworkTheSwitchAndTheRecordedVersion) {
+    const AvailabilityCase& c = GetParam();
+    EXPECT_EQ(SliderMenuAdHandler::IsAvailable(c.online, c.isEnabled, c.configVersion,
+                                               c.recorded ? &*c.recorded : nullptr, c.recordedVersion),
+              c.available);
+}
+
+const std::vector<std::string> kSet = {"com.example.racer", "com.example.flyer"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Slider, MoreGamesAvailability,
+    testing::Values(AvailabilityCase{"OnlineCurrentSet", true, true, 2, kSet, 2, true},
+                    AvailabilityCase{"OnlineNewerSetNotYetDownloaded", true, true, 3, kSet, 2, false},
+                    AvailabilityCase{"OnlineNothingRecorded", true, true, 2, std::nullopt, 2, false},
+                    AvailabilityCase{"OfflineOlderSet", false, true, 3, kSet, 2, true},
+                    AvailabilityCase{"OfflineEmptySet", false, true, 2, std::vector<std::string>{}, 2, false},
+                    AvailabilityCase{"SwitchedOffOnlineAnySet", true, false, 3, kSet, 1, true}),
+    [](const testing::TestParamInfo<AvailabilityCase>& i) { return std::string(i.param.name); });
+
+// A back-button stack like the native bridge's: the last entry is the top.
+struct VectorStack : BackButtonStack {
+    std::vector<std::pair<int, std::function<void()>>> entries;
+    bool IsTop(int e) const override { return !entries.empty() && entries.back().first == e; }
+    void Push(int e, std::function<void()> fn) override { entries.emplace_back(e, std::move(fn)); }
+    bool Remove(int e) override {
+        auto it = std::find_if(entries.begin(), entries.end(), [e](const auto& p) { return p.first == e; });
+        if (it == entries.end()) return false;
+        entries.erase(it);
+        return true;
+    }
+};
+
+// The configuration handler and the facade as the menu reads them: by name, as document values.
+struct FakeMiniMoreGames {
+    bool isEnabled = true;
+    int version = 1;
+    static constexpr auto Fields() {
+        return std::tuple{engine::Field("isEnabled", &FakeMiniMoreGames::isEnabled),
+                          engine::Field("version", &FakeMiniMoreGames::version)};
+    }
+};
+struct FakeCommon {
+    FakeMiniMoreGames MiniMoreGames;
+    static constexpr auto Fields() {
+        return std::tuple{engine::Field("MiniMoreGames", &FakeCommon::MiniMoreGames)};
+    }
+};
+class FakeConfig : public engine::Behaviour {
+public:
+    FakeCommon CommonData;
+    static void Register(engine::Registry& r) {
+        r.Class<FakeConfig>("ServerDataHandler").Field("CommonData", &FakeConfig::CommonData);
+    }
+};
+class FakeFacade : public engine::Behaviour {
+public:
+    bool isInternetAvailable = true;
+    static void Register(engine::Registry& r) {
+        r.Class<FakeFacade>("PluginManager").Field("isInternetAvailable", &FakeFacade::isInternetAvailable);
+    }
+};
+
+struct MoreGamesMenu : MenuWorld {
+    VectorStack stack;
+    platform::StoreApp* store = nullptr;
+    SliderMenuAdHandler* handler = nullptr;
+    SliderView_Velmora* view = nullptr;
+    GameObject* content = nullptr;
+    GameObject* dots = nullptr;
+
+    explicit MoreGamesMenu(std::vector<std::string> recorded, std::vector<std::string> installed)
+        : MenuWorld(false) {
+        FakeConfig::Register(tw.registry());
+        FakeFacade::Register(tw.registry());
+        ExitGamePage::stack = &stack;
+        store = &platform::StoreApp::Install(tw.world(), nullptr);
+        store->SetInstalledApps(std::move(installed));
+        With<FakeConfig>("Config");
+        With<FakeFacade>("Facade");
+        auto& data = With<services::GameDataHandler>("Data");
+        tw.Step();
+        data.GameData = std::make_unique<services::GameData>();
+        data.GameData->miniMoregames = std::move(recorded);
+        data.GameData->miniMoregamesVersion = 1;
+
+        auto& page = Make("SliderPage");
+        page.SetActive(false);
+        auto& slider = Make("Slider", &page);
+        content = &Make("Content", &slider);
+        content->AddComponent<engine::RectTransform>();
+        dots = &Make("Dots", &slider);
+        view = &slider.AddComponent<SliderView_Velmora>();
+        view->Content = content;
+        view->DotsRow = dots;
+        auto& item = Make("ItemTemplate");
+        item.AddComponent<engine::Image>();
+        item.AddComponent<SliderView_Item_velmora>();
+        item.SetActive(false);
+        auto& dot = Make("DotTemplate");
+        dot.AddComponent<engine::Image>();
+        dot.SetActive(false);
+        auto& icon = Make("Icon");
+        icon.AddComponent<engine::Image>();
+        icon.SetActive(false);
+        auto& host = Make("MoreGames");
+        handler = &host.AddComponent<SliderMenuAdHandler>();
+        handler->SliderMenuAd = &page;
+        handler->SliderMenuAdIcon = &icon;
+        handler->ItemTemplate = &item;
+        handler->DotTemplate = &dot;
+        handler->Slider = &slider;
+        tw.Step();
+    }
+    ~MoreGamesMenu() override {
+        SliderMenuAdHandler::Instance = nullptr;
+        SliderView_Velmora::Instance = nullptr;
+    }
+};
+
+TEST(MoreGamesSlider, OnePagePerGameNotInstalledAndTheStoreButtonFollowsThePages) {
+    MoreGamesMenu m({"com.example.racer", "com.example.flyer", "com.example.racer", "com.example.diver"},
+                    {"com.example.flyer"});
+    m.handler->ShowMenuAdSlider();
+    EXPECT_EQ(m.handler->pkgs, (std::vector<std::string>{"com.example.racer", "com.example.diver"}));
+    EXPECT_EQ(m.handler->pageFiles, (std::vector<int>{0, 3}));
+    m.tw.Step();
+    EXPECT_EQ(m.content->transform().childCount(), 2u);
+    EXPECT_EQ(m.dots->transform().childCount(), 2u);
+    EXPECT_EQ(m.view->childCount, 2);
+    m.view->Arrow("Right");
+    m.content->transform().GetChild(0)->gameObject().GetComponent<SliderView_Item_velmora>()->DownloadNow();
+    EXPECT_EQ(m.store->OpenedLinks(), std::vector<std::string>{"market://details?id=com.example.diver"});
+    m.view->Arrow("Right");  // wraps to the first page
+    m.content->transform().GetChild(1)->gameObject().GetComponent<SliderView_Item_velmora>()->DownloadNow();
+    EXPECT_EQ(m.store->OpenedLinks().back(), "market://details?id=com.example.racer");
+}
+
+TEST(MoreGamesSlider, ClosingRemovesOnlyItsOwnBackEntry) {
+    MoreGamesMenu m({"com.example.racer", "com.example.diver"}, {});
+    m.handler->ShowMenuAdIcon();
+    m.handler->OnIconClick();
+    EXPECT_TRUE(m.handler->SliderMenuAd->activeSelf());
+    ASSERT_EQ(m.stack.entries.size(), 1u);
+    m.stack.Push(7, [] {});  // another page opened above the slider
+    m.handler->OnSliderAdClose();
+    EXPECT_FALSE(m.handler->SliderMenuAd->activeSelf());
+    ASSERT_EQ(m.stack.entries.size(), 1u);
+    EXPECT_EQ(m.stack.entries.back().first, 7);
+}
+
+TEST(MoreGamesSlider, NothingShowsWhenEveryGameIsInstalledOrANewerSetIsDue) {
+    MoreGamesMenu m({"com.example.racer"}, {"com.example.racer"});
+    m.handler->ShowMenuAdSlider();
+    m.handler->ShowMenuAdIcon();
+    EXPECT_FALSE(m.handler->SliderMenuAd->activeSelf());
+    EXPECT_FALSE(m.handler->SliderMenuAdIcon->activeSelf());
+
+    MoreGamesMenu newer({"com.example.racer"}, {});
+    newer.tw.world().Find("Config")->GetComponent<FakeConfig>()->CommonData.MiniMoreGames.version = 2;
+    newer.handler->ShowMenuAdSlider();
+    EXPECT_FALSE(newer.handler->SliderMenuAd->activeSelf());
 }
 
 }  // namespace
