@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/media/TextureLibrary.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/ExitGamePage.h"
 #include "menu/SliderView_Velmora.h"
 #include "platform/ports/Port.h"
@@ -24,6 +25,7 @@ constexpr const char* kLog = "more-games";
 // up from 1).
 constexpr int kFirstSliderEntry = 1'000'000;
 int nextEntry = kFirstSliderEntry;
+constexpr float kDotSpacing = 40;
 
 std::string DataFile(const std::string& name) {
     return engine::Application::PersistentDataPath() + "/" + name;
@@ -158,6 +160,8 @@ void SliderMenuAdHandler::BuildSlider() {
             engine::Instantiate(world, *ItemTemplate.Get(), &view->Content->transform());
         if (!item) continue;
         item->SetName("Page" + std::to_string(page));
+        if (auto* rect = item->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition = {view->pageWidth * static_cast<float>(page), rect->anchoredPosition.y};
         item->SetActive(true);
         const int file = pageFiles[page];
         const std::string name = "more_games_page_" + std::to_string(file);
@@ -169,8 +173,13 @@ void SliderMenuAdHandler::BuildSlider() {
         }
         if (DotTemplate && view->DotsRow)
             if (engine::GameObject* dot =
-                    engine::Instantiate(world, *DotTemplate.Get(), &view->DotsRow->transform()))
+                    engine::Instantiate(world, *DotTemplate.Get(), &view->DotsRow->transform())) {
+                // A centred row, one dot per page.
+                if (auto* rect = dot->GetComponent<engine::RectTransform>())
+                    rect->anchoredPosition = {
+                        kDotSpacing * (static_cast<float>(page) - static_cast<float>(pkgs.size() - 1) / 2.0f), 0};
                 dot->SetActive(true);
+            }
     }
     view->PreviousItem = -1;  // the dots are drawn afresh on the next frame
 }

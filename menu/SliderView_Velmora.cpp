@@ -110,6 +110,9 @@ void SliderView_Velmora::ShowDots() {
     if (!DotsRow) return;
     const auto& dots = DotsRow->transform().children();
     for (std::size_t k = 0; k < dots.size(); ++k)
-        if (auto* image = dots[k]->gameObject().GetComponent<engine::Image>())
-            image->SetSprite(static_cast<int>(k) == ShowingItem ? CheckedImage : UnCheckedImage);
+        if (auto* image = dots[k]->gameObject().GetComponent<engine::Image>()) {
+            const bool current = static_cast<int>(k) == ShowingItem;
+            image->SetSprite(current ? CheckedImage : UnCheckedImage);
+            image->color.a = current ? 1.0f : 0.35f;  // told apart without dot pictures too
+        }
 }
