@@ -177,7 +177,8 @@ void SliderMenuAdHandler::BuildSlider() {
                 // A centred row, one dot per page.
                 if (auto* rect = dot->GetComponent<engine::RectTransform>())
                     rect->anchoredPosition = {
-                        kDotSpacing * (static_cast<float>(page) - static_cast<float>(pkgs.size() - 1) / 2.0f), 0};
+                        kDotSpacing * (static_cast<float>(page) - static_cast<float>(pkgs.size() - 1) / 2.0f),
+                        0};
                 dot->SetActive(true);
             }
     }

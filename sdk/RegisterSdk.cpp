@@ -1,6 +1,7 @@
 #include "sdk/RegisterSdk.h"
 
 #include "sdk/BridgeManager_Velmora.h"
+#include "sdk/GifAdLoadingHandler.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/MainThread.h"
 #include "sdk/MenuAdHandler_Velmora.h"
@@ -22,6 +23,7 @@ void RegisterSdk(engine::Registry& r) {
     ServerDataHandler::Register(r);
     VelmoraAdHandler_Velmora::Register(r);
     MenuAdHandler_Velmora::Register(r);
+    GifAdLoadingHandler::Register(r);
 }
 
 }  // namespace sdk

@@ -2,6 +2,7 @@
 
 #include "engine/ByName.h"
 #include "engine/GameObject.h"
+#include "sdk/GifAdLoadingHandler.h"
 #include "sdk/MenuAdHandler_Velmora.h"
 #include "sdk/PluginManager.h"
 #include "sdk/VelmoraAdHandler_Velmora.h"
@@ -14,6 +15,9 @@ bool HandOverToStartupAd(PluginManager& facade) {
         if (facade.isInternetAvailable) loader->StartCoroutine(loader->Initialize());
         loader->StartMoreGamesIfNewer();
     }
+    // Offline it reports a video left by an earlier run as ready.
+    if (GifAdLoadingHandler* video = GifAdLoadingHandler::Instance)
+        video->StartCoroutine(video->DownloadGifAd());
     auto* handler = static_cast<MenuAdHandler_Velmora*>(engine::ByName::FindAny("MenuAdHandler_Velmora"));
     if (!handler) return false;
     handler->gameObject().SetActive(true);

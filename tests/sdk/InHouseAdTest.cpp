@@ -13,6 +13,7 @@
 #include "engine/media/Texture.h"
 #include "engine/ui/Image.h"
 #include "sdk/DownloadMiniGamesTask.h"
+#include "sdk/GifAdLoadingHandler.h"
 #include "sdk/InHouseAdFiles.h"
 #include "sdk/MenuAdHandler_Velmora.h"
 #include "sdk/VelmoraAdHandler_Velmora.h"
@@ -41,6 +42,20 @@ std::string ReadBytes(const std::filesystem::path& p) {
 std::string Served(const std::string& path) {
     return ReadBytes(std::filesystem::path(hr_test::ContentServerProcess::DefaultFolder()) / path);
 }
+
+// A test world ends without destroying its components one by one, so the singletons this file's
+// worlds create are cleared after each of them.
+struct ClearsSingletons {
+    ~ClearsSingletons() {
+        sdk::PluginManager::Instance = nullptr;
+        sdk::ServerDataHandler::Instance = nullptr;
+        sdk::InternetHandler::Instance = nullptr;
+        services::GameDataHandler::Instance = nullptr;
+        sdk::VelmoraAdHandler_Velmora::Instance = nullptr;
+        sdk::GifAdLoadingHandler::Instance = nullptr;
+        sdk::MenuAdHandler_Velmora::Instance = nullptr;
+    }
+};
 
 // ---- the refresh rule ------------------------------------------------------------------------------
 
@@ -114,6 +129,7 @@ enum class Cached { None, Picture, Garbage };
 // panel. The start-up runs offline against the network check, but the device reports reachability,
 // so the start-up ad is chosen and no download starts.
 struct StartScene {
+    ClearsSingletons clears;
     StartupRig rig;
     engine::GameObject* handlerObject = nullptr;
     sdk::MenuAdHandler_Velmora* handler = nullptr;
@@ -238,6 +254,7 @@ TEST(StartUpAdPanel, APromotedIdThatIsNoPackageNameOpensNothing) {
 // An online start-up against the real content server: configuration, time, the picture and the
 // more-games set all come from it.
 struct OnlineStart {
+    ClearsSingletons clears;
     std::unique_ptr<hr_test::ContentServerProcess> server;
     StartupRig rig;
     StartupRig::Facade f;
@@ -262,6 +279,7 @@ struct OnlineStart {
         services::GameConstants_Velmora::SetDateTimeUrl(server->Url("/time.php"));
         f = rig.MakeFacade([&](StartupRig::Facade& x) {
             x.object->AddComponent<sdk::VelmoraAdHandler_Velmora>();
+            x.object->AddComponent<sdk::GifAdLoadingHandler>();
             x.plugin->BaseDataURL = server->Url("/BaseData.txt");
             x.internet->probeUrl = server->Url("/probe.txt");
             sdk::CommonData& c = x.config->CommonData;
@@ -384,6 +402,43 @@ TEST(InHouseDownload, AHalfFailedPassNeverRecordsTheSet) {
     services::GameDataHandler::Instance->NoInternetLoadGameData();
     // The file says the same (it keeps a cleared set as an empty list).
     EXPECT_TRUE(!first.Record().miniMoregames || first.Record().miniMoregames->empty());
+}
+
+// The video loader follows the picture's rules with its own keys: fetched on the first run and when the
+// promoted app changes, kept on the same day, never stored on a failed download.
+TEST(InHouseVideo, DownloadsOncePerDayAndPackageAndKeepsNothingOfAFailure) {
+    OnlineStart o;
+    engine::DeviceClock::Set(Day(2024, 3, 7, 15));
+    auto video = [](const char* pkg) {
+        return [pkg](sdk::CommonData& d) {
+            d.GifAd = {"{server_url}/promo/ad_portrait.jpg", pkg, "Racer"};  // any served bytes will do
+            d.MiniMoreGames.miniGamesPkg.clear();
+        };
+    };
+    ASSERT_TRUE(o.Start({}, video(kPromoted)));
+    auto* loader = sdk::GifAdLoadingHandler::Instance;
+    ASSERT_TRUE(o.rig.StepUntil([&] { return loader->isDownloaded; }));
+    EXPECT_EQ(ReadBytes(o.Data("velmora_gif_ad.mp4")), Served("promo/ad_portrait.jpg"));
+    EXPECT_EQ(PlayerPrefs::GetString("previous_gif_pkg"), kPromoted);
+    EXPECT_EQ(PlayerPrefs::GetString("gif_last_download_time"), "03/07/2024 00:00:00");
+
+    // Same day, same app: the cached file is reported ready without a download.
+    loader->isDownloaded = false;
+    loader->StartCoroutine(loader->DownloadGifAd());
+    EXPECT_FALSE(loader->IsDownloading());
+    EXPECT_TRUE(loader->isDownloaded);
+
+    // Another app the same day: fetched again; a server error keeps the old file and the old keys.
+    sdk::ServerDataHandler::Instance->CommonData.GifAd.gamePackage = "com.example.flyer";
+    sdk::ServerDataHandler::Instance->CommonData.GifAd.gameGifLink = "{server_url}/missing.mp4";
+    loader->isDownloaded = false;
+    loader->StartCoroutine(loader->DownloadGifAd());
+    EXPECT_TRUE(loader->IsDownloading());
+    ASSERT_TRUE(o.rig.StepUntil([&] { return !loader->IsDownloading(); }));
+    EXPECT_FALSE(loader->isDownloaded);
+    EXPECT_EQ(PlayerPrefs::GetString("previous_gif_pkg"), kPromoted);
+    EXPECT_EQ(ReadBytes(o.Data("velmora_gif_ad.mp4")), Served("promo/ad_portrait.jpg"));
+    engine::DeviceClock::UseSystemClock();
 }
 
 }  // namespace
