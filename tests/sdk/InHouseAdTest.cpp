@@ -12,6 +12,8 @@
 #include "engine/json/Record.h"
 #include "engine/media/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/web/WebSettings.h"
+#include "engine/web/WebSystem.h"
 #include "sdk/DownloadMiniGamesTask.h"
 #include "sdk/GifAdLoadingHandler.h"
 #include "sdk/InHouseAdFiles.h"
@@ -349,6 +351,15 @@ TEST_P(PictureFault, KeepsTheOldPictureStoresNoKeyAndStillReachesTheMenu) {
         engine::Settings::Current().Set("inhouse_picture_max_bytes", static_cast<double>(c.ceiling));
     std::vector<std::string> faults;
     if (!c.fault.empty()) faults.push_back("/promo/ad_landscape.jpg=" + c.fault);
+    // A server that accepts and never answers is given up on after the stall time (1 s here).
+    const engine::WebSettings saved = engine::WebSystem::Instance().Settings();
+    engine::WebSettings quick = saved;
+    quick.stallSeconds = 1;
+    engine::WebSystem::Instance().Configure(quick);
+    struct Restore {
+        engine::WebSettings s;
+        ~Restore() { engine::WebSystem::Instance().Configure(s); }
+    } restore{saved};
     ASSERT_TRUE(o.Start(faults, [](sdk::CommonData& d) { d.MiniMoreGames.miniGamesPkg.clear(); }));
     ASSERT_TRUE(o.DownloadsEnd());
     EXPECT_EQ(ReadBytes(o.Data("velmora_ad.jpg")), "old picture");
@@ -358,11 +369,14 @@ TEST_P(PictureFault, KeepsTheOldPictureStoresNoKeyAndStillReachesTheMenu) {
     EXPECT_EQ(o.rig.menuLoads_, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    InHouse, PictureFault,
-    testing::Values(FaultCase{"Refused", "refuse", 0}, FaultCase{"ServerError", "500", 0},
-                    FaultCase{"Truncated", "truncate", 0}, FaultCase{"LargerThanTheCeiling", "", 1000}),
-    [](const testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(InHouse, PictureFault,
+                         testing::Values(FaultCase{"Refused", "refuse", 0}, FaultCase{"Hangs", "hang", 0},
+                                         FaultCase{"ServerError", "500", 0},
+                                         FaultCase{"Truncated", "truncate", 0},
+                                         FaultCase{"LargerThanTheCeiling", "", 1000}),
+                         [](const testing::TestParamInfo<FaultCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(InHouseDownload, AnAddressThatIsNotHttpDownloadsNothing) {
     OnlineStart o;
