@@ -305,7 +305,8 @@ void PluginManager::OnGifAdLoaded() {
 engine::Coroutine PluginManager::loadExitGameTexture() {
     ServerDataHandler* config = ServerDataHandler::Instance;
     if (!config) co_return;
-    auto request = engine::TextureRequest::Get(inhouse::ConfiguredAddress(config->BaseData.ExitGame.gameLink));
+    auto request =
+        engine::TextureRequest::Get(inhouse::ConfiguredAddress(config->BaseData.ExitGame.gameLink));
     co_await request;
     if (request->Result() == engine::WebResult::Success)
         gameExitTexture = request->Picture();
