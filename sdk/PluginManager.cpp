@@ -17,9 +17,11 @@
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
 #include "sdk/BridgeManager_Velmora.h"
+#include "sdk/InHouseAdFiles.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
+#include "sdk/StartupAdHandOff.h"
 #include "sdk/ToastPopupScript.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
@@ -300,9 +302,16 @@ void PluginManager::ShowUpdateVersionDailog() {
 }
 
 void PluginManager::LoadNextScene() {
+    PluginManager* facade = Instance ? Instance : this;
+    // One hand-off a run: a late download, ad close or cloud load never reloads the menu.
+    if (facade->handedOff_) {
+        engine::Log::Info(kLog) << "hand-off already made this run; ignored";
+        return;
+    }
+    facade->handedOff_ = true;
     if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable)
         OnDataLoaded();
-    PluginManager* facade = Instance ? Instance : this;
+    if (HandOverToStartupAd(*facade)) return;
     engine::SceneManager* scenes = engine::SceneManager::Instance();
     if (!scenes) return;
     if (scenes->IndexOf(facade->NextScene) < 0) {
@@ -323,7 +332,8 @@ void PluginManager::OnGifAdLoaded() {
 engine::Coroutine PluginManager::loadExitGameTexture() {
     ServerDataHandler* config = ServerDataHandler::Instance;
     if (!config) co_return;
-    auto request = engine::TextureRequest::Get(config->BaseData.ExitGame.gameLink);
+    auto request =
+        engine::TextureRequest::Get(inhouse::ConfiguredAddress(config->BaseData.ExitGame.gameLink));
     co_await request;
     if (request->Result() == engine::WebResult::Success)
         gameExitTexture = request->Picture();

@@ -149,6 +149,7 @@ private:
     void OnInternetChecked(bool connected);
     std::string CurrentDateTimeText() const { return currentDateTime.ToText(); }
     void SetCurrentDateTimeText(std::string text);
+    bool handedOff_ = false;
 };
 
 }  // namespace sdk

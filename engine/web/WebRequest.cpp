@@ -40,15 +40,18 @@ std::shared_ptr<WebRequest> WebRequest::Get(WebSystem& system, std::string url) 
     return Start(system, std::move(url), nullptr);
 }
 
-std::shared_ptr<WebRequest> WebRequest::GetToFile(WebSystem& system, std::string url, std::FILE* sink) {
-    return Start(system, std::move(url), sink);
+std::shared_ptr<WebRequest> WebRequest::GetToFile(WebSystem& system, std::string url, std::FILE* sink,
+                                                  std::size_t maxBytes) {
+    return Start(system, std::move(url), sink, maxBytes);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url, std::FILE* sink) {
+std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url, std::FILE* sink,
+                                              std::size_t maxBytes) {
     auto request = std::make_shared<WebRequest>(Key{}, system, std::move(url));
     request->sink_ = sink;
     const WebSettings& settings = system.Settings();
     request->limit_ = sink ? settings.maxDownloadBytes : settings.maxBodyBytes;
+    if (maxBytes > 0) request->limit_ = std::min(request->limit_, maxBytes);
 
     CURL* easy = curl_easy_init();
     if (!easy) {

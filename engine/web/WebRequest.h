@@ -61,7 +61,9 @@ public:
     void Dispose();
 
     // For FileDownload: the body goes to `sink` (opened for writing) instead of memory.
-    static std::shared_ptr<WebRequest> GetToFile(WebSystem& system, std::string url, std::FILE* sink);
+    // A non-zero maxBytes lowers the engine-wide download limit for this transfer.
+    static std::shared_ptr<WebRequest> GetToFile(WebSystem& system, std::string url, std::FILE* sink,
+                                                 std::size_t maxBytes = 0);
 
 private:
     struct Key {};
@@ -71,7 +73,8 @@ public:
 
 private:
     friend class WebSystem;
-    static std::shared_ptr<WebRequest> Start(WebSystem& system, std::string url, std::FILE* sink);
+    static std::shared_ptr<WebRequest> Start(WebSystem& system, std::string url, std::FILE* sink,
+                                             std::size_t maxBytes = 0);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(int curlCode);  // called by WebSystem after the transfer left the multi handle
     void Fail(WebResult result, std::string reason);
