@@ -5,7 +5,7 @@
 #include "engine/Refs.h"
 #include "engine/Registry.h"
 #include "engine/json/Record.h"
-#include "engine/web/FileUrl.h"
+#include "engine/web/WebSystem.h"
 #include "engine/web/WebRequest.h"
 #include "sdk/PluginManager.h"
 
@@ -34,8 +34,8 @@ void ServerDataHandler::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::string ServerDataHandler::BuiltInCopyUrl() const {
-    return engine::FileUrl(engine::Application::AssetsPath() + "/" + BaseDataFileName + ".txt");
+std::filesystem::path ServerDataHandler::BuiltInCopyPath() const {
+    return engine::Application::AssetsPath() + "/" + BaseDataFileName + ".txt";
 }
 
 bool ServerDataHandler::ApplyDocument(const std::string& text, const std::string& source) {
@@ -81,7 +81,7 @@ engine::Coroutine ServerDataHandler::LoadServerData() {
         }
     }
     if (needBuiltIn) {
-        auto builtIn = engine::WebRequest::Get(BuiltInCopyUrl());
+        auto builtIn = engine::WebRequest::GetFile(engine::WebSystem::Instance(), BuiltInCopyPath());
         co_await builtIn;
         if (!self) co_return;
         if (builtIn->HasResponse())
