@@ -1,5 +1,7 @@
 #include "engine/FieldCodec.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
@@ -24,12 +26,20 @@ Error TypeError(const char* expected, const nlohmann::json& got) {
     return Error{std::string("expected ") + expected + ", got " + DescribeJson(got)};
 }
 
+Error RangeError(const nlohmann::json& got, const char* type, const std::string& range) {
+    return Fail(got.dump() + " is out of range for " + type + " (" + range + ")");
+}
+
 Result<void> ReadFloats(const nlohmann::json& j, float* out, int n, const char* what) {
     if (!j.is_array() || j.size() != static_cast<std::size_t>(n)) return TypeError(what, j);
+    float read[4] = {};
+    FieldContext none;
     for (int i = 0; i < n; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number()) return TypeError(what, j);
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        if (auto r = FieldCodec<float>::Read(j[static_cast<std::size_t>(i)], read[i], none); !r)
+            return Fail("[" + std::to_string(i) + "]: " + r.error());
     }
+    std::copy(read, read + n, out);
     return Ok();
 }
 

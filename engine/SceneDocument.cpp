@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/json/Depth.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 
@@ -263,6 +264,7 @@ Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* paren
 }  // namespace
 
 Result<json> ParseDocument(const std::string& text, const std::string& document) {
+    if (auto deep = JsonDepthError(text)) return Fail(document + ": malformed JSON: " + *deep);
     try {
         return json::parse(text);
     } catch (const json::exception& e) {  // parse_error, and out_of_range for numbers too large

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/json/Depth.h"
 
 namespace engine {
 namespace {
@@ -64,6 +65,7 @@ Result<void> Settings::MergeFile(const std::string& path) {
 }
 
 Result<void> Settings::MergeJson(std::string_view text, std::string_view where) {
+    if (auto deep = JsonDepthError(text)) return Fail(std::string(where) + ": " + *deep);
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
