@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/BotRun.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
@@ -55,10 +56,15 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
     auto made = game.MakeDriver();
     Driver& driver = *made;
 
-    // Start-up hands over to the menu by itself; a stuck start-up is an outcome too.
-    for (int i = 0; i < 600 && game.scenes().ActiveSceneName() != "MenuScene"; ++i)
-        game.Step(static_cast<float>(game.options().dt));
-    std::fprintf(stderr, "autoplay: start-up reached %s\n", game.scenes().ActiveSceneName().c_str());
+    // Start-up hands over to the menu by itself; no level starts before it has, and a stuck start-up
+    // is an outcome too.
+    auto handOff = herorider::WaitForHandOff(game, 30.0);
+    if (!handOff) {
+        std::fprintf(stderr, "autoplay: %s; no level played\n", handOff.error().c_str());
+        game.Shutdown();
+        return 1;
+    }
+    std::fprintf(stderr, "autoplay: start-up reached MenuScene after %.1f s\n", *handOff);
 
     std::vector<int> order = levels;
     if (order.empty())
@@ -81,6 +87,7 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
         }
         bool won = failure.empty() && !complete.empty() && Active(driver, complete);
         if (won) ++completed;
+        if (!won && failure.empty()) failure = herorider::NotCompleteReason(game, complete);
         std::string reward;
         if (won && (*script).contains("reward")) {
             Json r = driver.Handle((*script)["reward"]);

@@ -51,7 +51,10 @@ public:
 
     // Where lines go besides memory. Console: stdout, stderr or nullptr (the driver owns stdout).
     static void SetConsole(std::FILE* info, std::FILE* errors);
-    static void SetFile(const std::string& path);  // empty: no file
+    // Appends to path (empty: no file). Once the file reaches maxBytes it becomes "<path>.old", replacing
+    // the one before, and a new file starts: one old log is kept.
+    static constexpr std::uintmax_t kDefaultMaxFileBytes = 1u << 20;
+    static void SetFile(const std::string& path, std::uintmax_t maxBytes = kDefaultMaxFileBytes);
     static void SetMemoryLimit(std::size_t lines);
 
     static std::vector<LogLine> Since(std::uint64_t n);

@@ -137,6 +137,27 @@ double Settings::GetDouble(std::string_view key, double defaultValue) const {
     return defaultValue;
 }
 
+Result<double> Settings::GetNumberInRange(std::string_view key, double defaultValue, double lo,
+                                          double hi) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    auto range = [&] { return " (expected a number from " + FormatFloat(lo) + " to " + FormatFloat(hi) + ")"; };
+    double v = 0;
+    if (const auto* d = std::get_if<double>(&it->second)) {
+        v = *d;
+    } else if (const auto* s = std::get_if<std::string>(&it->second)) {
+        const char* end = s->data() + s->size();
+        auto [p, ec] = std::from_chars(s->data(), end, v);
+        if (ec != std::errc() || p != end || s->empty())
+            return Fail("setting " + std::string(key) + " = \"" + *s + "\" is not a number" + range());
+    } else {
+        return Fail("setting " + std::string(key) + " = " + Shown(key) + " is not a number" + range());
+    }
+    if (!std::isfinite(v) || v < lo || v > hi)
+        return Fail("setting " + std::string(key) + " = " + Shown(key) + " is out of range" + range());
+    return v;
+}
+
 int Settings::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;

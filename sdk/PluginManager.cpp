@@ -11,12 +11,15 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/media/TextureRequest.h"
+#include "engine/Settings.h"
 #include "engine/web/WebRequest.h"
+#include "engine/web/WebSystem.h"
 #include "platform/StoreApp.h"
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
+#include "sdk/StartupCeiling.h"
 #include "sdk/StoreLink.h"
 #include "sdk/Targets.h"
 #include "sdk/ToastPopupScript.h"
@@ -144,6 +147,8 @@ void PluginManager::Awake() {
     engine::Log::Info(kLog) << "persistent data path: " << engine::Application::PersistentDataPath();
     if (BaseDataURL.empty()) BaseDataURL = services::SettingAddress("base_data_url");
     currentDateTime = engine::DeviceClock::LocalNow();
+    StartupCeiling::Begin(
+        engine::Settings::Current().GetDouble("startup_ceiling_seconds", StartupCeiling::kDefaultSeconds));
 }
 
 void PluginManager::OnDestroy() {
@@ -213,7 +218,9 @@ engine::Coroutine PluginManager::HitServer() {
         currentDateTime = engine::DeviceClock::LocalNow();
         co_return;
     }
-    auto request = engine::WebRequest::Get(services::GameConstants_Velmora::DATE_TIME_URL());
+    auto request = engine::WebRequest::Get(engine::WebSystem::Instance(),
+                                           services::GameConstants_Velmora::DATE_TIME_URL(),
+                                           StartupCeiling::Remaining());
     co_await request;
     if (request->Result() != engine::WebResult::Success) {
         currentDateTime = engine::DeviceClock::LocalNow();

@@ -8,6 +8,7 @@
 #include "engine/web/WebSystem.h"
 #include "engine/web/WebRequest.h"
 #include "sdk/PluginManager.h"
+#include "sdk/StartupCeiling.h"
 
 namespace sdk {
 namespace {
@@ -71,7 +72,8 @@ engine::Coroutine ServerDataHandler::LoadServerData() {
     std::shared_ptr<engine::WebRequest> download;
     bool needBuiltIn = true;
     if (facade && facade->isInternetAvailable) {
-        download = engine::WebRequest::Get(facade->BaseDataURL);
+        download = engine::WebRequest::Get(engine::WebSystem::Instance(), facade->BaseDataURL,
+                                           StartupCeiling::Remaining());
         co_await download;
         if (!self) co_return;
         // Any answer counts, whatever its status: a server error page that carries the document is used.

@@ -41,6 +41,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(WebSystem& system, std::string url) 
     return Start(system, std::move(url), nullptr);
 }
 
+std::shared_ptr<WebRequest> WebRequest::Get(WebSystem& system, std::string url, double ceilingSeconds) {
+    return Start(system, std::move(url), nullptr, false, std::max(ceilingSeconds, 0.001));
+}
+
 std::shared_ptr<WebRequest> WebRequest::GetFile(WebSystem& system, const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     const std::string url = FileUrl(path);
@@ -65,7 +69,7 @@ std::shared_ptr<WebRequest> WebRequest::GetToFile(WebSystem& system, std::string
 }
 
 std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url, std::FILE* sink,
-                                              bool localFile) {
+                                              bool localFile, double ceilingSeconds) {
     auto request = std::make_shared<WebRequest>(Key{}, system, std::move(url));
     request->sink_ = sink;
     const WebSettings& settings = system.Settings();
@@ -84,8 +88,10 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(settings.connectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms(settings.ceilingSeconds));
+    const double ceiling =
+        ceilingSeconds > 0 ? std::min(ceilingSeconds, settings.ceilingSeconds) : settings.ceilingSeconds;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(std::min(settings.connectTimeoutSeconds, ceiling)));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms(ceiling));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(settings.stallSeconds)));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->limit_));

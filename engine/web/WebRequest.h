@@ -38,6 +38,9 @@ public:
     // ConnectionError on the next Update.
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Get(WebSystem& system, std::string url);
+    // The same with a ceiling of its own (seconds of real time, connecting included) below the
+    // engine's: a path that must go on by a deadline (start-up) gives each request what is left.
+    static std::shared_ptr<WebRequest> Get(WebSystem& system, std::string url, double ceilingSeconds);
     // Reads one of the game's own local files through the same request type. Anything but a regular
     // file (a device, a pipe, a folder) or a file over WebSettings::maxBodyBytes completes with
     // DataProcessingError before a byte is read; a missing file with ConnectionError.
@@ -79,7 +82,7 @@ public:
 private:
     friend class WebSystem;
     static std::shared_ptr<WebRequest> Start(WebSystem& system, std::string url, std::FILE* sink,
-                                             bool localFile = false);
+                                             bool localFile = false, double ceilingSeconds = -1);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(int curlCode);  // called by WebSystem after the transfer left the multi handle
     void Fail(WebResult result, std::string reason);
