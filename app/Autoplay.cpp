@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 using namespace engine;
 using Json = nlohmann::json;
@@ -58,7 +59,8 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
 
     // Start-up hands over to the menu by itself; no level starts before it has, and a stuck start-up
     // is an outcome too.
-    auto handOff = herorider::WaitForHandOff(game, 30.0);
+    auto handOff =
+        herorider::WaitForHandOff(game, Settings::Current().GetDouble("autoplay_handoff_seconds", 30.0));
     if (!handOff) {
         std::fprintf(stderr, "autoplay: %s; no level played\n", handOff.error().c_str());
         game.Shutdown();

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/Log.h"
+
 namespace herorider {
 
 namespace fs = std::filesystem;
@@ -24,7 +26,7 @@ engine::Result<double> WaitForHandOff(Game& game, double maxSeconds) {
         if (game.scenes().ActiveSceneName() == "MenuScene") return waited;
         if (waited > maxSeconds)
             return engine::Fail("start-up did not hand over to MenuScene within " +
-                                std::to_string(static_cast<int>(maxSeconds)) + " s (still in " +
+                                engine::FormatFloat(maxSeconds) + " s (still in " +
                                 game.scenes().ActiveSceneName() + ")");
         if (!announced && waited > 1.0) {
             std::fprintf(stderr,

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     } else if (wantsWindow && !engine::render::DisplayReachable()) {
         if (engine::render::DisplayAvailable()) {
             const char* x = std::getenv("DISPLAY");
-            std::fprintf(stderr, "the display %s does not answer: ", x && *x ? x : std::getenv("WAYLAND_DISPLAY"));
+            std::fprintf(stderr,
+                         "the display %s does not answer: ", x && *x ? x : std::getenv("WAYLAND_DISPLAY"));
         } else {
             std::fprintf(stderr, "no display: ");
         }
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!o.screenshot.empty() && (o.drive || o.autoplay)) {
-        std::fprintf(stderr, "--screenshot: not with --drive or --autoplay (the driver has a screenshot command)\n");
+        std::fprintf(stderr,
+                     "--screenshot: not with --drive or --autoplay (the driver has a screenshot command)\n");
         return 2;
     }
     if (o.autoplay || o.drive) o.headless = true;

@@ -10,10 +10,14 @@ namespace engine {
 
 std::string DescribeJson(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::discarded: return "nothing";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::discarded:
+            return "nothing";
         default: {
             std::string text = j.dump();
             if (text.size() > 40) text = text.substr(0, 37) + "...";
@@ -65,8 +69,12 @@ Component* FindComponentOfType(GameObject* go, const std::type_info& type) {
     return nullptr;
 }
 
-std::string PathOf(const GameObject* go) { return go ? go->Path() : std::string(); }
-std::string PathOfComponent(const Component* c) { return c ? c->gameObject().Path() : std::string(); }
+std::string PathOf(const GameObject* go) {
+    return go ? go->Path() : std::string();
+}
+std::string PathOfComponent(const Component* c) {
+    return c ? c->gameObject().Path() : std::string();
+}
 
 Result<void> FieldCodec<ObjectRef>::Read(const nlohmann::json& j, ObjectRef& r, FieldContext& ctx) {
     if (j.is_null()) return r = ObjectRef{}, Ok();

@@ -56,8 +56,8 @@ Error RangeError(const nlohmann::json& got, const char* type, const std::string&
 // Reads an integer of type I; a whole-valued float (3.0, from a tool that only knows doubles) counts.
 template <typename I>
 Result<void> ReadIntegerField(const nlohmann::json& j, I& v, const char* type) {
-    const std::string range =
-        std::to_string(+std::numeric_limits<I>::min()) + ".." + std::to_string(+std::numeric_limits<I>::max());
+    const std::string range = std::to_string(+std::numeric_limits<I>::min()) + ".." +
+                              std::to_string(+std::numeric_limits<I>::max());
     if (j.is_number_float()) {
         const double d = j.get<double>();
         if (!std::isfinite(d) || d != std::trunc(d)) return TypeError(type, j);
@@ -79,7 +79,9 @@ template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string TypeName() { return "int"; }
     static nlohmann::json Write(T v) { return v; }
-    static Result<void> Read(const nlohmann::json& j, T& v, FieldContext&) { return ReadIntegerField(j, v, "int"); }
+    static Result<void> Read(const nlohmann::json& j, T& v, FieldContext&) {
+        return ReadIntegerField(j, v, "int");
+    }
 };
 
 template <typename T>

@@ -44,9 +44,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -119,7 +122,9 @@ std::size_t Log::Count(LogLevel level) {
     return s.counts[static_cast<int>(level)];
 }
 
-bool Log::Contains(std::string_view text) { return CountContaining(text) > 0; }
+bool Log::Contains(std::string_view text) {
+    return CountContaining(text) > 0;
+}
 
 std::size_t Log::CountContaining(std::string_view text) {
     LogState& s = State();
@@ -137,7 +142,9 @@ void Log::Clear() {
     s.counts[0] = s.counts[1] = s.counts[2] = 0;
 }
 
-std::string FormatBool(bool v) { return v ? "True" : "False"; }
+std::string FormatBool(bool v) {
+    return v ? "True" : "False";
+}
 
 std::string FormatFloat(double v) {
     char buf[64];

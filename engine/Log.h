@@ -59,14 +59,14 @@ public:
 
     static std::vector<LogLine> Since(std::uint64_t n);
     static std::uint64_t Next();
-    static std::size_t Count(LogLevel level);                    // since the last Clear
-    static bool Contains(std::string_view text);                 // any line holds text
+    static std::size_t Count(LogLevel level);                   // since the last Clear
+    static bool Contains(std::string_view text);                // any line holds text
     static std::size_t CountContaining(std::string_view text);  // lines holding text
-    static void Clear();                                         // memory only; numbers go on
+    static void Clear();                                        // memory only; numbers go on
 };
 
 // Formatting the way the game's messages show values.
-std::string FormatBool(bool v);  // "True" / "False"
+std::string FormatBool(bool v);     // "True" / "False"
 std::string FormatFloat(double v);  // shortest text that reads back to the same float
 std::string FormatFloat(float v);
 

@@ -141,7 +141,9 @@ Result<double> Settings::GetNumberInRange(std::string_view key, double defaultVa
                                           double hi) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    auto range = [&] { return " (expected a number from " + FormatFloat(lo) + " to " + FormatFloat(hi) + ")"; };
+    auto range = [&] {
+        return " (expected a number from " + FormatFloat(lo) + " to " + FormatFloat(hi) + ")";
+    };
     double v = 0;
     if (const auto* d = std::get_if<double>(&it->second)) {
         v = *d;

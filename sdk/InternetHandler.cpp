@@ -36,7 +36,8 @@ engine::Coroutine InternetHandler::CheckInternetConnection(std::function<void(bo
         if (action) action(false);
         co_return;
     }
-    auto request = engine::WebRequest::Get(engine::WebSystem::Instance(), probeUrl, StartupCeiling::Remaining());
+    auto request =
+        engine::WebRequest::Get(engine::WebSystem::Instance(), probeUrl, StartupCeiling::Remaining());
     while (!request->IsDone()) {
         if (timer <= timeOut) {
             timer += engine::Time::deltaTime;

@@ -5,8 +5,8 @@
 #include "engine/Refs.h"
 #include "engine/Registry.h"
 #include "engine/json/Record.h"
-#include "engine/web/WebSystem.h"
 #include "engine/web/WebRequest.h"
+#include "engine/web/WebSystem.h"
 #include "sdk/PluginManager.h"
 #include "sdk/StartupCeiling.h"
 

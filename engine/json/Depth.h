@@ -30,7 +30,8 @@ inline std::optional<std::string> JsonDepthError(std::string_view text, int maxD
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth)
-                return "nested deeper than " + std::to_string(maxDepth) + " levels at byte " + std::to_string(i);
+                return "nested deeper than " + std::to_string(maxDepth) + " levels at byte " +
+                       std::to_string(i);
         } else if (c == ']' || c == '}') {
             if (depth > 0) --depth;
         }

@@ -58,8 +58,8 @@ TEST(Driver, BadInputGetsAClearErrorAndTheGameGoesOn) {
     }
     // Nested 70,000 deep: answering once copied and wrote the id level by level, past the stack.
     const std::string deep = std::string(70000, '[') + std::string(70000, ']');
-    for (const std::string& line : {R"({"cmd":"scene","id":)" + deep + "}", R"({"cmd":"call","arg":)" + deep + "}",
-                                    std::string(70000, '{')}) {
+    for (const std::string& line : {R"({"cmd":"scene","id":)" + deep + "}",
+                                    R"({"cmd":"call","arg":)" + deep + "}", std::string(70000, '{')}) {
         json a = json::parse(game.SendLine(line), nullptr, false);
         ASSERT_TRUE(a.is_object()) << line.substr(0, 40);
         EXPECT_EQ(a["ok"], false);
@@ -108,10 +108,21 @@ TEST(Driver, ClickRunsAButtonsBindingsOnlyWhenItCanBePressed) {
     json label = game.Send({{"cmd", "click"}, {"path", "/Canvas/Label"}});
     EXPECT_NE(label["error"].get<std::string>().find("has no Button"), std::string::npos);
     // Bindings and references read back as JSON with object paths.
-    json bindings = game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
+    json bindings =
+        game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
     EXPECT_EQ(bindings["value"][0]["target"], "/Canvas/Label");
-    EXPECT_EQ(game.Send({{"cmd", "set"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}, {"value", 3}})["ok"], false);
-    EXPECT_EQ(game.Send({{"cmd", "call"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"method", "SetText"}, {"arg", "x"}})["ok"], true);
+    EXPECT_EQ(game.Send({{"cmd", "set"},
+                         {"path", "/Canvas/Label"},
+                         {"component", "Text"},
+                         {"field", "text"},
+                         {"value", 3}})["ok"],
+              false);
+    EXPECT_EQ(game.Send({{"cmd", "call"},
+                         {"path", "/Canvas/Label"},
+                         {"component", "Text"},
+                         {"method", "SetText"},
+                         {"arg", "x"}})["ok"],
+              true);
     EXPECT_EQ(game.Send(get)["value"], "x");
     json found = game.Send({{"cmd", "find"}, {"component", "Button"}});
     EXPECT_EQ(found["objects"].size(), 3u);

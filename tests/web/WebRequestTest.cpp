@@ -234,8 +234,9 @@ TEST_F(WebRequestFiles, FileAddressesThroughGetAreRefused) {
     const auto file = dir() / "secret.txt";
     std::ofstream(file) << "local only";
     WebSystem web;
-    for (const std::string& url : {engine::FileUrl(file), std::string("file:///etc/passwd"),
-                                   std::string("FILE:///dev/zero"), std::string("file://localhost/etc/passwd")}) {
+    for (const std::string& url :
+         {engine::FileUrl(file), std::string("file:///etc/passwd"), std::string("FILE:///dev/zero"),
+          std::string("file://localhost/etc/passwd")}) {
         auto request = Finish(web, url);
         EXPECT_EQ(request->Result(), WebResult::ConnectionError) << url;
         EXPECT_TRUE(request->Text().empty()) << url;

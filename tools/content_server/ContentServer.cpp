@@ -1,11 +1,11 @@
 #include "tools/content_server/ContentServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
