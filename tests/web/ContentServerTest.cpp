@@ -100,8 +100,8 @@ TEST_F(ContentServerTest, InstallCountCountsPerGameAndNeedsAnId) {
 TEST_F(ContentServerTest, ServesThePromotionPictureForDownloadAndDecoding) {
     auto server = Launch();
     ASSERT_TRUE(server);
-    const auto dir = std::filesystem::temp_directory_path() / ("hr_cs_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    TempDir temp("hr-cs");
+    const std::filesystem::path dir = temp.path();
     std::string error = "not called";
     auto download =
         engine::FileDownload::Start(web_, server->Url("/promo/ad_portrait.jpg"), dir / "velmora_ad.jpg",
@@ -114,7 +114,6 @@ TEST_F(ContentServerTest, ServesThePromotionPictureForDownloadAndDecoding) {
     ASSERT_EQ(texture->Result(), WebResult::Success) << texture->Error();
     EXPECT_EQ(texture->Picture()->width, 338);
     EXPECT_EQ(texture->Picture()->height, 600);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ContentServerTest, PathsOutsideTheFolderAreNotServed) {
