@@ -157,3 +157,13 @@ TEST(Autoplay, FoldersOfBotsThatAreGoneAreRemovedByTheNext) {
     EXPECT_TRUE(fs::exists(running));
     fs::remove_all(running);
 }
+
+// Started from another folder without --assets, the program finds the assets of its own tree.
+TEST(ProgramOptions, TheAssetsAreFoundFromAnyFolder) {
+    TempDir elsewhere("hr-cwd");
+    BotRun r =
+        RunProgram("--headless --frames 2 --data-dir " + elsewhere.path() + " --set internet_reachability=0",
+                   "cd " + elsewhere.path() + " && ");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output.find("cannot be read"), std::string::npos) << r.output;
+}

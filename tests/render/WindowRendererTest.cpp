@@ -27,8 +27,8 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/SdlEvents.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "engine/web/WebSystem.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WebPump.h"
 
 using engine::FileDownload;
