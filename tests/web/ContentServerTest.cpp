@@ -245,3 +245,32 @@ TEST_F(ContentServerTest, BadFaultOptionIsRefusedAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The request log says what the client saw: a dropped connection is no 503.
+TEST(ContentServerLog, DroppedRequestsAreLoggedAsDropped) {
+    tools::ContentServerOptions options;
+    options.folder = ContentServerProcess::DefaultFolder();
+    options.logRequests = true;
+    tools::ContentServer server(options);
+    server.Faults().Set("/time.php", tools::Fault::Refuse);
+    server.Faults().Set("/BaseData.txt", tools::Fault::Error500);
+    const int port = server.Start();
+    ASSERT_GT(port, 0);
+    ::testing::internal::CaptureStderr();
+    {
+        httplib::Client client("127.0.0.1", port);
+        EXPECT_FALSE(client.Get("/time.php"));
+        EXPECT_EQ(client.Get("/BaseData.txt")->status, 500);
+        EXPECT_EQ(client.Get("/promo/ad_portrait.jpg")->status, 200);
+    }
+    server.Stop();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("GET /time.php dropped (refuse)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("/time.php 503"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /BaseData.txt 500"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /promo/ad_portrait.jpg 200"), std::string::npos) << log;
+}
+
+}  // namespace
