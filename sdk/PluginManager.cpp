@@ -251,6 +251,7 @@ void PluginManager::LoadNextScene() {
         engine::Log::Error(kLog) << "NextScene \"" << facade->NextScene << "\" is not a scene of the build";
         return;
     }
+    StartupCeiling::End();
     scenes->LoadScene(facade->NextScene);
 }
 

@@ -14,12 +14,17 @@ public:
     static constexpr double kDefaultSeconds = 8.0;
     // Starts the budget now (the facade's creation).
     static void Begin(double seconds);
-    // Seconds left, never below 0; the whole default budget when Begin was never called.
+    // Start-up has handed over to the next scene: requests made later (a network check before a
+    // rewarded video, say) get the engine's limits again.
+    static void End();
+    // Seconds left, never below 0; the whole default budget when Begin was never called; infinity
+    // (no ceiling of its own) once start-up has ended.
     static double Remaining();
 
 private:
     static inline std::chrono::steady_clock::time_point deadline_{};
     static inline bool begun_ = false;
+    static inline bool ended_ = false;
 };
 
 }  // namespace sdk
