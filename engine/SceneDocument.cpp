@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "engine/Log.h"
-#include "engine/json/Depth.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
+#include "engine/json/Depth.h"
 
 namespace engine {
 namespace {
