@@ -1,5 +1,6 @@
 #include "app/BotRun.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -78,6 +79,25 @@ std::string MakeBotFolder() {
     SweepLeftovers(temp);
     std::string pattern = (temp / (std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void RemoveFolderOnStopSignal(const std::string& folder) {
+    if (folder.empty()) return;
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    // The folder is removed on this thread, outside any signal handler; the game's own thread may be
+    // writing its log there, which no longer matters once the run ends.
+    std::thread([stop, folder] {
+        int signal = 0;
+        if (sigwait(&stop, &signal) != 0) return;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        std::fprintf(stderr, "\nautoplay: stopped by signal %d; its data folder is removed\n", signal);
+        std::_Exit(128 + signal);
+    }).detach();
 }
 
 void FinishBotFolder(const std::string& folder, bool failed) {

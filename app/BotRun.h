@@ -21,6 +21,10 @@ std::string NotCompleteReason(Game& game, const std::string& completePage);
 // A fresh folder "herorider-autoplay-<pid>-XXXXXX" in the temp directory. Folders of earlier bots
 // whose process is gone (killed, or stopped by a failed start) are removed first.
 std::string MakeBotFolder();
+// From now on SIGINT and SIGTERM (Ctrl-C, a stopping script) remove the folder and end the program
+// with 128 + the signal. Call before any thread starts, so that every thread leaves the signals to
+// the one that waits for them.
+void RemoveFolderOnStopSignal(const std::string& folder);
 // Removes the folder. When the run failed its log.txt is first copied beside it as
 // "herorider-autoplay-<pid>.log" and that path is printed.
 void FinishBotFolder(const std::string& folder, bool failed);

@@ -122,7 +122,10 @@ int main(int argc, char** argv) {
     // The bot sets progress to each level it plays: unless told where, it plays in a folder of its
     // own so that a player's progress is never touched.
     std::string botFolder;
-    if (o.autoplay && o.dataDir.empty()) botFolder = o.dataDir = herorider::MakeBotFolder();
+    if (o.autoplay && o.dataDir.empty()) {
+        botFolder = o.dataDir = herorider::MakeBotFolder();
+        herorider::RemoveFolderOnStopSignal(botFolder);
+    }
 
     Game game(o);
     if (auto r = game.Start(environ); !r) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -166,4 +167,36 @@ TEST(ProgramOptions, TheAssetsAreFoundFromAnyFolder) {
                    "cd " + elsewhere.path() + " && ");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("cannot be read"), std::string::npos) << r.output;
+}
+
+// Stopped with Ctrl-C or by a script, the bot removes its data folder before it ends.
+TEST(Autoplay, AStoppedBotRemovesItsFolder) {
+    namespace fs = std::filesystem;
+    TempDir assets("hr-stop");
+    fs::copy(std::string(HR_SOURCE_DIR) + "/tests/app/assets", assets.path(), fs::copy_options::recursive);
+    fs::copy_file(std::string(HR_SOURCE_DIR) + "/assets/autoplay.json", assets / "autoplay.json");
+    const std::string exe = std::string(HR_BINARY_DIR) + "/app/herorider";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(exe.c_str(), exe.c_str(), "--assets", assets.path().c_str(), "--set", "internet_reachability=0",
+              "--set", "autoplay_handoff_seconds=20", "--autoplay", "1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Wait until its folder exists (it is stuck in start-up by design), then stop it.
+    const std::string prefix = "herorider-autoplay-" + std::to_string(pid) + "-";
+    auto folder = [&] {
+        for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+            if (e.path().filename().string().rfind(prefix, 0) == 0) return e.path();
+        return fs::path();
+    };
+    for (int i = 0; i < 200 && folder().empty(); ++i) usleep(10000);
+    const fs::path made = folder();
+    ASSERT_FALSE(made.empty());
+    usleep(200000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    EXPECT_FALSE(fs::exists(made));
 }
