@@ -200,3 +200,16 @@ TEST(Autoplay, AStoppedBotRemovesItsFolder) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
     EXPECT_FALSE(fs::exists(made));
 }
+
+// A display named in the environment with no server behind it would give an invisible window that
+// never ends: it is reported, and the run goes on headless.
+TEST(ProgramOptions, ADisplayThatDoesNotAnswerIsReportedAndTheRunGoesOnHeadless) {
+    TempDir data("hr-stale");
+    BotRun r = RunProgram("--assets " + std::string(HR_SOURCE_DIR) + "/assets --data-dir " + data.path() +
+                              " --set internet_reachability=0",
+                          "env -u WAYLAND_DISPLAY DISPLAY=:97 ");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("the display :97 does not answer: running headless autoplay"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("autoplay: 12 of 12 levels complete"), std::string::npos) << r.output;
+}
