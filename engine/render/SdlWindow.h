@@ -20,6 +20,8 @@ struct WindowConfig {
 
 // True when a window can be shown: an X11 or Wayland display is named in the environment.
 bool DisplayAvailable();
+// True when the named display answers: its server is there and SDL would open a real window on it.
+bool DisplayReachable();
 
 class SdlWindow {
 public:

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/FieldCodec.h"
+#include "engine/json/Depth.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ Result<void> ReadMaterial(const nlohmann::json& j, Material& m) {
 }  // namespace
 
 Result<void> MaterialLibrary::Parse(std::string_view text, const std::string& source) {
+    if (auto deep = JsonDepthError(text)) return Fail(source + ": not valid JSON: " + *deep);
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return Fail(source + ": not valid JSON");
     if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object())
