@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "app/StandIns.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -75,6 +77,7 @@ Result<void> Game::Start(char** environment) {
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
+    InstallStandIns(*world_, nullptr);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
@@ -107,6 +110,7 @@ std::unique_ptr<Driver> Game::MakeDriver() {
     auto driver = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
     driver->stepFrame = [this](float dt) { Step(dt); };
     AddStatsCommand(*driver, stats_);
+    InstallStandIns(*world_, driver.get());
     driver->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     return driver;
 }

@@ -20,6 +20,7 @@
 #include "sdk/StoreLink.h"
 #include "sdk/Targets.h"
 #include "sdk/ToastPopupScript.h"
+#include "services/AnalyticsHandler_Velmora.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/SettingAddress.h"
@@ -32,7 +33,6 @@ constexpr const char* kLog = "PluginManager";
 constexpr const char* kNativeBridge = "VelmoraLibHandler_Velmora";
 constexpr const char* kGamesService = "GooglePlayGamesHandler";
 constexpr const char* kFacebook = "FacebookHandler_Velmora";
-constexpr const char* kAnalytics = "AnalyticsHandler_Velmora";
 constexpr const char* kLogin = "LoginHandler";
 constexpr const char* kGifAdLoader = "GifAdLoadingHandler";
 // SignInType of the games service: what to open once signed in.
@@ -131,6 +131,12 @@ void PluginManager::Register(engine::Registry& r) {
         .Operation("Login", &PluginManager::Login)
         .Operation("SetReachedPage",
                    static_cast<void (PluginManager::*)(int)>(&PluginManager::SetReachedPage))
+        .Operation("SetReachedPage",
+                   static_cast<void (PluginManager::*)(int, int)>(&PluginManager::SetReachedPage))
+        .Operation("SetReachedPage",
+                   static_cast<void (PluginManager::*)(std::string)>(&PluginManager::SetReachedPage))
+        .Operation("SetReachedPage",
+                   static_cast<void (PluginManager::*)(std::string, int)>(&PluginManager::SetReachedPage))
         .Operation("CreateDefaultServerJSON", &PluginManager::CreateDefaultServerJSON);
     r.Static("PluginManager.Instance", &PluginManager::Instance);
     r.Static("PluginManager.RotationInterstitialAdsPreference",
@@ -440,24 +446,26 @@ void PluginManager::Login(int loginType) {
 }
 
 void PluginManager::SetReachedPage(int page) {
-    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(page));
+    using Analytics = services::AnalyticsHandler_Velmora;
+    if (Analytics* analytics = Analytics::Instance)
+        analytics->SetReachedPage(static_cast<Analytics::Page>(page));
 }
 
 void PluginManager::SetReachedPage(int page, int levelNo) {
-    (void)page;
-    (void)levelNo;
+    using Analytics = services::AnalyticsHandler_Velmora;
     if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) return;
-    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (Analytics* analytics = Analytics::Instance)
+        analytics->SetReachedPage(static_cast<Analytics::Page>(page), levelNo);
 }
 
 void PluginManager::SetReachedPage(std::string page) {
-    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
+    if (auto* analytics = services::AnalyticsHandler_Velmora::Instance)
+        analytics->SetReachedPage(std::move(page));
 }
 
 void PluginManager::SetReachedPage(std::string page, int levelNo) {
-    (void)page;
-    (void)levelNo;
-    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (auto* analytics = services::AnalyticsHandler_Velmora::Instance)
+        analytics->SetReachedPage(std::move(page), levelNo);
 }
 
 void PluginManager::CreateDefaultServerJSON() {
