@@ -6,6 +6,7 @@
 #include "engine/Driver.h"
 #include "engine/World.h"
 #include "platform/AnalyticsStandIn.h"
+#include "platform/GamesStandIn.h"
 #include "platform/ports/Port.h"
 
 namespace {
@@ -31,4 +32,7 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
         return std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics"));
     });
     if (driver && analytics) platform::AddAnalyticsCommands(*driver, *analytics);
+    auto* games = InstallOnce<platform::GamesStandIn, ports::GamesServicePort>(
+        world, [&] { return std::make_unique<platform::GamesStandIn>(world, StandInFolder("games")); });
+    if (driver && games) platform::AddGamesCommands(*driver, *games);
 }

@@ -62,21 +62,11 @@ void AnalyticsStandIn::Record(Service service, Json line) {
 }
 
 void AnalyticsStandIn::Later(std::function<void()> answer) {
-    pending_.push_back({script_.latency, std::move(answer)});
+    later_.Add(script_.latency, std::move(answer));
 }
 
 void AnalyticsStandIn::Tick(double seconds) {
-    std::vector<std::function<void()>> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        it->remaining -= seconds;
-        if (it->remaining <= 1e-9) {
-            due.push_back(std::move(it->answer));
-            it = pending_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& answer : due) answer();  // an answer may ask for more; those wait for the next tick
+    later_.Tick(seconds);
 }
 
 void AnalyticsStandIn::CheckDependencies(StatusCallback answer) {

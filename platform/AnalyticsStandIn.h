@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Result.h"
+#include "platform/LaterQueue.h"
 #include "platform/ports/AnalyticsPort.h"
 
 namespace engine {
@@ -63,16 +64,12 @@ private:
     void Record(Service service, Json line);
     void Later(std::function<void()> answer);
 
-    struct Pending {
-        double remaining;
-        std::function<void()> answer;
-    };
     std::string folder_;
     Script script_;
     std::uint64_t seq_ = 0;
     std::vector<std::pair<Service, Json>> lines_;  // every call, for the driver and tests
     std::vector<std::pair<Service, std::string>> unflushed_;
-    std::vector<Pending> pending_;
+    LaterQueue later_;
     std::uint64_t pauseToken_ = 0, quitToken_ = 0;
 };
 

@@ -23,6 +23,7 @@
 #include "services/AnalyticsHandler_Velmora.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
+#include "services/GooglePlayGamesHandler.h"
 #include "services/SettingAddress.h"
 
 namespace sdk {
@@ -31,12 +32,9 @@ namespace {
 constexpr const char* kLog = "PluginManager";
 // Registered names of components of later modules that the facade forwards to.
 constexpr const char* kNativeBridge = "VelmoraLibHandler_Velmora";
-constexpr const char* kGamesService = "GooglePlayGamesHandler";
 constexpr const char* kFacebook = "FacebookHandler_Velmora";
 constexpr const char* kLogin = "LoginHandler";
 constexpr const char* kGifAdLoader = "GifAdLoadingHandler";
-// SignInType of the games service: what to open once signed in.
-constexpr int kSignInLeaderboard = 0, kSignInAchievements = 1, kSignInNone = 3;
 
 // Operations of two or more arguments cannot be called by name. Until their component's module wires
 // them here, a present target gets a line in the log instead of a silent drop.
@@ -290,6 +288,12 @@ void PluginManager::LoadNextScene() {
 
 void PluginManager::OnDataLoaded() {
     CallIfPresent(kFacebook, "Initialize");
+    // The first hand-off with a network signs the player in quietly, so that level-end scores and
+    // achievements reach the games service without the player pressing the sign-in button first.
+    if (!signedInOnStart_ && isInternetAvailable) {
+        signedInOnStart_ = true;
+        GoogleSignInOnStart();
+    }
 }
 
 void PluginManager::OnGifAdLoaded() {
@@ -401,36 +405,34 @@ bool PluginManager::IsRated() const {
 }
 
 void PluginManager::ShowAcheivments() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
+    if (auto* games = services::GooglePlayGamesHandler::Instance)
+        games->SignIn(services::SignInType::ACHEIVMENTS);
 }
 
 void PluginManager::ShowLeaderboard() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
+    if (auto* games = services::GooglePlayGamesHandler::Instance)
+        games->SignIn(services::SignInType::LEADERBOARD);
 }
 
 void PluginManager::UnlockAchievment(std::string id) {
-    (void)id;
-    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
+    if (auto* games = services::GooglePlayGamesHandler::Instance) games->ReportProgress(std::move(id), 100.0);
 }
 
 void PluginManager::PushScoreToLeaderboard(std::string id, long long score) {
-    (void)id;
-    (void)score;
-    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
+    if (auto* games = services::GooglePlayGamesHandler::Instance) games->ReportScore(std::move(id), score);
 }
 
 void PluginManager::GoogleSignIn() {
-    engine::Component* games = FindByClass(kGamesService);
+    auto* games = services::GooglePlayGamesHandler::Instance;
     if (!games) return;
-    const engine::FieldInfo* signedIn = games->classInfo()->FindField("isSignIn");
-    if (signedIn && signedIn->get(*games) == true)
-        CallIfPresent(kGamesService, "Logout");
+    if (games->isSignIn)
+        games->Logout();
     else
-        CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+        games->SignIn(services::SignInType::NONE);
 }
 
 void PluginManager::GoogleSignInOnStart() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+    if (auto* games = services::GooglePlayGamesHandler::Instance) games->SignIn(services::SignInType::NONE);
 }
 
 void PluginManager::OnSignIn(bool isSignIn) {

@@ -127,6 +127,7 @@ private:
     void OnInternetChecked(bool connected);
     std::string CurrentDateTimeText() const { return currentDateTime.ToText(); }
     void SetCurrentDateTimeText(std::string text);
+    bool signedInOnStart_ = false;
 };
 
 }  // namespace sdk

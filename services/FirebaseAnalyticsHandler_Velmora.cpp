@@ -5,10 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Refs.h"
 #include "engine/Registry.h"
-#include "engine/SceneCalls.h"
 #include "engine/World.h"
 #include "platform/ports/AnalyticsPort.h"
 #include "platform/ports/Port.h"
+#include "services/ServicesCalls.h"
 
 namespace services {
 namespace {
@@ -68,10 +68,7 @@ void FirebaseAnalyticsHandler_Velmora::OnDependencyStatus(std::string status) {
     }
     // Start-up's hand-off belongs to the start-up scene: a late answer must not end a level or leave
     // the menu.
-    if (gameObject().world().activeSceneName == "BaseScene")
-        engine::SceneCalls::CallLive("PluginManager", "LoadNextScene");
-    else
-        engine::Log::Info(kLog) << "dependency answer after start-up; no scene change";
+    HandOffFromStartUp(gameObject().world(), "the dependency check");
     engine::Log::Error(kLog) << "Could not resolve all Firebase dependencies: " << Printable(status);
 }
 

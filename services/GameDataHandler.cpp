@@ -93,20 +93,24 @@ void GameDataHandler::NoInternetLoadGameData() {
             unreadableReason_ = r.error();
         }
     }
-    // A file that exists but holds no record is kept aside (the latest such file replaces an older copy)
-    // before the fresh record overwrites it, so that a player's data never vanishes without a trace.
-    if (!unreadableReason_.empty()) {
-        std::error_code ec;
-        std::filesystem::rename(path, path + ".bad", ec);
-        engine::Log::Warn(kLog) << "GameData.dat could not be read (" << unreadableReason_
-                                << (ec ? "); keeping it aside as GameData.dat.bad failed (" + ec.message() +
-                                             "), it is"
-                                       : "); kept aside as GameData.dat.bad and")
-                                << " replaced by a fresh record";
-        unreadableReason_.clear();
-    }
+    KeepUnreadableAside();
     InitGameData();
     SetLocalData(path, GameData.get());
+}
+
+void GameDataHandler::KeepUnreadableAside() {
+    if (unreadableReason_.empty()) return;
+    const std::string& path = GameConstants_Velmora::LocalGameDataPath;
+    // A file that exists but holds no record is kept aside (the latest such file replaces an older copy)
+    // before the fresh record overwrites it, so that a player's data never vanishes without a trace.
+    std::error_code ec;
+    std::filesystem::rename(path, path + ".bad", ec);
+    engine::Log::Warn(kLog) << "GameData.dat could not be read (" << unreadableReason_
+                            << (ec ? "); keeping it aside as GameData.dat.bad failed (" + ec.message() +
+                                         "), it is"
+                                   : "); kept aside as GameData.dat.bad and")
+                            << " replaced by a fresh record";
+    unreadableReason_.clear();
 }
 
 std::string GameDataHandler::getLocalGameData(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "services/FirebaseAnalyticsHandler_Velmora.h"
 #include "services/GameAnalytics_Handler_Velmora.h"
 #include "services/GameDataHandler.h"
+#include "services/GooglePlayGamesHandler.h"
 #include "services/TrackInstallsHandler.h"
 
 namespace services {
@@ -19,6 +20,7 @@ void RegisterServices(engine::Registry& r) {
     CrashlyticsHandler_Velmora::Register(r);
     OneSignalHandler_Velmora::Register(r);
     TrackInstallsHandler::Register(r);
+    GooglePlayGamesHandler::Register(r);
 }
 
 }  // namespace services

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
+#include "services/GameConstants_Velmora.h"
 
 namespace engine {
 class Registry;
@@ -15,7 +16,7 @@ namespace services {
 
 class TrackInstallsHandler : public engine::Behaviour {
 public:
-    static constexpr const char* kCountedKey = "CountIncreasedOnInstall";
+    static constexpr const char* kCountedKey = GameConstants_Velmora::INSTALLCOUNT_INCREASE;
     static TrackInstallsHandler* Instance;
     bool isInitialized = false;
     std::string TrackServer;  // base address; empty in the scene: the "track_server" setting
