@@ -247,6 +247,7 @@ engine::Result<void> GamesStandIn::SetScript(const Json& script) {
     open_ = open, read_ = read, commit_ = commit;
     latency_ = latency;
     for (auto& [name, text] : saved) {
+        commits_.erase(name);  // a saved game set by the script starts its commit count again
         std::error_code ec;
         if (text)
             WriteSaved(name, {text->begin(), text->end()});
