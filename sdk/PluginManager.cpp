@@ -24,6 +24,7 @@
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/GooglePlayGamesHandler.h"
+#include "services/LoginHandler.h"
 #include "services/SettingAddress.h"
 
 namespace sdk {
@@ -33,7 +34,6 @@ constexpr const char* kLog = "PluginManager";
 // Registered names of components of later modules that the facade forwards to.
 constexpr const char* kNativeBridge = "VelmoraLibHandler_Velmora";
 constexpr const char* kFacebook = "FacebookHandler_Velmora";
-constexpr const char* kLogin = "LoginHandler";
 constexpr const char* kGifAdLoader = "GifAdLoadingHandler";
 
 // Operations of two or more arguments cannot be called by name. Until their component's module wires
@@ -444,7 +444,13 @@ void PluginManager::OnSignOut(bool isSignIn) {
 }
 
 void PluginManager::Login(int loginType) {
-    CallIfPresent(kLogin, "Login", engine::Arg(loginType));
+    if (loginType < 0 || loginType > 2) {
+        engine::Log::Error(kLog) << "Login: " << loginType
+                                 << " is no login type (0 guest, 1 Facebook, 2 Twitter)";
+        return;
+    }
+    if (auto* login = services::LoginHandler::Instance)
+        login->Login(static_cast<services::LoginType>(loginType));
 }
 
 void PluginManager::SetReachedPage(int page) {

@@ -7,6 +7,7 @@
 #include "services/GameAnalytics_Handler_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/GooglePlayGamesHandler.h"
+#include "services/LoginHandler.h"
 #include "services/TrackInstallsHandler.h"
 
 namespace services {
@@ -21,6 +22,7 @@ void RegisterServices(engine::Registry& r) {
     OneSignalHandler_Velmora::Register(r);
     TrackInstallsHandler::Register(r);
     GooglePlayGamesHandler::Register(r);
+    LoginHandler::Register(r);
 }
 
 }  // namespace services

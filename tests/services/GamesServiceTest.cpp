@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "FacadeProbe.h"
 #include "GameDataSamples.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -20,35 +21,11 @@
 #include "tests/support/TestWorld.h"
 
 using namespace services;
+using services_test::FacadeProbe;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Stands for the facade: the start-up network flag, and what the games handler tells it.
-class FacadeProbe : public engine::Behaviour {
-public:
-    static inline FacadeProbe* Instance = nullptr;
-    bool isInternetAvailable = true;
-    std::vector<std::string> told;
-    void ShowToast(std::string text) { told.push_back("toast:" + text); }
-    void OnSignIn(bool ok) { told.push_back(ok ? "signIn:true" : "signIn:false"); }
-    void OnSignOut(bool ok) { told.push_back(ok ? "signOut:true" : "signOut:false"); }
-    void LoadNextScene() { told.push_back("next"); }
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    static void Register(engine::Registry& r) {
-        r.Class<FacadeProbe>("PluginManager")
-            .Field("isInternetAvailable", &FacadeProbe::isInternetAvailable)
-            .Operation("ShowToast", &FacadeProbe::ShowToast)
-            .Operation("OnSignIn", &FacadeProbe::OnSignIn)
-            .Operation("OnSignOut", &FacadeProbe::OnSignOut)
-            .Operation("LoadNextScene", &FacadeProbe::LoadNextScene);
-        r.Static("PluginManager.Instance", &FacadeProbe::Instance);
-    }
-};
 
 GameData Full(int playCount) {
     GameData g;
