@@ -8,6 +8,7 @@
 #include "services/GameDataHandler.h"
 #include "services/GooglePlayGamesHandler.h"
 #include "services/LoginHandler.h"
+#include "services/LoginSceneCalls.h"
 #include "services/TrackInstallsHandler.h"
 
 namespace services {
@@ -23,6 +24,7 @@ void RegisterServices(engine::Registry& r) {
     TrackInstallsHandler::Register(r);
     GooglePlayGamesHandler::Register(r);
     LoginHandler::Register(r);
+    LoginSceneCalls::Register(r);
 }
 
 }  // namespace services

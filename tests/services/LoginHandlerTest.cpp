@@ -161,3 +161,85 @@ TEST_F(Login, ADisabledHandlerHearsNoAnswers) {
 }
 
 }  // namespace
+
+#include "engine/RegisterEngine.h"
+#include "engine/ui/Toggle.h"
+#include "services/LoginSceneCalls.h"
+
+namespace {
+
+class LoginScene : public Login {
+protected:
+    void SetUp() override {
+        Login::SetUp();
+        engine::RegisterEngineComponents(tw_.registry());
+        engine::GameObject& root = tw_.Spawn("LoginControl");
+        privacy_ = &tw_.Spawn("Toggle_PrivacyPolicy").AddComponent<engine::Toggle>();
+        agreement_ = &tw_.Spawn("Toggle_UserAgreement").AddComponent<engine::Toggle>();
+        loading_ = &tw_.Spawn("Loading");
+        loading_->SetActive(false);
+        scene_ = &root.AddComponent<LoginSceneCalls>();
+        scene_->privacyPolicyCheckbox = engine::Ref<engine::Toggle>(privacy_);
+        scene_->userAgreementCheckbox = engine::Ref<engine::Toggle>(agreement_);
+        scene_->Loading = engine::ObjectRef(loading_);
+        tw_.Step();
+    }
+    // The login events are static lists: a world torn down runs no OnDisable, so stop listening first.
+    void TearDown() override {
+        scene_->SetEnabled(false);
+        Login::TearDown();
+    }
+    engine::Toggle* privacy_ = nullptr;
+    engine::Toggle* agreement_ = nullptr;
+    engine::GameObject* loading_ = nullptr;
+    LoginSceneCalls* scene_ = nullptr;
+};
+
+TEST_F(LoginScene, TheAgreementsGuardEveryLoginButtonPrivacyFirst) {
+    struct Case {
+        const char* what;
+        bool privacy, agreement;
+        const char* toast;  // null: the login goes ahead
+    };
+    const Case cases[] = {
+        {"neither ticked", false, false, "toast:Please Agree Privacy Policy"},
+        {"only the user agreement", false, true, "toast:Please Agree Privacy Policy"},
+        {"only the privacy policy", true, false, "toast:Please Agree User Agreement"},
+        {"both", true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        privacy_->SetIsOnWithoutNotify(c.privacy);
+        agreement_->SetIsOnWithoutNotify(c.agreement);
+        facade_->told.clear();
+        const int logins = facebook_->logins;
+        scene_->Facebook();
+        if (c.toast) {
+            EXPECT_EQ(facade_->told, std::vector<std::string>{c.toast});
+            EXPECT_EQ(facebook_->logins, logins);
+        } else {
+            EXPECT_TRUE(facade_->told.empty());
+            EXPECT_EQ(facebook_->logins, logins + 1);
+        }
+    }
+}
+
+TEST_F(LoginScene, EitherAnswerShowsLoadingOnceAndAFailureAddsAToast) {
+    privacy_->SetIsOnWithoutNotify(true);
+    agreement_->SetIsOnWithoutNotify(true);
+    login_->OnFacebookAuthenticateFailed();
+    EXPECT_TRUE(loading_->activeSelf());
+    EXPECT_EQ(facade_->told, std::vector<std::string>{"toast:Authentication Failed"});
+    loading_->SetActive(false);
+    scene_->Guest();  // a second answer in the same visit loads nothing more
+    EXPECT_FALSE(loading_->activeSelf());
+}
+
+TEST(LoginSceneSuccessor, NextSceneUnlessItNamesTheLoginSceneItself) {
+    EXPECT_EQ(LoginSceneCalls::Successor("MenuScene"), "MenuScene");
+    EXPECT_EQ(LoginSceneCalls::Successor("GameSceneLevels"), "GameSceneLevels");
+    EXPECT_EQ(LoginSceneCalls::Successor("LoginScene"), "MenuScene");
+    EXPECT_EQ(LoginSceneCalls::Successor(""), "MenuScene");
+}
+
+}  // namespace
