@@ -1,5 +1,6 @@
 #include "platform/AnalyticsStandIn.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,11 +55,14 @@ AnalyticsStandIn::~AnalyticsStandIn() {
 }
 
 void AnalyticsStandIn::Record(Service service, Json line) {
-    Json ordered = {{"seq", ++seq_}};
-    ordered.update(line);
-    unflushed_.emplace_back(service, ordered.dump());
-    lines_.emplace_back(service, std::move(ordered));
-    if (lines_.size() > kMaxLinesHeld) lines_.erase(lines_.begin(), lines_.begin() + kMaxLinesHeld / 2);
+    // Lines are turned into text only when they are appended, at the end of the frame.
+    line["seq"] = ++seq_;
+    lines_.emplace_back(service, std::move(line));
+    ++unflushed_;
+    if (lines_.size() > kMaxLinesHeld) {
+        const std::size_t drop = std::min(kMaxLinesHeld / 2, lines_.size() - unflushed_);
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    }
 }
 
 void AnalyticsStandIn::Later(std::function<void()> answer) {
@@ -156,12 +160,14 @@ AnalyticsStandIn::Json AnalyticsStandIn::State() const {
 }
 
 bool AnalyticsStandIn::Flush() {
-    if (unflushed_.empty()) return true;
+    if (unflushed_ == 0) return true;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     std::map<Service, std::string> chunks;
-    for (const auto& [service, text] : unflushed_) chunks[service] += text + "\n";
-    unflushed_.clear();
+    for (std::size_t i = lines_.size() - unflushed_; i < lines_.size(); ++i)
+        chunks[lines_[i].first] +=
+            lines_[i].second.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    unflushed_ = 0;
     bool ok = true;
     for (const auto& [service, text] : chunks) {
         const std::string path = folder_ + "/" + FileOf(service) + ".jsonl";

@@ -68,7 +68,7 @@ private:
     Script script_;
     std::uint64_t seq_ = 0;
     std::vector<std::pair<Service, Json>> lines_;  // every call, for the driver and tests
-    std::vector<std::pair<Service, std::string>> unflushed_;
+    std::size_t unflushed_ = 0;                    // the newest lines not yet appended to their files
     LaterQueue later_;
     std::uint64_t pauseToken_ = 0, quitToken_ = 0;
 };
