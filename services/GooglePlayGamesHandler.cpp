@@ -90,21 +90,20 @@ void GooglePlayGamesHandler::OnAuthenticated(bool success) {
     }
 }
 
-bool GooglePlayGamesHandler::MaySend(const char* what) const {
-    (void)what;
+bool GooglePlayGamesHandler::MaySend() const {
     return IsOnline() && isSignIn;
 }
 
 void GooglePlayGamesHandler::ReportScore(std::string id, std::int64_t score) {
-    if (MaySend("score")) Port(*this).ReportScore(id, score);
+    if (MaySend()) Port(*this).ReportScore(id, score);
 }
 
 void GooglePlayGamesHandler::ReportProgress(std::string id, double progress) {
-    if (MaySend("progress")) Port(*this).ReportProgress(id, progress);
+    if (MaySend()) Port(*this).ReportProgress(id, progress);
 }
 
 void GooglePlayGamesHandler::IncrementAchievement(std::string id, int steps) {
-    if (MaySend("increment")) Port(*this).Increment(id, steps);
+    if (MaySend()) Port(*this).Increment(id, steps);
 }
 
 void GooglePlayGamesHandler::Logout() {

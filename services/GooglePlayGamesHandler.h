@@ -41,7 +41,7 @@ public:
     static void Register(engine::Registry& r);
 
 private:
-    bool MaySend(const char* what) const;
+    bool MaySend() const;
     void OnOpened(const std::string& name, int status);
     void OnRead(const std::string& name, int status, const std::vector<std::uint8_t>& bytes);
     void FinishCloudStep();
