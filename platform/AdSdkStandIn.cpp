@@ -1,5 +1,7 @@
 #include "platform/AdSdkStandIn.h"
 
+#include "engine/ui/Input.h"
+
 #include <chrono>
 
 #include "engine/Application.h"
@@ -57,6 +59,12 @@ void AdSdkStandIn::AttachOverlay(std::unique_ptr<AdOverlay> overlay) {
 void AdSdkStandIn::Seed(std::uint64_t seed) {
     // One stream per kind: a kind's draws do not depend on how its loads interleave with another's.
     for (int k = 0; k < kKinds; ++k) rng_[k].seed(seed * kKinds + static_cast<std::uint64_t>(k));
+}
+
+void AdSdkStandIn::SeedKind(ports::AdKind kind, std::uint64_t seed) {
+    // The same stream the kind gets from Seed(seed), so seeding each kind alike equals seeding all.
+    const int k = static_cast<int>(kind);
+    rng_[k].seed(seed * kKinds + static_cast<std::uint64_t>(k));
 }
 
 void AdSdkStandIn::SetSinks(EventSink events, StateSink states) {
@@ -213,6 +221,9 @@ void AdSdkStandIn::Advance(double now) {
                     << "the ad SDK's thread is slow: events due by " << now << " s not raised yet";
         }
     }
+    // A full-screen ad takes the keyboard as its overlay takes the pointer: the ride does not go on
+    // steering, and Escape does not close the page under it.
+    engine::Input::SetKeysCaptured(showing_.has_value());
     if (!showing_) return;
     AdShowing& s = *showing_;
     const double watched = now - s.started;
@@ -388,7 +399,14 @@ void AddAdCommands(engine::Driver& driver, AdSdkStandIn& ads, AdReportFn report)
             if (r.contains("seed")) {
                 if (!r["seed"].is_number_unsigned())
                     return engine::Fail("\"seed\" must be a non-negative integer");
-                ads.Seed(r["seed"].get<std::uint64_t>());
+                // With "kind", that kind's draws alone; without, every kind's.
+                if (r.contains("kind")) {
+                    auto kind = KindArg(r["kind"]);
+                    if (!kind) return engine::Error{kind.error()};
+                    ads.SeedKind(*kind, r["seed"].get<std::uint64_t>());
+                } else {
+                    ads.Seed(r["seed"].get<std::uint64_t>());
+                }
             }
             if (r.contains("kind"))
                 if (auto ok = ApplyKind(ads, r); !ok) return engine::Error{ok.error()};

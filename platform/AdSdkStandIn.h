@@ -92,7 +92,8 @@ public:
     // Scripting (main thread).
     AdKindScript& Script(ports::AdKind kind) { return scripts_[static_cast<int>(kind)]; }
     void Seed(std::uint64_t seed);
-    void Drop(ports::AdKind kind);  // a held ad expires
+    void SeedKind(ports::AdKind kind, std::uint64_t seed);  // that kind's draws alone
+    void Drop(ports::AdKind kind);                          // a held ad expires
     void SetPaid(std::string currency, long long value);
     void SetAppState(ports::AppState state);
     // The showing ad's outcome: a rewarded video pays (reward) or closes early; other kinds close.

@@ -27,6 +27,7 @@ struct State {
     };
     std::vector<Queued> queue;
     std::vector<PointerEvent> frameEvents;
+    bool keysCaptured = false;
 };
 
 State& S() {
@@ -90,13 +91,20 @@ void Input::Reset() {
 }
 
 bool Input::GetKey(KeyCode k) {
-    return k != KeyCode::Count && S().held[static_cast<int>(k)];
+    return k != KeyCode::Count && !S().keysCaptured && S().held[static_cast<int>(k)];
 }
 bool Input::GetKeyDown(KeyCode k) {
-    return k != KeyCode::Count && S().down[static_cast<int>(k)];
+    return k != KeyCode::Count && !S().keysCaptured && S().down[static_cast<int>(k)];
 }
 bool Input::GetKeyUp(KeyCode k) {
-    return k != KeyCode::Count && S().up[static_cast<int>(k)];
+    return k != KeyCode::Count && !S().keysCaptured && S().up[static_cast<int>(k)];
+}
+
+void Input::SetKeysCaptured(bool captured) {
+    S().keysCaptured = captured;
+}
+bool Input::KeysCaptured() {
+    return S().keysCaptured;
 }
 
 std::optional<KeyCode> Input::KeyFromName(std::string_view name) {

@@ -64,6 +64,10 @@ public:
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
     static std::optional<KeyCode> KeyFromName(std::string_view name);
+    // While something covers the whole game (a full-screen ad), the keys are its own: the game reads
+    // every key as released. The keys' real state is kept, so a key held through reads held after.
+    static void SetKeysCaptured(bool captured);
+    static bool KeysCaptured();
     static const char* KeyName(KeyCode key);
 
     static bool GetMouseButton(int button);  // button 0 is pointer 0; others are never pressed

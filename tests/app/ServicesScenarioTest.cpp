@@ -102,4 +102,30 @@ TEST(ServicesScenario, TheLoginSceneWaitsForBothAgreementsThenMovesOnOnce) {
     EXPECT_EQ(game.Send({{"cmd", "prefs"}})["prefs"].contains("login_page_authetication_type"), false);
 }
 
+// The login scene has the language board too: opened, a language chosen and closed by pointer, and its
+// own labels follow the choice.
+TEST(ServicesScenario, TheLoginScenesLanguageBoardChangesItsLabels) {
+    GameProcess game;
+    ASSERT_TRUE(StepUntilScene(game, "MenuScene"));
+    ASSERT_EQ(game.Send({{"cmd", "load"}, {"scene", "LoginScene"}})["ok"], true);
+    game.Send({{"cmd", "step"}, {"frames", 2}});
+    auto text = [&](const char* path) {
+        return game.Send({{"cmd", "get"}, {"path", path}, {"component", "Text"}, {"field", "text"}})["value"];
+    };
+    auto active = [&] {
+        return game.Send(
+            {{"cmd", "find"}, {"path", "/LoginCanvas/Language_UI"}})["objects"][0]["activeInHierarchy"];
+    };
+    EXPECT_EQ(text("/LoginCanvas/Btn_Guest/Label"), "PLAY AS GUEST");
+    EXPECT_EQ(active(), false);
+    EXPECT_EQ(game.Press("/LoginCanvas/Btn_Language")["ok"], true);
+    EXPECT_EQ(active(), true);
+    EXPECT_EQ(game.Press("/LoginCanvas/Language_UI/Board/Btn_Language1")["ok"], true);
+    EXPECT_EQ(text("/LoginCanvas/Btn_Guest/Label"), "मेहमान के रूप में खेलें");
+    EXPECT_EQ(text("/LoginCanvas/Btn_Language/Label"), "भाषा");
+    EXPECT_EQ(game.Press("/LoginCanvas/Language_UI/Btn_Close")["ok"], true);
+    EXPECT_EQ(active(), false);
+    EXPECT_EQ(game.Send({{"cmd", "prefs"}})["prefs"]["LanguageIndex"], 1);
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "AdFixture.h"
+#include "engine/ui/Input.h"
 
 using namespace sdk_test;
 using ports::AdKind;
@@ -136,4 +139,87 @@ TEST(AdSdkStandIn, LoadsAndShowsAnswerByTheDeviceAndTheScreen) {
         EXPECT_EQ(got.back().error, c.error);
     }
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+// A full-screen ad takes the keyboard: while it shows the game reads every key released (a held
+// throttle key does not ride on under the ad, Escape does not close the page beneath), and once it
+// closes a key still held reads held again.
+TEST(AdSdkStandIn, AFullScreenAdTakesTheKeysWhileItShows) {
+    engine::Input::Reset();
+    platform::AdSdkStandIn ads;
+    ads.SetSinks([](const ports::AdEvent&) {}, nullptr);
+    ads.Script(AdKind::Interstitial).latency = 0;
+    ads.Script(AdKind::Interstitial).fill = 1;
+    engine::Input::QueueKey(engine::KeyCode::UpArrow, true);
+    engine::Input::Advance();
+    ads.Load(AdKind::Interstitial, "unit");
+    ads.Advance(0.1);
+    ASSERT_TRUE(ads.Held(AdKind::Interstitial));
+    EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::UpArrow));
+    ads.Show(AdKind::Interstitial, "unit");
+    ads.Advance(0.2);
+    ASSERT_TRUE(ads.Showing().has_value());
+    engine::Input::QueueKey(engine::KeyCode::Escape, true);
+    engine::Input::Advance();
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::UpArrow));
+    EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+    EXPECT_EQ(engine::Input::GetAxis("Vertical"), 0.0f);
+    ASSERT_TRUE(ads.Answer(false));
+    ads.Advance(0.3);
+    EXPECT_FALSE(ads.Showing().has_value());
+    EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::UpArrow));
+    engine::Input::Reset();
+}
+
+// A seed for one kind replays that kind's draws alone, and seeding each kind with N is seeding all
+// with N: the same loads fill or fail in the same order either way.
+TEST(AdSdkStandIn, ASeedForOneKindReplaysThatKindOnly) {
+    auto outcomes = [](auto seedIt) {
+        platform::AdSdkStandIn ads;
+        std::mutex m;
+        std::string got;
+        ads.SetSinks(
+            [&](const ports::AdEvent& e) {
+                std::lock_guard lock(m);
+                got += e.type == ports::AdEventType::Loaded
+                           ? 'F'
+                           : (e.type == ports::AdEventType::FailedToLoad ? '-' : '?');
+            },
+            nullptr);
+        for (AdKind k : {AdKind::Interstitial, AdKind::Rewarded}) {
+            ads.Script(k).latency = 0;
+            ads.Script(k).fill = 0.5;
+        }
+        seedIt(ads);
+        double now = 0;
+        for (int i = 0; i < 40; ++i) {
+            const AdKind k = i % 2 ? AdKind::Rewarded : AdKind::Interstitial;
+            ads.Load(k, "unit");
+            ads.Advance(now += 0.1);
+            ads.Drop(k);
+        }
+        std::lock_guard lock(m);
+        return got;
+    };
+    const std::string all9 = outcomes([](platform::AdSdkStandIn& a) { a.Seed(9); });
+    const std::string each9 = outcomes([](platform::AdSdkStandIn& a) {
+        for (int k = 0; k < platform::AdSdkStandIn::kKinds; ++k) a.SeedKind(static_cast<AdKind>(k), 9);
+    });
+    EXPECT_EQ(each9, all9);
+    EXPECT_NE(all9.find('F'), std::string::npos);
+    EXPECT_NE(all9.find('-'), std::string::npos);
+    // Reseeding the interstitials alone leaves the rewarded draws (the odd places) as they were.
+    const std::string inter3 = outcomes([](platform::AdSdkStandIn& a) {
+        a.Seed(9);
+        a.SeedKind(AdKind::Interstitial, 3);
+    });
+    ASSERT_EQ(inter3.size(), all9.size());
+    bool interDiffers = false;
+    for (std::size_t i = 0; i < all9.size(); ++i) {
+        if (i % 2) {
+            EXPECT_EQ(inter3[i], all9[i]) << "rewarded draw " << i;
+        }
+        interDiffers = interDiffers || (i % 2 == 0 && inter3[i] != all9[i]);
+    }
+    EXPECT_TRUE(interDiffers);
 }
