@@ -13,10 +13,9 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/web/WebSystem.h"
+#include "app/StandIns.h"
 #include "gameplay/FacadeCalls.h"
-#include "menu/ExitGamePage.h"
 #include "sdk/PluginManager.h"
-#include "sdk/StoreLink.h"
 
 using namespace engine;
 
@@ -69,11 +68,10 @@ Result<void> Game::Start(char** environment) {
         if (sdk::PluginManager* facade = sdk::PluginManager::Instance)
             facade->ShowRewardVideoWithCallback(std::move(callback));
     };
-    // The exit page opens the promoted game's store page only through the checked link builder.
-    ExitGamePage::appPageLink = [](std::string_view package) { return sdk::AppPageLink(package); };
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
+    InstallStandIns(*world_, nullptr);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
@@ -98,6 +96,7 @@ void Game::Shutdown() {
 
 std::unique_ptr<Driver> Game::MakeDriver() {
     auto driver = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
+    InstallStandIns(*world_, driver.get());
     driver->stepFrame = [this](float dt) { Step(dt); };
     driver->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     return driver;

@@ -5,7 +5,11 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/ui/Image.h"
+#include "engine/media/Texture.h"
+#include "engine/media/TextureLibrary.h"
 #include "menu/RateConfig.h"
+#include "services/SdkFacade.h"
+#include "services/StackManager.h"
 
 using engine::Log;
 
@@ -18,14 +22,33 @@ std::string ExitGamePage::GamePackage() {
     return pkg.is_string() ? pkg.get<std::string>() : std::string();
 }
 
+void ExitGamePage::ShowExitTexture() {
+    engine::Image* image = exitTexture.Get();
+    if (!image) return;
+    services::SdkFacade* facade = services::SdkFacade::Instance;
+    std::shared_ptr<engine::Texture> picture = facade ? facade->ExitTexture() : nullptr;
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
+        image->gameObject().SetActive(false);  // no picture: no empty frame to press
+        return;
+    }
+    engine::TextureLibrary::Add("exit_promo", picture);
+    image->SetSprite(engine::AssetRef{"sprite:exit_promo"});
+    image->gameObject().SetActive(true);
+}
+
 void ExitGamePage::OnEnable() {
-    if (!stack) return;
-    if (callMethod != 0 && stack->IsTop(callMethod)) return;
-    callMethod = ++nextEntry_;
+    ShowExitTexture();
+    services::StackManager* stack = services::StackManager::OfBridge();
+    if (!stack || stack->IsTop(callMethod)) return;
     engine::Ref<ExitGamePage> self = this;
-    stack->Push(callMethod, [self] {
+    callMethod = stack->Push([self] {
         if (ExitGamePage* page = self.Get()) page->cancleQuit();
     });
+}
+
+void ExitGamePage::OnDisable() {
+    if (services::StackManager* stack = services::StackManager::OfBridge()) stack->Remove(callMethod);
+    callMethod = 0;
 }
 
 void ExitGamePage::onExitPage() {
@@ -33,19 +56,16 @@ void ExitGamePage::onExitPage() {
 }
 
 void ExitGamePage::cancleQuit() {
-    if (stack && callMethod != 0) stack->Remove(callMethod);
+    if (services::StackManager* stack = services::StackManager::OfBridge()) stack->Remove(callMethod);
     callMethod = 0;
     gameObject().SetActive(false);
 }
 
 void ExitGamePage::openExitgameURL() {
     const std::string package = GamePackage();
-    std::optional<std::string> link = appPageLink ? appPageLink(package) : std::nullopt;
-    if (!link) {
-        Log::Warn("ExitGamePage") << "no store link for the promoted game \"" << package << "\"";
-        return;
-    }
-    engine::Application::OpenURL(*link);
+    services::SdkFacade* facade = services::SdkFacade::Instance;
+    if (!facade || !facade->OpenAppPage(package))
+        Log::Warn("ExitGamePage") << "no store link for the promoted game \"" << package.substr(0, 100) << "\"";
 }
 
 void ExitGamePage::Register(engine::Registry& r) {

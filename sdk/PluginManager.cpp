@@ -14,6 +14,7 @@
 #include "engine/web/WebRequest.h"
 #include "platform/StoreApp.h"
 #include "sdk/BridgeManager_Velmora.h"
+#include "sdk/FacadeForServices.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
@@ -23,13 +24,13 @@
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/SettingAddress.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 
 namespace sdk {
 namespace {
 
 constexpr const char* kLog = "PluginManager";
 // Registered names of components of later modules that the facade forwards to.
-constexpr const char* kNativeBridge = "VelmoraLibHandler_Velmora";
 constexpr const char* kGamesService = "GooglePlayGamesHandler";
 constexpr const char* kFacebook = "FacebookHandler_Velmora";
 constexpr const char* kAnalytics = "AnalyticsHandler_Velmora";
@@ -138,8 +139,14 @@ void PluginManager::Register(engine::Registry& r) {
     r.Static("PluginManager.LevelFailCount", &PluginManager::LevelFailCount);
 }
 
+using Bridge = services::VelmoraLibHandler_Velmora;
+
+PluginManager::~PluginManager() = default;
+
 void PluginManager::Awake() {
     Instance = this;
+    servicesView_ = MakeFacadeForServices(*this);
+    services::SdkFacade::Instance = servicesView_.get();
     gameObject().world().DontDestroyOnLoad(&gameObject());
     engine::Log::Info(kLog) << "persistent data path: " << engine::Application::PersistentDataPath();
     if (BaseDataURL.empty()) BaseDataURL = services::SettingAddress("base_data_url");
@@ -148,6 +155,7 @@ void PluginManager::Awake() {
 
 void PluginManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (services::SdkFacade::Instance == servicesView_.get()) services::SdkFacade::Instance = nullptr;
 }
 
 void PluginManager::Update() {
@@ -251,7 +259,7 @@ bool PluginManager::IsUpdateRequired(const BaseData& base, const std::string& ap
 
 void PluginManager::CheckGameUpdatedVersion() {
     ServerDataHandler* config = ServerDataHandler::Instance;
-    if (isInternetAvailable && config && FindByClass(kNativeBridge) &&
+    if (isInternetAvailable && config && Bridge::Instance &&
         IsUpdateRequired(config->BaseData, engine::Application::Version())) {
         ShowUpdateVersionDailog();
         return;
@@ -260,12 +268,10 @@ void PluginManager::CheckGameUpdatedVersion() {
 }
 
 void PluginManager::ShowUpdateVersionDailog() {
-    if (!FindByClass(kNativeBridge)) return;
-    // The dialog ("Please Update The Game To Latest Version", "Update", "Cancel", UPDATEPOPUP) is the
-    // bridge's four-argument ShowAlertDialog; until the bridge wires it, the game goes on as after
-    // "Cancel" rather than wait for an answer that cannot come.
-    NotWired(kNativeBridge, "ShowAlertDialog");
-    OnUpdateVersionCancel();
+    // "Update" opens the store page, "Cancel" (or coming back from the store) goes on to NextScene.
+    if (Bridge* bridge = Bridge::Instance)
+        bridge->ShowAlertDialog("Please Update The Game To Latest Version", "Update", "Cancel",
+                                services::NativeDialogType::UPDATEPOPUP);
 }
 
 void PluginManager::LoadNextScene() {
@@ -306,7 +312,7 @@ void PluginManager::ShowToast(std::string msg) {
         if (ToastPopupScript::Instance) ToastPopupScript::Instance->ShowToast();
         return;
     }
-    CallIfPresent(kNativeBridge, "ShowToast", engine::Arg(std::move(msg)));
+    if (Bridge* bridge = Bridge::Instance) bridge->ShowToast(std::move(msg));
 }
 
 engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg) {
@@ -315,21 +321,22 @@ engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg
 }
 
 void PluginManager::ShowLoading() {
-    CallIfPresent(kNativeBridge, "ShowLoading");
+    if (Bridge* bridge = Bridge::Instance) bridge->ShowLoading();
 }
 
 void PluginManager::DismissLoading() {
-    CallIfPresent(kNativeBridge, "DismissLoading");
+    if (Bridge* bridge = Bridge::Instance) bridge->DismissLoading();
 }
 
 void PluginManager::NativeShare(int nativeShare) {
-    CallIfPresent(kNativeBridge, "NativeSharing", engine::Arg(nativeShare));
+    if (Bridge* bridge = Bridge::Instance) bridge->NativeSharing(nativeShare);
 }
 
 void PluginManager::ShowRatePopUp() {
-    if (!ServerDataHandler::Instance || !FindByClass(kNativeBridge)) return;
-    // "Please Rate this game", "Rate US", "Cancel", RATEPOPUP: the bridge's four-argument dialog.
-    NotWired(kNativeBridge, "ShowAlertDialog");
+    Bridge* bridge = Bridge::Instance;
+    if (!ServerDataHandler::Instance || !bridge) return;
+    // "Rate US" opens the store page and marks the player as rated.
+    bridge->ShowAlertDialog("Please Rate this game", "Rate US", "Cancel", services::NativeDialogType::RATEPOPUP);
 }
 
 bool PluginManager::IsRatePopUpDue(const BaseData& base, const services::GameData* player, int levelNumber) {

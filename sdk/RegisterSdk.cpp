@@ -5,7 +5,6 @@
 #include "sdk/MainThread.h"
 #include "sdk/PluginManager.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/StackManager.h"
 #include "sdk/ToastPopupScript.h"
 
 namespace sdk {
@@ -14,7 +13,6 @@ void RegisterSdk(engine::Registry& r) {
     PluginManager::Register(r);
     InternetHandler::Register(r);
     MainThread::Register(r);
-    StackManager::Register(r);
     ToastPopupScript::Register(r);
     BridgeManager_Velmora::Register(r);
     ServerDataHandler::Register(r);

@@ -40,6 +40,9 @@
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/GameDataHandler.h"
+#include "services/SdkFacade.h"
+#include "services/StackManager.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/support/TestWorld.h"
 #include "ui/RegisterUi.h"
 
@@ -187,6 +190,8 @@ struct MenuWorld {
         RegisterGameplay(tw.registry());
         RegisterMenu(tw.registry());
         services::GameDataHandler::Register(tw.registry());
+        services::StackManager::Register(tw.registry());
+        services::VelmoraLibHandler_Velmora::Register(tw.registry());
         if (standIns) {
             FakeFacade::Register(tw.registry());
             FakePageAnim::Register(tw.registry());
@@ -217,8 +222,8 @@ struct MenuWorld {
         RatePopHandler::Instance = {};
         RatePopUp_Velmora::Instance = {};
         RatePopUp_Velmora::GetCurrentLanguageText = nullptr;
-        ExitGamePage::stack = nullptr;
-        ExitGamePage::appPageLink = nullptr;
+        services::VelmoraLibHandler_Velmora::Instance = nullptr;
+        services::SdkFacade::Instance = nullptr;
         BtnAct_AdsRelated::myScript = {};
         GameManager::Instance = {};
         CarUpgradeManager::myScript = {};

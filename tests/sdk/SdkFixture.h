@@ -27,7 +27,7 @@
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/RegisterSdk.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/StackManager.h"
+#include "services/StackManager.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/RegisterServices.h"
@@ -98,7 +98,7 @@ public:
         f.internet = &f.object->AddComponent<sdk::InternetHandler>();
         f.config = &f.object->AddComponent<sdk::ServerDataHandler>();
         f.object->AddComponent<sdk::MainThread>();
-        f.object->AddComponent<sdk::StackManager>();
+        f.object->AddComponent<services::StackManager>();
         f.object->AddComponent<sdk::BridgeManager_Velmora>();
         f.object->AddComponent<services::GameDataHandler>();
         f.plugin->NextScene = "MenuScene";
