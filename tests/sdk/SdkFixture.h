@@ -31,6 +31,8 @@
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/RegisterServices.h"
+#include "services/SdkFacade.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/support/TestWorld.h"
 
 namespace sdk_test {
@@ -55,6 +57,7 @@ public:
         engine::Settings s;
         s.Set("application_version", std::string("1.0"));
         s.Set("application_identifier", std::string("com.herorider.game"));
+        s.Set("product_name", std::string("Hero Rider"));
         s.Set("probe_url", std::string("http://127.0.0.1:1/unset"));
         s.Set("base_data_url", std::string("http://127.0.0.1:1/unset"));
         engine::Settings::Current() = s;
@@ -77,6 +80,9 @@ public:
 
     ~StartupRig() {
         scenes_.reset();
+        // The world's end destroys its objects without OnDestroy: nothing of them may outlive the case.
+        services::SdkFacade::Instance = nullptr;
+        services::VelmoraLibHandler_Velmora::Instance = nullptr;
         engine::Application::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
