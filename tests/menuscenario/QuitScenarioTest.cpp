@@ -1,0 +1,125 @@
+// Every way of leaving the game writes the player's record before the program ends: a change made just
+// before the quit is in GameData.dat when the program is gone. A kill leaves the file as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <thread>
+
+#include "services/GameDataFile.h"
+#include "tests/app/GameProcess.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct GameRun {
+    GameProcess game;
+    explicit GameRun(const std::string& dataDir) : game({}, {}, dataDir) {}
+
+    json Ok(const json& request) {
+        json a = game.Send(request);
+        EXPECT_TRUE(a.value("ok", false)) << request.dump() << " -> " << a.dump();
+        return a;
+    }
+    void Step(int frames = 1) { Ok({{"cmd", "step"}, {"frames", frames}}); }
+    void BootToMenu() {
+        Ok({{"cmd", "network"}, {"reachable", "none"}});
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Ok({{"cmd", "scene"}})["scene"] != "MenuScene") {
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "start-up never reached the menu";
+            Step(2);
+        }
+        Step(2);
+    }
+    // The rate dialog answered "Rate US": the player is marked as rated in memory.
+    void RateThroughTheDialog() {
+        Ok({{"cmd", "call"}, {"path", "/PluginManager"}, {"component", "PluginManager"}, {"method", "ShowRatePopUp"}});
+        json dialog = Ok({{"cmd", "dialog"}, {"answer", "yes"}})["dialog"];
+        ASSERT_TRUE(dialog.is_object());
+        EXPECT_EQ(dialog["yes"], "Rate US");
+        Step();
+    }
+};
+
+std::optional<services::GameData> ReadRecord(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/GameData.dat", std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto record = services::DecodeGameData(bytes);
+    if (!record) return std::nullopt;
+    return *record;
+}
+
+}  // namespace
+
+TEST(QuitScenario, AChangeJustBeforeEachKindOfQuitIsOnDiskAfterIt) {
+    struct Case {
+        const char* what;
+        std::function<void(GameRun&)> quit;
+        bool kept;  // the change survives (false: killed, the file as it was before the change)
+    };
+    const Case cases[] = {
+        {"the driver's quit", [](GameRun& r) { r.Ok({{"cmd", "quit"}}); }, true},
+        {"the exit page's quit button",
+         [](GameRun& r) {
+             r.Ok({{"cmd", "click"}, {"path", "/Canvas/Menu_UI/Btn_Exit"}});
+             r.Step();
+             r.Ok({{"cmd", "click"}, {"path", "/Canvas/ExitPage_UI/Btn_Quit"}});
+         },
+         true},
+        {"the back key's exit dialog",
+         [](GameRun& r) {
+             r.Ok({{"cmd", "back"}});
+             r.Step();
+             json dialog = r.Ok({{"cmd", "dialog"}, {"answer", "yes"}})["dialog"];
+             ASSERT_TRUE(dialog.is_object());
+             EXPECT_EQ(dialog["message"], "Do you want to exit");
+             r.Step();
+         },
+         true},
+        {"the web page's close",
+         [](GameRun& r) {
+             r.Ok({{"cmd", "native"}, {"send", "WebViewCallback"}, {"arg", "close"}});
+             r.Step();
+         },
+         true},
+        {"a kill", [](GameRun& r) { r.game.Kill(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char tmpl[] = "/tmp/hr_quit_XXXXXX";
+        const std::string dir = mkdtemp(tmpl);
+        {
+            GameRun run(dir);
+            run.BootToMenu();
+            auto before = ReadRecord(dir);
+            ASSERT_TRUE(before.has_value()) << "the first load writes the record";
+            EXPECT_FALSE(before->isRated);
+            run.RateThroughTheDialog();
+            c.quit(run);
+            if (c.kept) {
+                EXPECT_EQ(run.game.Wait(), 0) << "the quit ends the program by itself";
+            }
+        }
+        auto after = ReadRecord(dir);
+        ASSERT_TRUE(after.has_value()) << "the file is always whole and readable";
+        EXPECT_EQ(after->isRated, c.kept);
+        if (c.kept) {
+            // The next run reads the change back: the rate prompt is not offered again.
+            GameRun again(dir);
+            again.BootToMenu();
+            again.Ok({{"cmd", "call"},
+                      {"path", "/PluginManager"},
+                      {"component", "GameDataHandler"},
+                      {"method", "CheckInItSave"}});
+            EXPECT_TRUE(ReadRecord(dir)->isRated);
+            again.Ok({{"cmd", "quit"}});
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
