@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Options.h"
+#include "app/Modules.h"
 #include "engine/Driver.h"
 #include "engine/Registry.h"
 #include "engine/Result.h"
@@ -32,8 +33,3 @@ private:
     std::unique_ptr<engine::SceneManager> scenes_;
     bool shutDown_ = false;
 };
-
-// The scenes in build order: 0 start-up, 1 menu, 2 the levels.
-const std::vector<std::string>& BuildOrder();
-// Every module's components, registered once.
-void RegisterAllComponents(engine::Registry& registry);

@@ -1,4 +1,4 @@
-#include "Game.h"
+#include "app/Modules.h"
 
 #include "engine/RegisterEngine.h"
 #include "gameplay/RegisterGameplay.h"

@@ -78,7 +78,8 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::BeginBatch() {
-    ++batchDepth_;
+    if (batchDepth_++ == 0)
+        for (const auto& listener : batchListeners_) listener(true);
 }
 
 void World::EndBatch() {
@@ -87,6 +88,11 @@ void World::EndBatch() {
     wakeQueue_.clear();
     for (Handle h : queue)
         if (Component* c = componentSlots_.Get(h); c && c->gameObject().activeInHierarchy()) Wake(*c);
+    for (const auto& listener : batchListeners_) listener(false);
+}
+
+void World::AddBatchListener(std::function<void(bool opening)> listener) {
+    batchListeners_.push_back(std::move(listener));
 }
 
 void World::OnComponentAdded(Component& c) {
@@ -254,14 +260,19 @@ void World::DestroyTree(GameObject& go) {
     }
 }
 
-void World::Free(GameObject& go) {
-    std::vector<Transform*> children = go.transform_.children_;
-    for (Transform* t : children) Free(t->gameObject());
-    if (Transform* p = go.transform_.parent_) {
-        auto& sib = p->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), &go.transform_), sib.end());
-    } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &go), roots_.end());
+void World::Free(GameObject& go, bool detach) {
+    // The children go with their parent, so none of them leaves the parent's list one by one (with
+    // thousands of children that would cost a search each).
+    std::vector<Transform*> children = std::move(go.transform_.children_);
+    go.transform_.children_.clear();
+    for (Transform* t : children) Free(t->gameObject(), false);
+    if (detach) {
+        if (Transform* p = go.transform_.parent_) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), &go.transform_), sib.end());
+        } else {
+            roots_.erase(std::remove(roots_.begin(), roots_.end(), &go), roots_.end());
+        }
     }
     for (auto& c : go.components_) componentSlots_.Remove(c->handle());
     Handle h = go.handle();

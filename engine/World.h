@@ -56,6 +56,9 @@ public:
     // that every object of the batch exists before any of them wakes.
     void BeginBatch();
     void EndBatch();
+    // Told when the outermost batch opens (true) and after its components woke (false); physics enters
+    // a whole scene's colliders at once.
+    void AddBatchListener(std::function<void(bool opening)> listener);
 
     void Destroy(GameObject* go, float delay = 0);
     void Destroy(Component* c, float delay = 0);
@@ -156,7 +159,7 @@ private:
     void RunHooks(FramePhase phase);
     void ProcessDestroys();
     void DestroyTree(GameObject& go);
-    void Free(GameObject& go);
+    void Free(GameObject& go, bool detach = true);
 
     Registry& registry_;
     static inline World* current_ = nullptr;
@@ -170,6 +173,7 @@ private:
     std::vector<Handle> startQueue_;
     int batchDepth_ = 0;
     std::vector<Handle> wakeQueue_;  // components waiting for the batch to close
+    std::vector<std::function<void(bool)>> batchListeners_;
 
     struct PendingDestroy {
         Handle object;

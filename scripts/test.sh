@@ -13,6 +13,10 @@ for preset in "${presets[@]}"; do
   bash scripts/build.sh "$preset"
   echo "== $preset: test"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = release ]; then
+    echo "== release: every benchmark once, briefly (a smoke run, not a timing)"
+    bash scripts/bench-smoke.sh build/release
+  fi
 done
 if [ "${1:-}" != "--quick" ]; then
   # Only the test programs whose tests cross threads are built, to keep the run short.

@@ -21,6 +21,17 @@ constexpr const char* kLog = "GameData";
 // A real record is a few kilobytes; anything far larger is not one, and is not read into memory.
 constexpr std::uintmax_t kMaxFileSize = 4 * 1024 * 1024;
 
+// True when the file at path holds exactly these bytes.
+bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) != bytes.size() || ec) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> held(bytes.size());
+    if (!in.read(reinterpret_cast<char*>(held.data()), static_cast<std::streamsize>(held.size())))
+        return false;
+    return held == bytes;
+}
+
 // Writes bytes to a temporary file beside path, flushes it to the disk and renames it over path, so a crash
 // or a full disk during the write leaves the previous file as it was.
 engine::Result<void> WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -130,7 +141,11 @@ void GameDataHandler::CheckInItSave() {
 
 void GameDataHandler::SetLocalData(const std::string& path, const services::GameData* record) {
     if (!GameData || !record) return;
-    if (auto r = WriteFileReplacing(path, EncodeGameData(*record)); !r)
+    const std::vector<std::uint8_t> bytes = EncodeGameData(*record);
+    // Start-up saves the record it has just read, and a pause saves one that did not change: a file that
+    // already holds these bytes is left alone (each write waits for the disk, milliseconds a time).
+    if (FileHolds(path, bytes)) return;
+    if (auto r = WriteFileReplacing(path, bytes); !r)
         engine::Log::Error(kLog) << "GameData.dat was not written: " << r.error();
 }
 

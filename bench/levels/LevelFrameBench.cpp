@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "app/Modules.h"
 #include "engine/EngineSystems.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/RegisterEngine.h"
 #include "engine/Registry.h"
 #include "engine/SceneDocument.h"
 #include "engine/Time.h"
@@ -18,10 +18,8 @@
 #include "engine/vehicles/Motorbike.h"
 #include "gameplay/Bike_Trig.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/RegisterGameplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/TimerScript.h"
-#include "ui/RegisterUi.h"
 
 using namespace engine;
 
@@ -31,9 +29,7 @@ void BM_GameSceneLevelsFrame(benchmark::State& state) {
     Log::SetConsole(nullptr, nullptr);
     Log::SetMemoryLimit(1000);
     Registry registry;
-    RegisterEngineComponents(registry);
-    RegisterUi(registry);
-    RegisterGameplay(registry);
+    RegisterAllComponents(registry);
     World world(registry);
     Time::Reset();
     InstallEngineSystems(world);

@@ -18,21 +18,24 @@
 
 namespace {
 
+std::string BuildPath(const char* relative) {
+    // bench/hr_bench_startup sits in the build folder beside app/herorider.
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / relative).string();
+}
+
 std::string ProgramPath() {
-    // bench/hr_bench_startup sits beside app/herorider in the build folder.
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app/herorider")
-        .string();
+    return BuildPath("app/herorider");
 }
 
 class Game {
 public:
-    explicit Game(std::vector<std::string> extra) {
+    explicit Game(std::vector<std::string> extra, std::string program = ProgramPath()) {
         char tmpl[] = "/tmp/hr_bench_XXXXXX";
         dataDir_ = ::mkdtemp(tmpl);
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) std::abort();
-        std::vector<std::string> args = {ProgramPath(), "--drive",  "--data-dir",
-                                         dataDir_,      "--assets", std::string(HR_SOURCE_DIR) + "/assets"};
+        std::vector<std::string> args = {program,  "--drive",  "--data-dir",
+                                         dataDir_, "--assets", std::string(HR_SOURCE_DIR) + "/assets"};
         args.insert(args.end(), extra.begin(), extra.end());
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -88,10 +91,11 @@ private:
     std::string buffer_, dataDir_;
 };
 
-void StartToMenu(benchmark::State& state, const std::vector<std::string>& extra) {
+void StartToMenu(benchmark::State& state, const std::vector<std::string>& extra,
+                 const std::string& program = ProgramPath()) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        Game game(extra);
+        Game game(extra, program);
         int frames = 0;
         while (game.Send(R"({"cmd":"scene"})").find("\"MenuScene\"") == std::string::npos) {
             game.Send(R"({"cmd":"step","frames":1})");
@@ -122,6 +126,12 @@ void BM_StartToMenuOnline(benchmark::State& state) {
     StartToMenu(state, {"--set", "server_url=" + server->Url("")});
 }
 BENCHMARK(BM_StartToMenuOnline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same protocol against a process that links the same libraries and does nothing else.
+void BM_StartBareProcess(benchmark::State& state) {
+    StartToMenu(state, {}, BuildPath("bench/hr_bench_bare"));
+}
+BENCHMARK(BM_StartBareProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

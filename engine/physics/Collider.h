@@ -47,6 +47,7 @@ public:
     void SyncPose(std::uint64_t sinceStamp);  // when its transform moved since then
     Handle bodyHandle() const { return body_; }
     std::uint64_t syncedStamp = 0;
+    std::size_t systemSlot = SIZE_MAX;  // where the physics system lists it, for O(1) removal
 
 protected:
     // Fills in the shape; scale is the object's lossy scale, to be baked into the sizes.

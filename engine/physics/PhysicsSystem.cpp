@@ -39,6 +39,12 @@ PhysicsSystem& InstallPhysics(World& world) {
     world.AddFrameHook(FramePhase::PhysicsStep, [s] { s->FixedStep(); });
     // Exits queued by changes outside the component layer still reach their components this frame.
     world.AddFrameHook(FramePhase::EndOfFrame, [s] { s->DeliverEvents(); });
+    world.AddBatchListener([s](bool opening) {
+        if (opening)
+            s->physics().BeginBatch();
+        else
+            s->physics().EndBatch();
+    });
     // The World has one slot per listener; keep whatever another system put there.
     auto active = std::move(world.onActiveChanged);
     world.onActiveChanged = [s, active](GameObject& go, bool on) {
@@ -62,20 +68,42 @@ void Teleport(GameObject& go, Vector3 position, std::optional<Quaternion> rotati
     if (rotation) go.transform().SetRotation(*rotation);
 }
 
+namespace {
+// A scene of thousands of colliders registers and unregisters each one: both are O(1). Removal moves the
+// last entry into the hole; the order of the lists carries no meaning (each step syncs and writes back
+// every entry independently).
+template <typename T>
+void ListAdd(std::vector<T*>& list, T& item) {
+    if (item.systemSlot < list.size() && list[item.systemSlot] == &item) return;
+    item.systemSlot = list.size();
+    list.push_back(&item);
+}
+
+template <typename T>
+void ListRemove(std::vector<T*>& list, T& item) {
+    const std::size_t slot = item.systemSlot;
+    if (slot >= list.size() || list[slot] != &item) return;
+    list[slot] = list.back();
+    list[slot]->systemSlot = slot;
+    list.pop_back();
+    item.systemSlot = SIZE_MAX;
+}
+}  // namespace
+
 void PhysicsSystem::Register(Collider& c) {
-    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+    ListAdd(colliders_, c);
 }
 
 void PhysicsSystem::Unregister(Collider& c) {
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    ListRemove(colliders_, c);
 }
 
 void PhysicsSystem::Register(Rigidbody& rb) {
-    if (std::find(bodies_.begin(), bodies_.end(), &rb) == bodies_.end()) bodies_.push_back(&rb);
+    ListAdd(bodies_, rb);
 }
 
 void PhysicsSystem::Unregister(Rigidbody& rb) {
-    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    ListRemove(bodies_, rb);
 }
 
 void PhysicsSystem::OnActiveChanged(GameObject& go, bool active) {

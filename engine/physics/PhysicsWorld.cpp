@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <random>
 
 namespace engine {
 
@@ -79,6 +80,7 @@ struct ColliderRec {
     // a body are children of the body's compound.
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
+    bool pendingAdd = false;  // waits for the open batch to close (see PhysicsWorld::BeginBatch)
     ObjectInfo info;
 };
 
@@ -93,10 +95,20 @@ struct BodyRec {
     ObjectInfo info;
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms, cleared at creation
+// (several megabytes of memset, a tenth of the program's start-up). A level keeps a few dozen pairs in
+// contact; past the pool Bullet allocates from the heap, so smaller pools cost nothing in play.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     LayerMatrix layers;
     Vector3 gravity;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -106,6 +118,9 @@ struct PhysicsWorld::Impl {
     std::deque<ColliderRec> colliders;
     std::deque<BodyRec> bodies;
     std::vector<std::uint32_t> freeColliders, freeBodies;
+
+    int batchDepth = 0;
+    std::vector<int> pending;  // collider slots to enter when the batch closes
 
     std::vector<std::uint64_t> touching;  // sorted pair keys
     std::vector<std::uint64_t> scratch;
@@ -219,10 +234,35 @@ struct PhysicsWorld::Impl {
                                                                        : ISLAND_SLEEPING);
         c.object->setFriction(c.body >= 0 ? bodies[std::size_t(c.body)].desc.friction : 0.6f);
         c.object->setWorldTransform(WorldTransform(c));
-        if (wantInWorld) {
-            world->addCollisionObject(c.object.get());
-            world->updateSingleAabb(c.object.get());
-            c.inWorld = true;
+        if (!wantInWorld) {
+            c.pendingAdd = false;
+        } else if (batchDepth > 0) {
+            if (!c.pendingAdd) pending.push_back(slot);
+            c.pendingAdd = true;
+        } else {
+            Enter(c);
+        }
+    }
+
+    void Enter(ColliderRec& c) {
+        world->addCollisionObject(c.object.get());
+        world->updateSingleAabb(c.object.get());
+        c.inWorld = true;
+        c.pendingAdd = false;
+    }
+
+    // Enters what waited for the batch in a shuffled order (fixed seed, so a load is reproducible).
+    // Bullet's broadphase tree is balanced a little each step; thousands of inserts without a step, in
+    // the order a document lists them (often sorted in space), would grow it as deep as a list and make
+    // every later insert and overlap query walk it.
+    void EnterPending() {
+        std::vector<int> slots = std::move(pending);
+        pending.clear();
+        std::mt19937 shuffle(0x5eed);
+        std::shuffle(slots.begin(), slots.end(), shuffle);
+        for (int slot : slots) {
+            ColliderRec& c = colliders[std::size_t(slot)];
+            if (c.live && c.pendingAdd && c.object && !c.inWorld) Enter(c);
         }
     }
 
@@ -443,6 +483,16 @@ PhysicsWorld::PhysicsWorld(Vector3 gravity) : impl_(std::make_unique<Impl>(gravi
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::BeginBatch() {
+    ++impl_->batchDepth;
+}
+
+void PhysicsWorld::EndBatch() {
+    Impl& w = *impl_;
+    if (w.batchDepth == 0 || --w.batchDepth > 0) return;
+    w.EnterPending();
+}
+
 void PhysicsWorld::SetLayersMeet(int a, int b, bool meet) {
     Impl& w = *impl_;
     if (w.layers.Meets(a, b) == meet) return;
@@ -499,6 +549,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     w.EndContacts(slot);
     if (c->inWorld) w.world->removeCollisionObject(c->object.get());
     c->inWorld = false;
+    c->pendingAdd = false;
     c->live = false;
     if (c->body >= 0) {
         BodyRec& b = w.bodies[std::size_t(c->body)];

@@ -26,6 +26,11 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // While a batch is open (a scene being woken), colliders without a body wait and enter the world
+    // together when it closes; nothing steps in between. Batches nest.
+    void BeginBatch();
+    void EndBatch();
+
     // Layers. Changing the matrix re-filters every object, so set it up before populating the world.
     void SetLayersMeet(int a, int b, bool meet);
     const LayerMatrix& Layers() const;

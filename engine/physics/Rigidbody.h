@@ -74,6 +74,7 @@ public:
     PhysicsSystem* system() const { return system_; }
     void OnActiveChanged(bool active);
     std::uint64_t syncedStamp = 0;
+    std::size_t systemSlot = SIZE_MAX;  // where the physics system lists it, for O(1) removal
 
 private:
     PhysicsSystem* system_ = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
@@ -285,4 +287,49 @@ TEST(Determinism, SameCallsGiveSamePosesAndEvents) {
         EXPECT_EQ(first[i].a, second[i].a);
         EXPECT_EQ(first[i].b, second[i].b);
     }
+}
+
+// A scene load enters its static colliders together when the batch closes: until then rays miss them,
+// afterwards every one is there, a collider removed or disabled while it waited never enters, and a
+// body resting on a batched floor is held by it.
+TEST(Batch, StaticCollidersEnterWhenTheBatchClosesExceptThoseGoneMeanwhile) {
+    PhysicsWorld w;
+    w.BeginBatch();
+    w.BeginBatch();  // nested: only the outermost close enters them
+    std::vector<ColliderId> posts;
+    for (int i = 0; i < 200; ++i) {
+        ColliderDesc post;
+        post.size = {1, 1, 1};
+        post.pose.position = {float(i) * 3.0f, 0, 10};
+        post.userData = std::uint64_t(i + 1);
+        posts.push_back(w.AddCollider(post));
+    }
+    ColliderDesc floor;
+    floor.size = {100, 1, 100};
+    floor.pose.position = {0, -0.5f, 0};
+    w.AddCollider(floor);
+    w.RemoveCollider(posts[7]);
+    w.SetColliderEnabled(posts[9], false);
+    w.EndBatch();
+    EXPECT_FALSE(w.Raycast({0, 0, 0}, {0, 0, 1}, 50).has_value()) << "still batching";
+    w.EndBatch();
+
+    for (int i : {0, 7, 9, 150, 199}) {
+        SCOPED_TRACE(i);
+        auto hit = w.Raycast({float(i) * 3.0f, 0, 0}, {0, 0, 1}, 50);
+        if (i == 7 || i == 9) {
+            EXPECT_FALSE(hit.has_value());
+        } else {
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_EQ(hit->userData, std::uint64_t(i + 1));
+        }
+    }
+    w.SetColliderEnabled(posts[9], true);  // enabled after the batch: enters at once
+    EXPECT_TRUE(w.Raycast({27, 0, 0}, {0, 0, 1}, 50).has_value());
+
+    BodyDesc d;
+    d.pose.position = {0, 2, 0};
+    BodyId box = BoxBody(w, d);
+    for (int i = 0; i < 100; ++i) w.Step(kStep);
+    EXPECT_NEAR(w.BodyPose(box).position.y, 0.5f, 0.05f);
 }

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
-#include "tests/support/TestWorld.h"
 #include "GameDataSamples.h"
 #include "engine/Log.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataFile.h"
 #include "services/GameDataHandler.h"
 #include "services/RegisterServices.h"
+#include "tests/support/TestWorld.h"
 
 using namespace services;
 namespace fs = std::filesystem;
@@ -108,6 +109,22 @@ TEST_F(GameDataHandlerTest, ALoadDropsUnsavedChangesAndEveryLoadWrites) {
     auto back = DecodeGameData(first);
     ASSERT_TRUE(back.ok());
     EXPECT_TRUE(*back == samples::MakeRecord(false));
+}
+
+// Each write waits for the disk; a save of what the file already holds is skipped (the file keeps its
+// time stamp), a changed record replaces it.
+TEST_F(GameDataHandlerTest, ASaveOfWhatTheFileHoldsLeavesItAlone) {
+    GameDataHandler& handler = Started();
+    handler.NoInternetLoadGameData();  // the record as a load leaves it
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(path_, old);
+    handler.NoInternetLoadGameData();
+    tw_.world().ApplicationPause(true);
+    EXPECT_EQ(fs::last_write_time(path_), old);
+    handler.GameData->isRated = true;
+    tw_.world().ApplicationPause(true);
+    EXPECT_NE(fs::last_write_time(path_), old);
+    EXPECT_TRUE(DecodeGameData(FileBytes())->isRated);
 }
 
 TEST_F(GameDataHandlerTest, SetLocalDataBeforeTheFirstLoadWritesNothing) {
