@@ -176,7 +176,8 @@ void VelmoraLibHandler_Velmora::ShowWebView() {
 }
 
 void VelmoraLibHandler_Velmora::HideWebView() {
-    if (!NetworkUp()) return;
+    // A web view shown before the network went away must still close: it covers the whole screen.
+    if (!NetworkUp() && !isWebViewShown) return;
     isWebViewShown = false;
     Call("hideWebView");
 }
