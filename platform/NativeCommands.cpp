@@ -1,5 +1,7 @@
 // The driver's view of the native stand-in: what was called, what is on screen, and the device's side
 // of it (answering the dialog, sending a message, the architecture, the installed apps, the back key).
+#include <algorithm>
+
 #include "engine/Driver.h"
 #include "engine/ui/Input.h"
 #include "platform/NativePluginStandIn.h"
@@ -51,15 +53,15 @@ void AddNativeCommands(engine::Driver& driver, NativePluginStandIn& plugin) {
                 since = it->get<std::size_t>();
             }
             Json calls = Json::array();
-            const auto& record = plugin.Calls();
-            for (std::size_t i = since; i < record.size(); ++i) {
+            for (std::size_t i = std::max(since, plugin.FirstKeptCall()); i < plugin.CallCount(); ++i) {
+                const NativeCallRecord& call = plugin.CallAt(i);
                 Json args = Json::array();
-                for (const auto& a : record[i].args) args.push_back(ArgJson(a));
-                calls.push_back({{"n", i}, {"class", record[i].className}, {"method", record[i].method}, {"args", args}});
+                for (const auto& a : call.args) args.push_back(ArgJson(a));
+                calls.push_back({{"n", i}, {"class", call.className}, {"method", call.method}, {"args", args}});
             }
             const NativeWebView& web = plugin.WebView();
             return Json{{"calls", calls},
-                        {"next", record.size()},
+                        {"next", plugin.CallCount()},
                         {"toasts", plugin.Toasts()},
                         {"loading", plugin.LoadingShown()},
                         {"webview", {{"shown", web.shown}, {"url", web.url}}}};

@@ -55,8 +55,16 @@ const std::string& Str(const ports::NativeArgs& args, std::size_t i) {
 }  // namespace
 
 
+void NativePluginStandIn::Record(std::string className, std::string method, const ports::NativeArgs& args) {
+    calls_.push_back({std::move(className), std::move(method), args});
+    if (calls_.size() > kMaxCalls) {
+        calls_.pop_front();
+        ++dropped_;
+    }
+}
+
 int NativePluginStandIn::Construct(const std::string& className) {
-    calls_.push_back({className, "<init>", {}});
+    Record(className, "<init>", {});
     if (className != kPluginClass) {
         engine::Log::Error(kLog) << "no plugin class " << className;
         return 0;
@@ -65,7 +73,7 @@ int NativePluginStandIn::Construct(const std::string& className) {
 }
 
 void NativePluginStandIn::Call(int instance, const std::string& method, const ports::NativeArgs& args) {
-    calls_.push_back({kPluginClass, method, args});
+    Record(kPluginClass, method, args);
     if (instance <= 0 || instance > instances_) {
         engine::Log::Error(kLog) << method << ": called on no plugin instance";
         return;
@@ -110,7 +118,7 @@ void NativePluginStandIn::Act(const std::string& method, const ports::NativeArgs
 }
 
 bool NativePluginStandIn::CallBool(int instance, const std::string& method, const ports::NativeArgs& args) {
-    calls_.push_back({kPluginClass, method, args});
+    Record(kPluginClass, method, args);
     if (instance <= 0 || instance > instances_ || method != "isAppInstalled" || !Fits(args, {S})) {
         engine::Log::Error(kLog) << method << ": no such method answering a boolean";
         return false;
@@ -121,7 +129,7 @@ bool NativePluginStandIn::CallBool(int instance, const std::string& method, cons
 engine::Result<std::string> NativePluginStandIn::CallStaticString(const std::string& className,
                                                                   const std::string& method,
                                                                   const ports::NativeArgs& args) {
-    calls_.push_back({className, method, args});
+    Record(className, method, args);
     if (className != "java.lang.System" || method != "getProperty" || !Fits(args, {S}))
         return engine::Fail(className + "." + method + ": no such static method");
     if (Str(args, 0) != "os.arch") return engine::Fail("no property " + Str(args, 0));

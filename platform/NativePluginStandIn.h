@@ -59,7 +59,11 @@ public:
     // Answers the open dialog; an error when none is open.
     engine::Result<void> AnswerDialog(bool yes);
 
-    const std::vector<NativeCallRecord>& Calls() const { return calls_; }
+    // The record keeps the latest kMaxCalls calls; numbers count every call of the run.
+    static constexpr std::size_t kMaxCalls = 10'000;
+    std::size_t CallCount() const { return dropped_ + calls_.size(); }
+    std::size_t FirstKeptCall() const { return dropped_; }
+    const NativeCallRecord& CallAt(std::size_t n) const { return calls_[n - dropped_]; }  // kept ones only
     const std::optional<NativeDialog>& Dialog() const { return dialog_; }
     const NativeWebView& WebView() const { return webView_; }
     bool LoadingShown() const { return loading_.has_value(); }
@@ -83,7 +87,9 @@ private:
     void DrawOverlay();
 
     engine::World& world_;
-    std::vector<NativeCallRecord> calls_;
+    void Record(std::string className, std::string method, const ports::NativeArgs& args);
+    std::deque<NativeCallRecord> calls_;
+    std::size_t dropped_ = 0;
     std::vector<Message> outbox_;
     std::deque<Toast> toasts_;
     std::optional<std::pair<std::string, std::string>> loading_;  // title, message

@@ -60,8 +60,8 @@ struct BridgeRig : StartupRig {
     // The calls made since the last look.
     std::vector<std::string> Since() {
         std::vector<std::string> shapes;
-        for (std::size_t i = seen_; i < plugin->Calls().size(); ++i) shapes.push_back(Shape(plugin->Calls()[i]));
-        seen_ = plugin->Calls().size();
+        for (std::size_t i = seen_; i < plugin->CallCount(); ++i) shapes.push_back(Shape(plugin->CallAt(i)));
+        seen_ = plugin->CallCount();
         return shapes;
     }
     void Answer(bool yes) {
@@ -81,9 +81,9 @@ TEST(NativeBridge, CreatesThePluginAndInitialisesItWithTheCallbackObject) {
         x.object->AddComponent<VelmoraLibHandler_Velmora>();
     });
     rig.tw_.Step();
-    ASSERT_EQ(plugin.Calls().size(), 2u);
-    EXPECT_EQ(plugin.Calls()[0].className, VelmoraLibHandler_Velmora::kPluginClass);
-    EXPECT_EQ(Shape(plugin.Calls()[1]), "Initilize(string:PluginManager)");
+    ASSERT_EQ(plugin.CallCount(), 2u);
+    EXPECT_EQ(plugin.CallAt(0).className, VelmoraLibHandler_Velmora::kPluginClass);
+    EXPECT_EQ(Shape(plugin.CallAt(1)), "Initilize(string:PluginManager)");
     EXPECT_GT(VelmoraLibHandler_Velmora::Instance->nativeFunctionalities, 0);
 }
 
