@@ -244,8 +244,14 @@ void PluginManager::RequestingServerData() {
 }
 
 void PluginManager::OnServerDataLoaded() {
-    if (ServerDataHandler* config = ServerDataHandler::Instance)
+    if (ServerDataHandler* config = ServerDataHandler::Instance) {
         lastShown = config->BaseData.AdsDelay.AdToAdDelay;
+        // The exit page's promotional picture, when the configuration names one on the web: fetched
+        // once at start so that the page has it when the player opens it.
+        const std::string& picture = config->BaseData.ExitGame.gameLink;
+        if (isInternetAvailable && (picture.rfind("https://", 0) == 0 || picture.rfind("http://", 0) == 0))
+            StartCoroutine(loadExitGameTexture());
+    }
     CheckGameUpdatedVersion();
 }
 
