@@ -100,7 +100,7 @@ void NativePluginStandIn::DrawOverlay() {
         o.dialog = &dialog;
 
         engine::GameObject& toast =
-            Rect(w, &root, "Toast", {0.5f, 0}, {0.5f, 0}, {0, 110}, {760, 80});
+            Rect(w, &root, "Toast", {0.5f, 0}, {0.5f, 0}, {0, 50}, {700, 64});
         toast.AddComponent<engine::Image>().color = {0.12f, 0.12f, 0.12f, 0.9f};
         toast.GetComponent<engine::Image>()->raycastTarget = false;
         o.toastText = &Label(w, toast, 28, {1, 1, 1, 1});

@@ -1,6 +1,6 @@
 // The native stand-in's windows in a real window: Escape through SDL reaches the bridge's back key and
-// opens the exit dialog over the menu, its "No" pressed by the pointer resumes the game, and a toast
-// shows at the bottom. Screenshots of both are kept beside the menu's.
+// opens the exit dialog over the menu, its "No" pressed by the pointer resumes the game, a toast shows
+// at the bottom and the web view's Stay closes it. Screenshots of each are kept beside the menu's.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -117,6 +117,22 @@ TEST(NativeWindow, EscapeOpensTheExitDialogAndItsNoButtonPressedByPointerResumes
     frames(30);
     EXPECT_EQ(plugin.Toasts(), std::vector<std::string>{"Internet Not Available"});
     ASSERT_TRUE(renderer.Screenshot(world, (dir / "native_toast.png").string()));
+
+    // The web view covers the screen; its Stay, pressed by the pointer, hides it again even offline.
+    bridge.isWebViewShown = true;
+    plugin.Call(bridge.nativeFunctionalities, "showWebView", {});
+    frames(2);
+    ASSERT_TRUE(renderer.Screenshot(world, (dir / "native_webview.png").string()));
+    GameObject* stay = world.FindByPath("/NativeOverlay/WebView/Stay");
+    ASSERT_NE(stay, nullptr);
+    const Vector2 s = RectTransform::ScreenRectOf(*stay).center();
+    hr_test::PushMouse(SDL_MOUSEMOTION, s.x, s.y);
+    hr_test::PushMouse(SDL_MOUSEBUTTONDOWN, s.x, s.y);
+    frames(1);
+    hr_test::PushMouse(SDL_MOUSEBUTTONUP, s.x, s.y);
+    frames(2);
+    EXPECT_FALSE(plugin.WebView().shown);
+    EXPECT_FALSE(bridge.isWebViewShown);
     PlayerPrefs::Close();
     Time::timeScale = 1;
 }
