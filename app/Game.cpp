@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/StandIns.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/EngineSystems.h"
@@ -13,7 +14,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/web/WebSystem.h"
-#include "app/StandIns.h"
 #include "gameplay/FacadeCalls.h"
 #include "sdk/PluginManager.h"
 

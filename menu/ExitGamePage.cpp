@@ -4,9 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
-#include "engine/ui/Image.h"
 #include "engine/media/Texture.h"
 #include "engine/media/TextureLibrary.h"
+#include "engine/ui/Image.h"
 #include "menu/RateConfig.h"
 #include "services/SdkFacade.h"
 #include "services/StackManager.h"
@@ -65,7 +65,8 @@ void ExitGamePage::openExitgameURL() {
     const std::string package = GamePackage();
     services::SdkFacade* facade = services::SdkFacade::Instance;
     if (!facade || !facade->OpenAppPage(package))
-        Log::Warn("ExitGamePage") << "no store link for the promoted game \"" << package.substr(0, 100) << "\"";
+        Log::Warn("ExitGamePage") << "no store link for the promoted game \"" << package.substr(0, 100)
+                                  << "\"";
 }
 
 void ExitGamePage::Register(engine::Registry& r) {

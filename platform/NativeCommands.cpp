@@ -49,7 +49,8 @@ void AddNativeCommands(engine::Driver& driver, NativePluginStandIn& plugin) {
             }
             std::size_t since = 0;
             if (auto it = r.find("since"); it != r.end()) {
-                if (!it->is_number_unsigned()) return engine::Fail("\"since\" must be a call number (0 or more)");
+                if (!it->is_number_unsigned())
+                    return engine::Fail("\"since\" must be a call number (0 or more)");
                 since = it->get<std::size_t>();
             }
             Json calls = Json::array();
@@ -57,7 +58,8 @@ void AddNativeCommands(engine::Driver& driver, NativePluginStandIn& plugin) {
                 const NativeCallRecord& call = plugin.CallAt(i);
                 Json args = Json::array();
                 for (const auto& a : call.args) args.push_back(ArgJson(a));
-                calls.push_back({{"n", i}, {"class", call.className}, {"method", call.method}, {"args", args}});
+                calls.push_back(
+                    {{"n", i}, {"class", call.className}, {"method", call.method}, {"args", args}});
             }
             const NativeWebView& web = plugin.WebView();
             return Json{{"calls", calls},
@@ -80,7 +82,8 @@ void AddNativeCommands(engine::Driver& driver, NativePluginStandIn& plugin) {
                               const Json& a = r["answer"];
                               if (!a.is_string() || (a != "yes" && a != "no"))
                                   return engine::Fail("\"answer\" must be \"yes\" or \"no\"");
-                              if (auto done = plugin.AnswerDialog(a == "yes"); !done) return engine::Fail(done.error());
+                              if (auto done = plugin.AnswerDialog(a == "yes"); !done)
+                                  return engine::Fail(done.error());
                           }
                           return Json{{"dialog", dialog}};
                       });
@@ -88,10 +91,12 @@ void AddNativeCommands(engine::Driver& driver, NativePluginStandIn& plugin) {
     driver.AddCommand("device", "{installed?: [package…]}: the apps installed on the device",
                       [&plugin](const Json& r) -> engine::Result<Json> {
                           if (auto it = r.find("installed"); it != r.end()) {
-                              if (!it->is_array()) return engine::Fail("\"installed\" must be a list of package names");
+                              if (!it->is_array())
+                                  return engine::Fail("\"installed\" must be a list of package names");
                               std::vector<std::string> packages;
                               for (const Json& p : *it) {
-                                  if (!p.is_string()) return engine::Fail("\"installed\" must hold texts only");
+                                  if (!p.is_string())
+                                      return engine::Fail("\"installed\" must hold texts only");
                                   packages.push_back(p.get<std::string>());
                               }
                               plugin.SetInstalledApps(std::move(packages));
@@ -99,11 +104,12 @@ void AddNativeCommands(engine::Driver& driver, NativePluginStandIn& plugin) {
                           return Json{{"installed", plugin.InstalledApps()}};
                       });
 
-    driver.AddCommand("back", "presses the device's back key (seen in the next frame)", [](const Json&) -> engine::Result<Json> {
-        engine::Input::QueueKey(engine::KeyCode::Escape, true);
-        engine::Input::QueueKey(engine::KeyCode::Escape, false);
-        return Json::object();
-    });
+    driver.AddCommand("back", "presses the device's back key (seen in the next frame)",
+                      [](const Json&) -> engine::Result<Json> {
+                          engine::Input::QueueKey(engine::KeyCode::Escape, true);
+                          engine::Input::QueueKey(engine::KeyCode::Escape, false);
+                          return Json::object();
+                      });
 }
 
 }  // namespace platform

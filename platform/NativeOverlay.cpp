@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kUiLayer = 5;
 
-engine::GameObject& Rect(engine::World& world, engine::GameObject* parent, const char* name, engine::Vector2 anchorMin,
-                         engine::Vector2 anchorMax, engine::Vector2 position, engine::Vector2 size) {
+engine::GameObject& Rect(engine::World& world, engine::GameObject* parent, const char* name,
+                         engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 position,
+                         engine::Vector2 size) {
     engine::GameObject& go = world.CreateObject(name, parent ? &parent->transform() : nullptr);
     go.SetLayer(kUiLayer);
     auto& rect = go.AddComponent<engine::RectTransform>();
@@ -28,8 +29,8 @@ engine::GameObject& Rect(engine::World& world, engine::GameObject* parent, const
     return go;
 }
 
-engine::GameObject& Panel(engine::World& world, engine::GameObject* parent, const char* name, engine::Vector2 position,
-                          engine::Vector2 size, engine::Color color) {
+engine::GameObject& Panel(engine::World& world, engine::GameObject* parent, const char* name,
+                          engine::Vector2 position, engine::Vector2 size, engine::Color color) {
     engine::GameObject& go = Rect(world, parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     go.AddComponent<engine::Image>().color = color;
     return go;
@@ -38,9 +39,8 @@ engine::GameObject& Panel(engine::World& world, engine::GameObject* parent, cons
 engine::Text& Label(engine::World& world, engine::GameObject& parent, int fontSize, engine::Color color,
                     engine::Vector2 position = {0, 0}, engine::Vector2 size = {0, 0}) {
     const bool fill = size.x == 0 && size.y == 0;
-    engine::GameObject& go =
-        fill ? Rect(world, &parent, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0})
-             : Rect(world, &parent, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    engine::GameObject& go = fill ? Rect(world, &parent, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0})
+                                  : Rect(world, &parent, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     auto& text = go.AddComponent<engine::Text>();
     text.fontSize = fontSize;
     text.alignment = engine::TextAnchor::MiddleCenter;
@@ -49,8 +49,8 @@ engine::Text& Label(engine::World& world, engine::GameObject& parent, int fontSi
     return text;
 }
 
-engine::Text& AddButton(engine::World& world, engine::GameObject& parent, const char* name, engine::Vector2 position,
-                        std::function<void()> onClick) {
+engine::Text& AddButton(engine::World& world, engine::GameObject& parent, const char* name,
+                        engine::Vector2 position, std::function<void()> onClick) {
     engine::GameObject& go = Panel(world, &parent, name, position, {220, 70}, {0.16f, 0.45f, 0.85f, 1});
     go.AddComponent<engine::Button>().AddListener(std::move(onClick));
     return Label(world, go, 28, {1, 1, 1, 1});
@@ -86,7 +86,9 @@ void NativePluginStandIn::DrawOverlay() {
         web.AddComponent<engine::Image>().color = {0.93f, 0.95f, 0.98f, 1};
         o.page = &Label(w, web, 30, {0.1f, 0.1f, 0.2f, 1}, {0, 120}, {1100, 200});
         AddButton(w, web, "Stay", {-250, -150}, [this] { Send("WebViewCallback", "no"); }).SetText("Stay");
-        AddButton(w, web, "RateIt", {0, -150}, [this] { Send("WebViewCallback", "rateit"); }).SetText("Rate it");
+        AddButton(w, web, "RateIt", {0, -150}, [this] {
+            Send("WebViewCallback", "rateit");
+        }).SetText("Rate it");
         AddButton(w, web, "Quit", {250, -150}, [this] { Send("WebViewCallback", "close"); }).SetText("Quit");
         o.webView = &web;
         // The dialog's shade covers the screen, so nothing under it can be pressed while it is open.
@@ -99,17 +101,16 @@ void NativePluginStandIn::DrawOverlay() {
         o.no = &AddButton(w, box, "No", {140, -105}, [this] { (void)AnswerDialog(false); });
         o.dialog = &dialog;
 
-        engine::GameObject& toast =
-            Rect(w, &root, "Toast", {0.5f, 0}, {0.5f, 0}, {0, 50}, {700, 64});
+        engine::GameObject& toast = Rect(w, &root, "Toast", {0.5f, 0}, {0.5f, 0}, {0, 50}, {700, 64});
         toast.AddComponent<engine::Image>().color = {0.12f, 0.12f, 0.12f, 0.9f};
         toast.GetComponent<engine::Image>()->raycastTarget = false;
         o.toastText = &Label(w, toast, 28, {1, 1, 1, 1});
         o.toast = &toast;
 
-        engine::GameObject& loading = Panel(w, &root, "Loading", {0, 0}, {380, 150}, {0.12f, 0.12f, 0.12f, 0.92f});
+        engine::GameObject& loading =
+            Panel(w, &root, "Loading", {0, 0}, {380, 150}, {0.12f, 0.12f, 0.12f, 0.92f});
         o.loadingText = &Label(w, loading, 30, {1, 1, 1, 1});
         o.loading = &loading;
-
     }
     Overlay& o = *overlay_;
     const bool toastShown = !toasts_.empty() && toasts_.front().shownAt >= 0;

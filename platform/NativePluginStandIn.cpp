@@ -54,7 +54,6 @@ const std::string& Str(const ports::NativeArgs& args, std::size_t i) {
 
 }  // namespace
 
-
 void NativePluginStandIn::Record(std::string className, std::string method, const ports::NativeArgs& args) {
     calls_.push_back({std::move(className), std::move(method), args});
     if (calls_.size() > kMaxCalls) {
@@ -100,7 +99,8 @@ void NativePluginStandIn::Act(const std::string& method, const ports::NativeArgs
     } else if (method == "dismissLoading") {
         loading_.reset();
     } else if (method == "showAlertDialog") {
-        dialog_ = NativeDialog{Str(args, 0), Str(args, 1), Str(args, 2), Str(args, 3), std::get<bool>(args[4])};
+        dialog_ =
+            NativeDialog{Str(args, 0), Str(args, 1), Str(args, 2), Str(args, 3), std::get<bool>(args[4])};
     } else if (method == "showWebView") {
         if (!args.empty()) webView_.url = Str(args, 0);
         webView_.shown = true;
@@ -163,7 +163,8 @@ std::vector<std::string> NativePluginStandIn::Toasts() const {
 void NativePluginStandIn::Deliver(const Message& m) {
     engine::GameObject* target = world_.Find(callbackObject_);
     if (!target) {
-        engine::Log::Warn(kLog) << m.name << "(" << m.argument << "): no object \"" << callbackObject_ << "\"";
+        engine::Log::Warn(kLog) << m.name << "(" << m.argument << "): no object \"" << callbackObject_
+                                << "\"";
         return;
     }
     bool received = false;
@@ -191,8 +192,8 @@ void NativePluginStandIn::Tick() {
 NativePluginStandIn& UseNativePlugin(engine::World& world, engine::Driver* driver) {
     auto* standIn = dynamic_cast<NativePluginStandIn*>(world.FindSystem<ports::NativePluginPort>());
     if (!standIn) {
-        standIn = static_cast<NativePluginStandIn*>(&ports::Install<ports::NativePluginPort>(
-            world, std::make_unique<NativePluginStandIn>(world)));
+        standIn = static_cast<NativePluginStandIn*>(
+            &ports::Install<ports::NativePluginPort>(world, std::make_unique<NativePluginStandIn>(world)));
         world.AddFrameHook(engine::FramePhase::Input, [standIn] { standIn->Tick(); });
     }
     if (driver) AddNativeCommands(*driver, *standIn);

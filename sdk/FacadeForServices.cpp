@@ -32,7 +32,9 @@ public:
         return c;
     }
 
-    std::string Translate(const std::string& englishKey) const override { return LanguageText::Get(englishKey); }
+    std::string Translate(const std::string& englishKey) const override {
+        return LanguageText::Get(englishKey);
+    }
     void RateUS() override { facade_.RateUS(); }
     void OnUpdateVersionCancel() override { facade_.OnUpdateVersionCancel(); }
     void ExitPage() override { facade_.ExitPage(); }

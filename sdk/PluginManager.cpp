@@ -342,7 +342,8 @@ void PluginManager::ShowRatePopUp() {
     Bridge* bridge = Bridge::Instance;
     if (!ServerDataHandler::Instance || !bridge) return;
     // "Rate US" opens the store page and marks the player as rated.
-    bridge->ShowAlertDialog("Please Rate this game", "Rate US", "Cancel", services::NativeDialogType::RATEPOPUP);
+    bridge->ShowAlertDialog("Please Rate this game", "Rate US", "Cancel",
+                            services::NativeDialogType::RATEPOPUP);
 }
 
 bool PluginManager::IsRatePopUpDue(const BaseData& base, const services::GameData* player, int levelNumber) {

@@ -198,9 +198,10 @@ void VelmoraLibHandler_Velmora::UnHideIcon() {
 
 void VelmoraLibHandler_Velmora::SetLocalNotification(std::int32_t id, std::int64_t timeInMilliSeconds,
                                                      const std::string& message) {
-    Call("SetNotification", {id, timeInMilliSeconds, engine::Application::ProductName(), message,
-                             std::string("ic_onesignal_large_icon_default"), std::string("ic_stat_onesignal_default"),
-                             engine::Application::Identifier(), std::string("channel_id")});
+    Call("SetNotification",
+         {id, timeInMilliSeconds, engine::Application::ProductName(), message,
+          std::string("ic_onesignal_large_icon_default"), std::string("ic_stat_onesignal_default"),
+          engine::Application::Identifier(), std::string("channel_id")});
 }
 
 void VelmoraLibHandler_Velmora::CancelNotification(std::int32_t id) {
@@ -290,7 +291,8 @@ void VelmoraLibHandler_Velmora::OnBackButton() {
                 if (top.fun) top.fun();
                 break;
             case MethodType::GAMEOBJECTPARAM:
-                if (top.functionGameObject) top.functionGameObject(&gameObject().world().CreateObject(BACKBUTONCODE));
+                if (top.functionGameObject)
+                    top.functionGameObject(&gameObject().world().CreateObject(BACKBUTONCODE));
                 break;
         }
         return;

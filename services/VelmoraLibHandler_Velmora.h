@@ -47,8 +47,8 @@ public:
     void ShowWebView();
     void HideWebView();
     // Title is the application's display name; the trailing boolean (cancelable) is always false.
-    void ShowAlertDialog(const std::string& msg, const std::string& YesNameButton, const std::string& NoNameButton,
-                         NativeDialogType type);
+    void ShowAlertDialog(const std::string& msg, const std::string& YesNameButton,
+                         const std::string& NoNameButton, NativeDialogType type);
     void HideIcon(std::int32_t HideDelayTime, std::int32_t UnHideDelaytime);
     void UnHideIcon();
     void SetLocalNotification(std::int32_t id, std::int64_t timeInMilliSeconds, const std::string& message);

@@ -24,7 +24,8 @@ void BM_NativeCallToItsCallback(benchmark::State& state) {
     auto& bridge = world.CreateObject("PluginManager").AddComponent<services::VelmoraLibHandler_Velmora>();
     world.Step(1.0f / 60);  // the plugin is created and the overlay built
     for (auto _ : state) {
-        bridge.ShowAlertDialog("Please Rate this game", "Rate US", "Cancel", services::NativeDialogType::SHAREPOPUP);
+        bridge.ShowAlertDialog("Please Rate this game", "Rate US", "Cancel",
+                               services::NativeDialogType::SHAREPOPUP);
         (void)plugin.AnswerDialog(false);
         plugin.Tick();  // the frame's delivery: AlertCallback("no") on "PluginManager"
     }

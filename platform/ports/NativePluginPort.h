@@ -30,7 +30,8 @@ struct NativePluginPort {
     virtual void Call(int instance, const std::string& method, const NativeArgs& args) = 0;
     virtual bool CallBool(int instance, const std::string& method, const NativeArgs& args) = 0;
     // A static method of a platform class that answers text; an error when the call fails.
-    virtual engine::Result<std::string> CallStaticString(const std::string& className, const std::string& method,
+    virtual engine::Result<std::string> CallStaticString(const std::string& className,
+                                                         const std::string& method,
                                                          const NativeArgs& args) = 0;
     // The device's back key reaches the native side first: true when a native window (an open dialog)
     // took it, so the game must not act on it.

@@ -17,7 +17,7 @@ public:
     // Sends one line and reads one answer line ("" when the program has gone).
     std::string SendLine(const std::string& line);
     nlohmann::json Send(const nlohmann::json& request);
-    int Wait();  // exit code after the program ends
+    int Wait();   // exit code after the program ends
     void Kill();  // SIGKILL now: nothing of the program's own shutdown runs
     const std::string& dataDir() const { return dataDir_; }
 

@@ -38,7 +38,10 @@ struct GameRun {
     }
     // The rate dialog answered "Rate US": the player is marked as rated in memory.
     void RateThroughTheDialog() {
-        Ok({{"cmd", "call"}, {"path", "/PluginManager"}, {"component", "PluginManager"}, {"method", "ShowRatePopUp"}});
+        Ok({{"cmd", "call"},
+            {"path", "/PluginManager"},
+            {"component", "PluginManager"},
+            {"method", "ShowRatePopUp"}});
         json dialog = Ok({{"cmd", "dialog"}, {"answer", "yes"}})["dialog"];
         ASSERT_TRUE(dialog.is_object());
         EXPECT_EQ(dialog["yes"], "Rate US");
@@ -64,7 +67,11 @@ TEST(QuitScenario, AChangeJustBeforeEachKindOfQuitIsOnDiskAfterIt) {
         bool kept;  // the change survives (false: killed, the file as it was before the change)
     };
     const Case cases[] = {
-        {"the driver's quit", [](GameRun& r) { r.Ok({{"cmd", "quit"}}); }, true},
+        {"the driver's quit",
+         [](GameRun& r) {
+             r.Ok({{"cmd", "quit"}});
+         },
+         true},
         {"the exit page's quit button",
          [](GameRun& r) {
              r.Ok({{"cmd", "click"}, {"path", "/Canvas/Menu_UI/Btn_Exit"}});

@@ -99,22 +99,26 @@ TEST(NativeBridge, EveryOperationCallsItsPluginMethodWithTypedArgumentsInOrder) 
         {"dismiss", [](auto&, auto& p) { p.DismissLoading(); }, "dismissLoading()"},
         {"installed check", [](auto& b, auto&) { b.IsGameAlreadyInstalled("com.whatsapp"); },
          "isAppInstalled(string:com.whatsapp)"},
-        {"alert dialog", [](auto& b, auto&) { b.ShowAlertDialog("Go?", "Yes", "No", NativeDialogType::SHAREPOPUP); },
+        {"alert dialog",
+         [](auto& b, auto&) { b.ShowAlertDialog("Go?", "Yes", "No", NativeDialogType::SHAREPOPUP); },
          "showAlertDialog(string:Hero Rider, string:Go?, string:Yes, string:No, bool:false)"},
         {"hide icon", [](auto& b, auto&) { b.HideIcon(5, 60); }, "hideIcon(int32:5, int32:60)"},
         {"unhide icon", [](auto& b, auto&) { b.UnHideIcon(); }, "unHideIcon()"},
         {"notification", [](auto& b, auto&) { b.SetLocalNotification(7, 86'400'000'000LL, "Ride!"); },
          "SetNotification(int32:7, int64:86400000000, string:Hero Rider, string:Ride!, "
-         "string:ic_onesignal_large_icon_default, string:ic_stat_onesignal_default, string:com.herorider.game, "
+         "string:ic_onesignal_large_icon_default, string:ic_stat_onesignal_default, "
+         "string:com.herorider.game, "
          "string:channel_id)"},
-        {"cancel notification", [](auto& b, auto&) { b.CancelNotification(7); }, "CancelNotification(int32:7)"},
+        {"cancel notification", [](auto& b, auto&) { b.CancelNotification(7); },
+         "CancelNotification(int32:7)"},
         {"channel", [](auto& b, auto&) { b.CreateNotificationChannel("n", "d", "c"); },
          "createNotificationChannel(string:n, string:d, string:c)"},
         {"facebook share", [](auto&, auto& p) { p.NativeShare(0); },
          "nativeShare(string:com.facebook.katana, string:fb-text)"},
         {"twitter share", [](auto&, auto& p) { p.NativeShare(1); },
          "nativeShare(string:com.twitter.android, string:tw-text)"},
-        {"whatsapp share", [](auto&, auto& p) { p.NativeShare(2); }, "nativeShare(string:com.whatsapp, string:wa-text)"},
+        {"whatsapp share", [](auto&, auto& p) { p.NativeShare(2); },
+         "nativeShare(string:com.whatsapp, string:wa-text)"},
         {"instagram shares the facebook text", [](auto&, auto& p) { p.NativeShare(3); },
          "nativeShare(string:com.instagram.android, string:fb-text)"},
         {"common share sheet", [](auto&, auto& p) { p.NativeShare(4); },
@@ -150,8 +154,11 @@ TEST(NativeBridge, AMissingShareAppAnswersInALaterFrameWithItsToast) {
         const char* toast;  // nullptr: the app is installed, nothing comes back
     };
     const Case cases[] = {
-        {0, "Facebook App Not Installed"}, {1, "Twitter App Not Installed"}, {2, "WhatsApp Not Installed"},
-        {3, "Instagram App Not Installed"}, {2, nullptr},
+        {0, "Facebook App Not Installed"},
+        {1, "Twitter App Not Installed"},
+        {2, "WhatsApp Not Installed"},
+        {3, "Instagram App Not Installed"},
+        {2, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -160,7 +167,8 @@ TEST(NativeBridge, AMissingShareAppAnswersInALaterFrameWithItsToast) {
         rig.f.plugin->NativeShare(c.target);
         EXPECT_TRUE(rig.plugin->Toasts().empty());  // never in the frame of the call
         rig.tw_.Step();
-        EXPECT_EQ(rig.plugin->Toasts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+        EXPECT_EQ(rig.plugin->Toasts(),
+                  c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
     }
 }
 
@@ -183,8 +191,10 @@ TEST(NativeBridge, DialogAnswersAreRoutedByTheDialogThatWasOpened) {
          "nativeIntentShare(string:https://store.herorider.example/apps/details?id=com.herorider.game)"},
         {"share no", NativeDialogType::SHAREPOPUP, "no", false, 0, nullptr, false, nullptr},
         {"rate yes rates", NativeDialogType::RATEPOPUP, "yes", false, 0, app, true, nullptr},
-        {"rate no leaves the player unrated", NativeDialogType::RATEPOPUP, "no", false, 0, nullptr, false, nullptr},
-        {"another answer does nothing", NativeDialogType::RATEPOPUP, "maybe", false, 0, nullptr, false, nullptr},
+        {"rate no leaves the player unrated", NativeDialogType::RATEPOPUP, "no", false, 0, nullptr, false,
+         nullptr},
+        {"another answer does nothing", NativeDialogType::RATEPOPUP, "maybe", false, 0, nullptr, false,
+         nullptr},
         {"watch video opens nothing", NativeDialogType::WATCHVIDEO, "yes", false, 0, nullptr, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -255,7 +265,8 @@ TEST(NativeBridge, LoadWebViewPassesOnlyWebAddresses) {
     portrait.f.config->CommonData.ExitPage.Portrait_Link = "HTTPS://exit.herorider.example/p.html";
     portrait.bridge->LoadWebView();
     EXPECT_EQ(portrait.Since(),
-              std::vector<std::string>{"showWebView(string:HTTPS://exit.herorider.example/p.html, string:PluginManager)"});
+              std::vector<std::string>{
+                  "showWebView(string:HTTPS://exit.herorider.example/p.html, string:PluginManager)"});
 }
 
 TEST(NativeBridge, ArchitectureIsTheFirstThreeCharactersUpperCased) {
@@ -313,7 +324,8 @@ TEST(NativeBridge, BackButtonWithNothingOpenFollowsTheConfiguredExitFlow) {
         std::vector<std::string> calls;  // of two presses
         int exitPages;
     };
-    const std::string exitDialog = "showAlertDialog(string:Hero Rider, string:Do you want to exit, string:Yes, string:No, bool:false)";
+    const std::string exitDialog =
+        "showAlertDialog(string:Hero Rider, string:Do you want to exit, string:Yes, string:No, bool:false)";
     const Case cases[] = {
         {"0: the exit dialog", true, 0, "MenuScene", {exitDialog}, 0},
         {"1: the web view, shown then hidden", true, 1, "MenuScene", {"showWebView()", "hideWebView()"}, 0},
@@ -325,7 +337,9 @@ TEST(NativeBridge, BackButtonWithNothingOpenFollowsTheConfiguredExitFlow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BridgeRig rig(c.online);
-        rig.tw_.registry().Class<FakeMenuHandler>("MenuHandler").Operation("ShowExitPage", &FakeMenuHandler::ShowExitPage);
+        rig.tw_.registry()
+            .Class<FakeMenuHandler>("MenuHandler")
+            .Operation("ShowExitPage", &FakeMenuHandler::ShowExitPage);
         rig.tw_.Spawn("MenuControl").AddComponent<FakeMenuHandler>();
         FakeMenuHandler::exitPages = 0;
         rig.f.config->BaseData.exitPageAdType = c.exitPageAdType;
@@ -406,7 +420,8 @@ TEST(UpdateDialog, OfferedOnlyOnlineForAnotherVersionAndAnyAnswerGoesOnOnce) {
             EXPECT_EQ(rig.bridge->nativeDialogType, NativeDialogType::NONE);
         }
         if (c.answer && std::string(c.answer) == "yes") {
-            EXPECT_EQ(platform::StoreApp::OpenedLinks(), std::vector<std::string>{"market://details?id=com.herorider.game"});
+            EXPECT_EQ(platform::StoreApp::OpenedLinks(),
+                      std::vector<std::string>{"market://details?id=com.herorider.game"});
         }
     }
 }
@@ -424,7 +439,8 @@ TEST(RateDialog, OpensAtAConfiguredLevelAndRateUsMarksThePlayer) {
     EXPECT_EQ(rig.plugin->Dialog()->no, "Cancel");
     rig.Answer(true);
     EXPECT_TRUE(services::GameDataHandler::Instance->GameData->isRated);
-    EXPECT_EQ(platform::StoreApp::OpenedLinks(), std::vector<std::string>{"market://details?id=com.herorider.game"});
+    EXPECT_EQ(platform::StoreApp::OpenedLinks(),
+              std::vector<std::string>{"market://details?id=com.herorider.game"});
     rig.f.plugin->ShowRatePopUp(5);  // rated: not offered again
     EXPECT_FALSE(rig.plugin->Dialog().has_value());
 }

@@ -27,11 +27,11 @@
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/RegisterSdk.h"
 #include "sdk/ServerDataHandler.h"
-#include "services/StackManager.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/RegisterServices.h"
 #include "services/SdkFacade.h"
+#include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/support/TestWorld.h"
 

@@ -245,12 +245,14 @@ TEST_F(StartUp, TheExitPagePictureIsFetchedOnceOnlyFromAWebAddress) {
     };
     const Case cases[] = {
         {"a web address", server_.Url("/exit.jpg"), true},
-        {"a file on the device", "file://" + std::string(HR_SOURCE_DIR) + "/assets/server/exit/exit_game.jpg", false},
+        {"a file on the device", "file://" + std::string(HR_SOURCE_DIR) + "/assets/server/exit/exit_game.jpg",
+         false},
         {"none configured", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        server_.Route("/BaseData.txt", 200, Document([&](sdk::BaseData& b) { b.ExitGame.gameLink = c.link; }));
+        server_.Route("/BaseData.txt", 200,
+                      Document([&](sdk::BaseData& b) { b.ExitGame.gameLink = c.link; }));
         StartupRig rig;
         auto f = rig.MakeFacade([&](StartupRig::Facade& x) {
             x.plugin->BaseDataURL = server_.Url("/BaseData.txt");
