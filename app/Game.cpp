@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/StandIns.h"
@@ -85,7 +86,13 @@ Result<void> Game::Start(char** environment) {
 void Game::Step(float dt) {
     // A set device clock follows the frames, so a headless run reads the same dates every time.
     if (DeviceClock::IsSet()) DeviceClock::Advance(dt);
+    const auto start = std::chrono::steady_clock::now();
     world_->Step(dt);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.steps.Add(ms);
+    // In a window a frame is measured present to present (the window's loop adds it).
+    if (!stats_.renderer || !stats_.renderer->HasWindow()) stats_.frames.Add(ms);
 }
 
 void Game::Shutdown() {
@@ -98,6 +105,7 @@ std::unique_ptr<Driver> Game::MakeDriver() {
     auto driver = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
     InstallStandIns(*world_, driver.get());
     driver->stepFrame = [this](float dt) { Step(dt); };
+    AddStatsCommand(*driver, stats_);
     driver->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     return driver;
 }

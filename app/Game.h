@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Options.h"
+#include "app/FrameStats.h"
 #include "app/Modules.h"
 #include "engine/Driver.h"
 #include "engine/Registry.h"
@@ -25,6 +26,7 @@ public:
     engine::World& world() { return *world_; }
     engine::SceneManager& scenes() { return *scenes_; }
     const Options& options() const { return options_; }
+    FrameStats& frameStats() { return stats_; }
 
 private:
     Options options_;
@@ -32,4 +34,5 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::SceneManager> scenes_;
     bool shutDown_ = false;
+    FrameStats stats_;
 };

@@ -20,4 +20,5 @@ struct Options {
     std::string window = "1280x720";
     bool noVsync = false;
     bool fullscreen = false;
+    long statsEvery = 0;  // in a window: log the frame figures every N frames (0: never)
 };

@@ -52,6 +52,7 @@ int RunWindowed(engine::World& world, const WindowOptions& options) {
             break;  // drawn by the screenshot
         renderer.Render(world);
         renderer.Present();
+        if (options.afterFrame) options.afterFrame(renderer);
     }
     if (!options.screenshot.empty()) {
         if (auto r = renderer.Screenshot(world, options.screenshot); !r) {

@@ -25,6 +25,8 @@ struct WindowOptions {
     // Runs before each frame's step with the window's renderer (the driver reads its commands here and
     // answers a screenshot command through it); false ends the run.
     std::function<bool(engine::Renderer&)> beforeFrame;
+    // Runs after each presented frame (the program's frame figures are taken here).
+    std::function<void(const engine::Renderer&)> afterFrame;
 };
 
 // Parses "1280x720"; false when malformed or out of 64..16384.

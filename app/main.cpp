@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
             "WxH"));
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
     cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
+    cli.add_option("--stats-every", o.statsEvery,
+                   "in a window: log frame time and draw figures every N frames")
+        ->check(CLI::Range(1L, 1000000L));
     auto* autoplayOpt = cli.get_option("--autoplay");
     CLI11_PARSE(cli, argc, argv);
     o.autoplay = autoplayOpt->count() > 0;
@@ -86,8 +89,16 @@ int main(int argc, char** argv) {
         w.frames = o.frames > 0 ? static_cast<int>(o.frames) : 0;
         w.screenshot = o.screenshot;
         w.step = [&game](float dt) { game.Step(dt); };
+        w.afterFrame = [&game, every = o.statsEvery, shown = 0L](const engine::Renderer& r) mutable {
+            FrameStats& stats = game.frameStats();
+            stats.renderer = &r;
+            stats.frames.Add(r.stats().frameMs);
+            if (every > 0 && ++shown % every == 0)
+                engine::Log::Info("stats") << stats.Line(static_cast<std::size_t>(every));
+        };
         engine::Motorbike::keyboardSource = engine::Motorbike::ReadKeyboard;  // arrows/WASD, space brakes
         int rc = herorider::RunWindowed(game.world(), w);
+        game.frameStats().renderer = nullptr;
         game.Shutdown();
         return rc;
     }

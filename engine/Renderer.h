@@ -1,6 +1,7 @@
 #pragma once
 // How the program shows a World: a window with OpenGL (engine/render/), or nothing at all. app/ picks
 // one once; components never know which, so headless runs and tests need no display.
+#include <cstddef>
 #include <string>
 
 #include "engine/Math.h"
@@ -17,6 +18,8 @@ struct RenderStats {
     int triangles = 0;
     int objectsDrawn = 0;  // mesh renderers that passed culling, summed over cameras
     int objectsCulled = 0;
+    int batches = 0;                // vertex streams filled and sent (each may take several draw calls)
+    std::size_t textureBytes = 0;   // texture memory held on the GPU (render targets, atlas, pictures)
 };
 
 class Renderer {

@@ -210,6 +210,7 @@ void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGra
 
 void GlBackend::Upload(Stream& s, const void* vertices, std::size_t vertexBytes, const std::uint32_t* indices,
                        std::size_t indexCount) {
+    ++stats_.batches;
     glBindVertexArray(s.vao);
     // Orphaning the old storage lets the driver keep drawing from it while we fill the new one.
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
@@ -283,6 +284,16 @@ void GlBackend::DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight) {
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+std::size_t GlBackend::TextureBytes() const {
+    std::size_t bytes = 4;  // the white texel
+    if (font_) bytes += std::size_t(FontAtlas::kSize) * FontAtlas::kSize * 4;
+    for (const auto& [name, t] : targets_)
+        if (t.color) bytes += std::size_t(t.width) * std::size_t(t.height) * 4;
+    for (const auto& [key, t] : textures_)
+        if (t.id && t.picture) bytes += std::size_t(t.picture->width) * std::size_t(t.picture->height) * 4;
+    return bytes;
 }
 
 std::uint32_t GlBackend::Texture(const std::string& key,

@@ -61,6 +61,7 @@ public:
     PixelImage ReadPixels(int width, int height);  // the bound framebuffer, rows top to bottom
 
     RenderStats& stats() { return stats_; }
+    std::size_t TextureBytes() const;  // what the textures held now take, by their sizes
 
 private:
     struct Target {

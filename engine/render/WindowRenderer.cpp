@@ -85,6 +85,7 @@ struct WindowRenderer::Impl {
         gl.FontTexture(font);  // glyphs laid out this frame
         gl.BindTarget("", width, height);
         gl.DrawUi(ui, width, height);
+        gl.stats().textureBytes = gl.TextureBytes();
         stats = gl.stats();
     }
 };

@@ -48,6 +48,7 @@ TEST(Driver, BadInputGetsAClearErrorAndTheGameGoesOn) {
         {R"({"cmd":"network","reachable":"wifi"})", "none, carrier or lan"},
         {R"({"cmd":"pause","paused":"yes"})", "\"paused\" must be true or false"},
         {R"({"cmd":"log","since":-3})", "\"since\" must be a whole number"},
+        {R"({"cmd":"stats","frames":0})", "\"frames\" must be a whole number of at least 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -98,11 +99,36 @@ TEST(Driver, ClickRunsAButtonsBindingsOnlyWhenItCanBePressed) {
     json label = game.Send({{"cmd", "click"}, {"path", "/Canvas/Label"}});
     EXPECT_NE(label["error"].get<std::string>().find("has no Button"), std::string::npos);
     // Bindings and references read back as JSON with object paths.
-    json bindings = game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
+    json bindings =
+        game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
     EXPECT_EQ(bindings["value"][0]["target"], "/Canvas/Label");
-    EXPECT_EQ(game.Send({{"cmd", "set"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}, {"value", 3}})["ok"], false);
-    EXPECT_EQ(game.Send({{"cmd", "call"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"method", "SetText"}, {"arg", "x"}})["ok"], true);
+    EXPECT_EQ(game.Send({{"cmd", "set"},
+                         {"path", "/Canvas/Label"},
+                         {"component", "Text"},
+                         {"field", "text"},
+                         {"value", 3}})["ok"],
+              false);
+    EXPECT_EQ(game.Send({{"cmd", "call"},
+                         {"path", "/Canvas/Label"},
+                         {"component", "Text"},
+                         {"method", "SetText"},
+                         {"arg", "x"}})["ok"],
+              true);
     EXPECT_EQ(game.Send(get)["value"], "x");
     json found = game.Send({{"cmd", "find"}, {"component", "Button"}});
     EXPECT_EQ(found["objects"].size(), 3u);
+}
+
+// The program measures its own frames: headless, a frame is the step itself, and the figures cover the
+// last N frames asked for (all held when not asked).
+TEST(Driver, StatsCoverTheLastFramesAskedFor) {
+    GameProcess game;
+    game.Send({{"cmd", "step"}, {"frames", 40}});
+    json a = game.Send({{"cmd", "stats"}, {"frames", 10}});
+    EXPECT_EQ(a["frames"], 10);
+    EXPECT_EQ(a["window"], false);
+    EXPECT_GT(a["frame_ms"]["mean"].get<double>(), 0);
+    EXPECT_GE(a["frame_ms"]["p99"].get<double>(), a["frame_ms"]["mean"].get<double>());
+    EXPECT_GE(a["frame_ms"]["max"].get<double>(), a["frame_ms"]["p99"].get<double>());
+    EXPECT_GE(game.Send({{"cmd", "stats"}})["frames"].get<int>(), 40);
 }
