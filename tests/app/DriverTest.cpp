@@ -49,6 +49,13 @@ TEST(Driver, BadInputGetsAClearErrorAndTheGameGoesOn) {
         {R"({"cmd":"pause","paused":"yes"})", "\"paused\" must be true or false"},
         {R"({"cmd":"log","since":-3})", "\"since\" must be a whole number"},
         {R"({"cmd":"stats","frames":0})", "\"frames\" must be a whole number of at least 1"},
+        {R"({"cmd":"dialog","answer":"yes"})", "no dialog is open"},
+        {R"({"cmd":"dialog","answer":"maybe"})", "\"answer\" must be \"yes\" or \"no\""},
+        {R"({"cmd":"device","installed":"com.whatsapp"})", "\"installed\" must be a list of package names"},
+        {R"({"cmd":"device","installed":[1]})", "\"installed\" must hold texts only"},
+        {R"({"cmd":"native","since":-1})", "\"since\" must be a call number"},
+        {R"({"cmd":"native","send":7})", "\"send\" must be a text"},
+        {R"({"cmd":"native","arch":false})", "\"arch\" must be a text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
