@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Refs.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -49,10 +50,17 @@ engine::Text& Label(engine::World& world, engine::GameObject& parent, int fontSi
     return text;
 }
 
+// A press clicks like every button of the game, then acts. The sound plays on the overlay's root, which
+// stays live when the pressed window closes.
 engine::Text& AddButton(engine::World& world, engine::GameObject& parent, const char* name,
                         engine::Vector2 position, std::function<void()> onClick) {
     engine::GameObject& go = Panel(world, &parent, name, position, {220, 70}, {0.16f, 0.45f, 0.85f, 1});
-    go.AddComponent<engine::Button>().AddListener(std::move(onClick));
+    engine::Ref<engine::AudioSource> click =
+        world.Find("/NativeOverlay")->GetComponent<engine::AudioSource>();
+    go.AddComponent<engine::Button>().AddListener([click, onClick = std::move(onClick)] {
+        if (engine::AudioSource* sound = click.Get()) sound->Play();
+        onClick();
+    });
     return Label(world, go, 28, {1, 1, 1, 1});
 }
 
@@ -79,6 +87,9 @@ void NativePluginStandIn::DrawOverlay() {
         auto& scaler = root.AddComponent<engine::CanvasScaler>();
         scaler.referenceResolution = {1280, 720};
         root.AddComponent<engine::RectTransform>();
+        auto& click = root.AddComponent<engine::AudioSource>();
+        click.playOnAwake = false;
+        click.clip = engine::AssetRef{"clip:BUTTON"};
         o.root = &root;
 
         // The web view: the loaded page's address and the actions such a page offers.

@@ -16,6 +16,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/ui/RectTransform.h"
@@ -48,6 +50,7 @@ TEST(NativeWindow, EscapeOpensTheExitDialogAndItsNoButtonPressedByPointerResumes
     Time::Reset();
     const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
     ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
+    AudioClipLibrary::SetRoot(assets);
     Registry registry;
     RegisterEngineComponents(registry);
     services::RegisterServices(registry);
@@ -109,7 +112,10 @@ TEST(NativeWindow, EscapeOpensTheExitDialogAndItsNoButtonPressedByPointerResumes
     hr_test::PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
     frames(1);
     hr_test::PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
-    frames(2);  // the answer reaches the game a frame after the press
+    frames(1);
+    EXPECT_TRUE(world.FindByPath("/NativeOverlay")->GetComponent<AudioSource>()->isPlaying())
+        << "a press clicks";
+    frames(1);  // the answer reaches the game a frame after the press
     EXPECT_FALSE(plugin.Dialog().has_value());
     EXPECT_EQ(Time::timeScale, 1.0f);
 
