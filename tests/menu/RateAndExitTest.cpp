@@ -196,6 +196,23 @@ struct ExitWorld : MenuWorld {
 
 }  // namespace
 
+TEST(RatePopUp_Velmora, TheBackKeyClosesTheOpenRatePageAsLaterDoes) {
+    RateWorld w;
+    GameObject& b = w.Make("PluginManager");
+    auto& bridge = b.AddComponent<services::VelmoraLibHandler_Velmora>();
+    auto& stack = b.AddComponent<services::StackManager>();
+    w.handler->ShowRatePopUp(3);
+    ASSERT_TRUE(w.pageObj->activeSelf());
+    ASSERT_EQ(stack.pages.size(), 1u);
+    bridge.OnBackButton();
+    EXPECT_FALSE(w.pageObj->activeSelf());
+    EXPECT_TRUE(stack.pages.empty());
+    EXPECT_FALSE(w.data->GameData->isRated);  // closing is "later": not rated
+    w.handler->ShowRatePopUp(3);
+    w.page->ThankYouButtonClicked(w.pageObj);  // closed by its own button: its entry goes too
+    EXPECT_TRUE(stack.pages.empty());
+}
+
 TEST(ExitGamePage, OpenCloseReopenLeavesTheStackAsBefore) {
     ExitWorld w;
     EXPECT_EQ(w.stack->pages.size(), 1u);  // opened with the scene

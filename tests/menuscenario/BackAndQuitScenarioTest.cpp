@@ -1,5 +1,6 @@
-// Every way of leaving the game writes the player's record before the program ends: a change made just
-// before the quit is in GameData.dat when the program is gone. A kill leaves the file as it was.
+// The back key and every way of leaving the game, through the real program. Each quit writes the
+// player's record before the program ends: a change made just before the quit is in GameData.dat when
+// the program is gone. A kill leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -129,4 +130,36 @@ TEST(QuitScenario, AChangeJustBeforeEachKindOfQuitIsOnDiskAfterIt) {
         }
         std::filesystem::remove_all(dir);
     }
+}
+
+TEST(BackKeyScenario, ThePageOnTopClosesFirstThenTheExitDialogOpensAndNoStays) {
+    char tmpl[] = "/tmp/hr_back_XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    {
+        GameRun run(dir);
+        run.BootToMenu();
+        auto exitPageOpen = [&] {
+            return run.Ok({{"cmd", "find"}, {"path", "/Canvas/ExitPage_UI"}})["objects"][0]["active"]
+                .get<bool>();
+        };
+        run.Ok({{"cmd", "click"}, {"path", "/Canvas/Menu_UI/Btn_Exit"}});
+        run.Step();
+        ASSERT_TRUE(exitPageOpen());
+        run.Ok({{"cmd", "back"}});
+        run.Step();
+        EXPECT_FALSE(exitPageOpen()) << "the page on top closes";
+        EXPECT_TRUE(run.Ok({{"cmd", "dialog"}})["dialog"].is_null()) << "and nothing else happens";
+        for (int round = 0; round < 2; ++round) {  // the dialog comes back after "No"
+            run.Ok({{"cmd", "back"}});
+            run.Step();
+            json dialog = run.Ok({{"cmd", "dialog"}, {"answer", "no"}})["dialog"];
+            ASSERT_TRUE(dialog.is_object());
+            EXPECT_EQ(dialog["message"], "Do you want to exit");
+            run.Step();
+            EXPECT_TRUE(run.Ok({{"cmd", "dialog"}})["dialog"].is_null());
+        }
+        EXPECT_EQ(run.Ok({{"cmd", "scene"}})["scene"], "MenuScene");
+        run.Ok({{"cmd", "quit"}});
+    }
+    std::filesystem::remove_all(dir);
 }
