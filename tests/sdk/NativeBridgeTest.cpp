@@ -6,6 +6,9 @@
 
 #include "SdkFixture.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "platform/NativePluginStandIn.h"
 #include "services/StackManager.h"
@@ -468,4 +471,23 @@ TEST(NativeStandIn, ACallOfTheWrongShapeIsAnErrorAndDoesNothing) {
     EXPECT_TRUE(rig.plugin->Toasts().empty());
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 3u);
     EXPECT_FALSE(rig.plugin->AnswerDialog(true).ok());  // no dialog open
+}
+
+TEST(NativeStandIn, TheDialogsButtonsClickAndAnswer) {
+    BridgeRig rig;
+    engine::AudioClipLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    rig.bridge->nativeDialogType = NativeDialogType::EXITPAGE;
+    engine::Time::timeScale = 0;
+    rig.plugin->Call(rig.bridge->nativeFunctionalities, "showAlertDialog",
+                     {std::string("t"), std::string("m"), std::string("Yes"), std::string("No"), false});
+    rig.tw_.Step();  // drawn
+    engine::GameObject* no = rig.tw_.world().FindByPath("/NativeOverlay/Dialog/Box/No");
+    ASSERT_NE(no, nullptr);
+    ASSERT_TRUE(no->activeInHierarchy());
+    ASSERT_TRUE(no->GetComponent<engine::Button>()->Click());
+    EXPECT_TRUE(
+        rig.tw_.world().FindByPath("/NativeOverlay")->GetComponent<engine::AudioSource>()->isPlaying());
+    rig.tw_.Step();
+    EXPECT_FALSE(no->activeInHierarchy());
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
