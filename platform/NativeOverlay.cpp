@@ -2,6 +2,7 @@
 // the toast at the bottom, the loading indicator in the middle, the alert dialog and the web view.
 #include "engine/GameObject.h"
 #include "engine/Refs.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -127,7 +128,9 @@ void NativePluginStandIn::DrawOverlay() {
     const bool toastShown = !toasts_.empty() && toasts_.front().shownAt >= 0;
     if (toastShown) o.toastText->SetText(toasts_.front().text);
     o.toast->SetActive(toastShown);
-    if (loading_) o.loadingText->SetText(loading_->first + "\n" + loading_->second);
+    // The dots move on the device's clock, so a long wait shows that something is still going on.
+    const int dots = 1 + static_cast<int>(engine::Time::unscaledTime * 3) % 3;
+    if (loading_) o.loadingText->SetText(loading_->first + "\n" + loading_->second + std::string(dots, '.'));
     o.loading->SetActive(loading_.has_value());
     if (dialog_) {
         o.title->SetText(dialog_->title);
