@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
 #include "platform/NativePluginStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
@@ -490,4 +491,22 @@ TEST(NativeStandIn, TheDialogsButtonsClickAndAnswer) {
     rig.tw_.Step();
     EXPECT_FALSE(no->activeInHierarchy());
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
+
+TEST(NativeStandIn, AWebViewWithoutAPageSaysSoAndOffersItsActions) {
+    BridgeRig rig;
+    rig.bridge->ShowWebView();
+    rig.tw_.Step();
+    auto text = [&](const char* path) {
+        engine::GameObject* go = rig.tw_.world().FindByPath(path);
+        return go ? go->GetComponent<engine::Text>()->text : std::string("<missing>");
+    };
+    EXPECT_EQ(text("/NativeOverlay/WebView/Text"), "No page loaded");
+    for (const char* action :
+         {"/NativeOverlay/WebView/Stay", "/NativeOverlay/WebView/RateIt", "/NativeOverlay/WebView/Quit"})
+        EXPECT_TRUE(rig.tw_.world().FindByPath(action)->activeInHierarchy()) << action;
+    rig.f.config->CommonData.ExitPage.Landscape_Link = "https://exit.herorider.example/land.html";
+    rig.bridge->LoadWebView();
+    rig.tw_.Step();
+    EXPECT_EQ(text("/NativeOverlay/WebView/Text"), "https://exit.herorider.example/land.html");
 }
