@@ -51,6 +51,31 @@ Result<DateTime> ParseClock(std::string text) {
     return DeviceClock::ParseLocal(text);
 }
 
+// A class as the driver shows it: its own and inherited fields and operations, and the statics kept
+// under its name ("GameManager.Instance").
+Json DescribeClass(const Registry& registry, const ClassInfo& info) {
+    Json fields = Json::array(), operations = Json::array(), statics = Json::array();
+    for (const ClassInfo* c = &info; c; c = c->base) {
+        for (const FieldInfo& f : c->fields)
+            fields.push_back({{"name", f.name}, {"type", f.typeName}, {"class", c->name}});
+        for (const OperationInfo& o : c->operations) {
+            Json args = Json::array();
+            for (ArgKind k : o.args) args.push_back(ArgKindName(k));
+            Json op = {{"name", o.name}, {"args", args}, {"class", c->name}};
+            if (o.result != ArgKind::None) op["result"] = ArgKindName(o.result);
+            operations.push_back(std::move(op));
+        }
+    }
+    const std::string prefix = info.name + ".";
+    for (const StaticFieldInfo* s : registry.Statics())
+        if (s->name.rfind(prefix, 0) == 0)
+            statics.push_back(
+                {{"name", s->name}, {"type", s->typeName}, {"value", s->get()}, {"writable", bool(s->set)}});
+    Json out = {{"class", info.name}, {"fields", fields}, {"operations", operations}, {"statics", statics}};
+    if (info.base) out["base"] = info.base->name;
+    return out;
+}
+
 }  // namespace
 
 Driver::Driver(World& world, SceneManager& scenes, float frameSeconds)
@@ -232,6 +257,7 @@ void Driver::AddEngineCommands() {
                        if (!name) return Error{name.error()};
                        const StaticFieldInfo* s = world_.registry().FindStatic(*name);
                        if (!s) return Fail("no static field " + *name);
+                       if (!s->set) return Fail(*name + " is read only");
                        if (auto done = s->set(r["value"], ctx); !done)
                            return Fail(*name + ": " + done.error());
                        return Json{{"value", s->get()}};
@@ -244,24 +270,59 @@ void Driver::AddEngineCommands() {
                    return Json{{"value", (*f)->get(*c)}};
                });
 
-    AddCommand("call", "{path, component, method, arg?}: runs a registered operation",
+    AddCommand(
+        "call",
+        "{path, component, method, arg? | args?:[...]}: runs a registered operation, answers its value",
+        [this](const Json& r) -> Result<Json> {
+            auto go = ObjectAt(r);
+            if (!go) return Error{go.error()};
+            auto cname = StringArg(r, "component");
+            if (!cname) return Error{cname.error()};
+            Component* c = (*go)->GetComponent(*cname);
+            if (!c) return Fail((*go)->Path() + " has no component " + *cname);
+            auto method = StringArg(r, "method");
+            if (!method) return Error{method.error()};
+            if (r.contains("arg") && r.contains("args")) return Fail("give \"arg\" or \"args\", not both");
+            // "arg" is the one-argument form of "args".
+            Json args = r.contains("args")  ? r["args"]
+                        : r.contains("arg") ? Json::array({r["arg"]})
+                                            : Json::array();
+            FieldContext ctx;
+            ctx.findObject = [this](const std::string& path) { return world_.FindByPath(path); };
+            std::vector<Arg> values;
+            Resolution res = c->classInfo()->ResolveJson(*method, args, ctx, values);
+            if (!res.op) {
+                if (res.status == Resolution::Status::Missing)
+                    return Fail(*cname + " has no operation " + *method);
+                Json overloads = Json::array();
+                for (const OperationInfo* o : c->classInfo()->Overloads(*method))
+                    overloads.push_back(o->Signature());
+                return Fail(res.error + "; takes " + overloads.dump());
+            }
+            auto value = res.op->invoke(*c, values);
+            if (!value) return Fail(*cname + "." + res.op->Signature() + ": " + value.error());
+            return Json{{"value", ArgToJson(*value)}};
+        });
+
+    AddCommand("describe", "{class} or {path, component}: fields, operations with argument kinds, statics",
                [this](const Json& r) -> Result<Json> {
-                   auto go = ObjectAt(r);
-                   if (!go) return Error{go.error()};
-                   auto cname = StringArg(r, "component");
-                   if (!cname) return Error{cname.error()};
-                   Component* c = (*go)->GetComponent(*cname);
-                   if (!c) return Fail((*go)->Path() + " has no component " + *cname);
-                   auto method = StringArg(r, "method");
-                   if (!method) return Error{method.error()};
-                   const OperationInfo* op = c->classInfo()->FindOperation(*method);
-                   if (!op) return Fail(*cname + " has no operation " + *method);
-                   if (op->arg != ArgKind::None && !r.contains("arg"))
-                       return Fail(*method + " takes a " + ArgKindName(op->arg) + " \"arg\"");
-                   auto arg = ArgFromJson(op->arg, r.contains("arg") ? r["arg"] : Json(), FieldContext{});
-                   if (!arg) return Fail(*method + ": arg: " + arg.error());
-                   op->call(*c, *arg);
-                   return Json::object();
+                   std::string name;
+                   if (r.contains("class")) {
+                       auto n = StringArg(r, "class");
+                       if (!n) return Error{n.error()};
+                       name = *n;
+                   } else {
+                       auto go = ObjectAt(r);
+                       if (!go) return Error{go.error()};
+                       auto cname = StringArg(r, "component");
+                       if (!cname) return Error{cname.error()};
+                       Component* c = (*go)->GetComponent(*cname);
+                       if (!c) return Fail((*go)->Path() + " has no component " + *cname);
+                       name = c->ClassName();
+                   }
+                   const ClassInfo* info = world_.registry().Find(name);
+                   if (!info) return Fail("no class " + name);
+                   return DescribeClass(world_.registry(), *info);
                });
 
     AddCommand("click", "{path}: presses a button as a player would", [this](const Json& r) -> Result<Json> {

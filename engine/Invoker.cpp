@@ -12,12 +12,15 @@ namespace engine {
 const OperationInfo* Invoker::Lookup(Handle target, std::string_view operation) const {
     Component* c = ResolveComponent(target);
     if (!c || !c->classInfo()) return nullptr;
-    return c->classInfo()->FindOperation(operation);
+    return c->classInfo()->FindOperation(operation, std::span<const ArgKind>());
 }
 
 bool Invoker::Invoke(Component& target, std::string_view operation, double delay, double repeat) {
-    const OperationInfo* op = target.classInfo() ? target.classInfo()->FindOperation(operation) : nullptr;
-    if (!op || op->arg != ArgKind::None) {
+    // Delayed calls take no argument: the overload without one.
+    const OperationInfo* op = target.classInfo()
+                                  ? target.classInfo()->FindOperation(operation, std::span<const ArgKind>())
+                                  : nullptr;
+    if (!op) {
         Log::Error() << "Trying to Invoke method: " << target.ClassName() << "." << operation
                      << " couldn't be called.";
         return false;

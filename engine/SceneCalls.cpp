@@ -14,28 +14,16 @@ engine::FieldContext Context(World& world) {
     return ctx;
 }
 
-bool KindMatches(ArgKind kind, const Arg& arg) {
-    switch (kind) {
-        case engine::ArgKind::None:
-            return std::holds_alternative<std::monostate>(arg);
-        case engine::ArgKind::Int:
-            return std::holds_alternative<int>(arg);
-        case engine::ArgKind::Float:
-            return std::holds_alternative<float>(arg);
-        case engine::ArgKind::Bool:
-            return std::holds_alternative<bool>(arg);
-        case engine::ArgKind::String:
-            return std::holds_alternative<std::string>(arg);
-        case engine::ArgKind::Object:
-            return std::holds_alternative<engine::ObjectRef>(arg);
-    }
-    return false;
+// No argument for a monostate, otherwise the one given.
+std::span<const Arg> OneOrNone(const Arg& arg) {
+    return std::holds_alternative<std::monostate>(arg) ? std::span<const Arg>()
+                                                       : std::span<const Arg>(&arg, 1);
 }
 
 }  // namespace
 
 bool SceneCalls::Accepts(const OperationInfo& op, const Arg& arg) {
-    return KindMatches(op.arg, arg);
+    return op.Fit(OneOrNone(arg)) >= 0;
 }
 
 Component* SceneCalls::FindAny(std::string_view className) {
@@ -70,16 +58,16 @@ Component* SceneCalls::FindLive(std::string_view className, std::string_view ins
 }
 
 bool SceneCalls::Call(Component* c, std::string_view operation, const engine::Arg& arg) {
+    return CallWith(c, operation, OneOrNone(arg));
+}
+
+bool SceneCalls::CallWith(Component* c, std::string_view operation, std::span<const engine::Arg> args) {
     if (!c || !c->classInfo()) return false;
-    const engine::OperationInfo* op = c->classInfo()->FindOperation(operation);
-    if (!op) return false;
-    if (!KindMatches(op->arg, arg)) {
-        Log::Error("scene") << c->ClassName() << "." << operation << " takes " << engine::ArgKindName(op->arg)
-                            << "; not called";
-        return false;
-    }
-    op->call(*c, arg);
-    return true;
+    return CallOperation(*c, operation, args).ok();  // logs a missing operation or arguments that do not fit
+}
+
+bool SceneCalls::CallWith(Component* c, std::string_view operation, std::initializer_list<engine::Arg> args) {
+    return CallWith(c, operation, std::span<const engine::Arg>(args.begin(), args.size()));
 }
 
 bool SceneCalls::Call(GameObject* go, std::string_view className, std::string_view operation,
@@ -130,6 +118,10 @@ bool SceneCalls::WriteStatic(std::string_view name, const Json& value) {
     if (!world) return false;
     const engine::StaticFieldInfo* s = world->registry().FindStatic(name);
     if (!s) return false;
+    if (!s->set) {
+        Log::Error("scene") << name << " is read only";
+        return false;
+    }
     engine::FieldContext ctx = Context(*world);
     if (auto r = s->set(value, ctx); !r) {
         Log::Error("scene") << name << ": " << r.error();

@@ -1,9 +1,12 @@
 #pragma once
 // Reaching components of other modules by their registered class and operation names, so that a
 // module compiles without their headers and picks them up as soon as they are registered. Every call
-// is an existence check: when the object, the component, the operation or the field is not there, it
-// does nothing and answers false (or null).
+// is an existence check: when the object, the component or the field is not there, it does nothing
+// and answers false (or null). An operation missing on a component that is there is a wiring fault:
+// one error line per class and operation in a run.
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/Registry.h"
@@ -24,11 +27,15 @@ public:
     // Whether the operation takes an argument of this kind (none for a monostate).
     static bool Accepts(const engine::OperationInfo& op, const engine::Arg& arg);
 
-    // Calls the named operation with no argument or one of the kind it declares. An argument of the
-    // wrong kind is an error line and no call.
+    // Calls the named operation with no argument or one, picking the overload that takes it. Arguments
+    // no overload takes are an error line and no call.
     static bool Call(engine::Component* c, std::string_view operation, const engine::Arg& arg = {});
     static bool Call(engine::GameObject* go, std::string_view className, std::string_view operation,
                      const engine::Arg& arg = {});
+    // The same with any number of arguments.
+    static bool CallWith(engine::Component* c, std::string_view operation, std::span<const engine::Arg> args);
+    static bool CallWith(engine::Component* c, std::string_view operation,
+                         std::initializer_list<engine::Arg> args);
     static bool CallLive(std::string_view className, std::string_view operation, const engine::Arg& arg = {});
 
     // Writes a registered field as its document value; an error line when the value does not fit.

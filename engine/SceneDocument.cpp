@@ -58,6 +58,23 @@ Result<void> ReadTransform(const json& t, GameObject& go, const std::string& whe
     return Ok();
 }
 
+// Writes one field. References in it resolve after the whole document is built; their errors get the
+// same "path: Class.field:" head as the field's own, so a misspelt reference names where it is.
+Result<void> SetFieldAt(const FieldInfo& field, Component& c, const json& value, FieldContext& ctx,
+                        const std::string& head) {
+    const std::size_t before = ctx.deferred ? ctx.deferred->size() : 0;
+    if (auto r = field.set(c, value, ctx); !r) return Fail(head + r.error());
+    if (ctx.deferred)
+        for (std::size_t i = before; i < ctx.deferred->size(); ++i) {
+            auto inner = std::move((*ctx.deferred)[i]);
+            (*ctx.deferred)[i] = [inner = std::move(inner), head]() -> Result<void> {
+                if (auto r = inner(); !r) return Fail(head + r.error());
+                return Ok();
+            };
+        }
+    return Ok();
+}
+
 Result<void> ReadComponentFields(const json& fields, Component& c, FieldContext& ctx,
                                  const std::string& where, bool allowType) {
     const ClassInfo* info = c.classInfo();
@@ -71,8 +88,9 @@ Result<void> ReadComponentFields(const json& fields, Component& c, FieldContext&
             for (auto f = it->begin(); f != it->end(); ++f) {
                 const FieldInfo* field = info->FindField(f.key());
                 if (!field) return Fail(where + ": " + info->name + "." + f.key() + ": unknown field");
-                if (auto r = field->set(c, *f, ctx); !r)
-                    return Fail(where + ": " + info->name + "." + f.key() + ": " + r.error());
+                if (auto r = SetFieldAt(*field, c, *f, ctx, where + ": " + info->name + "." + f.key() + ": ");
+                    !r)
+                    return r;
             }
             continue;
         }
@@ -86,8 +104,7 @@ Result<void> ReadComponentFields(const json& fields, Component& c, FieldContext&
         }
         const FieldInfo* f = info->FindField(key);
         if (!f) return Fail(where + ": " + info->name + "." + key + ": unknown field");
-        if (auto r = f->set(c, *it, ctx); !r)
-            return Fail(where + ": " + info->name + "." + key + ": " + r.error());
+        if (auto r = SetFieldAt(*f, c, *it, ctx, where + ": " + info->name + "." + key + ": "); !r) return r;
     }
     return Ok();
 }

@@ -87,9 +87,10 @@ TweenBuilder& TweenBuilder::OnUpdate(std::string_view operation) {
     auto* d = sys_->Find(id_);
     if (!d) return *this;
     Component* owner = ResolveComponent(d->owner);
+    static constexpr ArgKind kStep[] = {ArgKind::Float};
     const OperationInfo* op =
-        owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation) : nullptr;
-    if (!op || op->arg != ArgKind::Float) {
+        owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation, kStep) : nullptr;
+    if (!op) {
         Log::Error("tween") << (owner ? owner->ClassName() : std::string("?")) << " has no operation "
                             << operation << "(float) for a tween step";
         return *this;
@@ -124,9 +125,10 @@ TweenBuilder& TweenBuilder::OnComplete(std::string_view operation) {
     auto* d = sys_->Find(id_);
     if (!d) return *this;
     Component* owner = ResolveComponent(d->owner);
-    const OperationInfo* op =
-        owner && owner->classInfo() ? owner->classInfo()->FindOperation(operation) : nullptr;
-    if (!op || op->arg != ArgKind::None) {
+    const OperationInfo* op = owner && owner->classInfo()
+                                  ? owner->classInfo()->FindOperation(operation, std::span<const ArgKind>())
+                                  : nullptr;
+    if (!op) {
         Log::Error("tween") << (owner ? owner->ClassName() : std::string("?")) << " has no operation "
                             << operation << "() for a tween's end";
         return *this;
@@ -202,6 +204,45 @@ TweenBuilder TweenSystem::Value(Component& owner, float from, float to, float du
     d.from[0] = from;
     d.to[0] = to;
     return Add(h, d);
+}
+
+template <typename V>
+TweenBuilder TweenSystem::FieldTween(Component& owner, std::string_view field, V to, float duration) {
+    const FieldInfo* f = owner.classInfo() ? owner.classInfo()->FindField(field) : nullptr;
+    V from{};
+    FieldContext ctx;
+    if (!f || f->typeName != FieldCodec<V>::TypeName() || !FieldCodec<V>::Read(f->get(owner), from, ctx)) {
+        Log::Error("tween") << owner.ClassName() << " has no " << FieldCodec<V>::TypeName() << " field "
+                            << field << " to tween";
+        return TweenBuilder(*this, 0);
+    }
+    TweenBuilder b = Value(owner, from, to, duration);
+    // Written through the field's own setter, so a change hook runs; the component is looked up each
+    // step because the tween may outlive it.
+    Handle handle = owner.handle();
+    std::string name(field);
+    b.OnUpdate(std::function<void(V)>([handle, name](V v) {
+        Component* c = ResolveComponent(handle);
+        const FieldInfo* fi = c && c->classInfo() ? c->classInfo()->FindField(name) : nullptr;
+        if (!fi) return;
+        FieldContext none;
+        if (auto r = fi->set(*c, FieldCodec<V>::Write(v), none); !r)
+            Log::Error("tween") << c->ClassName() << "." << name << ": " << r.error();
+    }));
+    return b;
+}
+
+TweenBuilder TweenSystem::Field(Component& owner, std::string_view field, float to, float duration) {
+    return FieldTween(owner, field, to, duration);
+}
+TweenBuilder TweenSystem::Field(Component& owner, std::string_view field, Vector2 to, float duration) {
+    return FieldTween(owner, field, to, duration);
+}
+TweenBuilder TweenSystem::Field(Component& owner, std::string_view field, Vector3 to, float duration) {
+    return FieldTween(owner, field, to, duration);
+}
+TweenBuilder TweenSystem::Field(Component& owner, std::string_view field, Color to, float duration) {
+    return FieldTween(owner, field, to, duration);
 }
 
 TweenBuilder TweenSystem::Value(Component& owner, Vector2 from, Vector2 to, float duration) {

@@ -91,6 +91,13 @@ public:
     TweenBuilder RotateAxis(GameObject& go, int axis, float toDegrees, float duration = 1,
                             Space space = Space::Self);
     TweenBuilder Scale(GameObject& go, Vector3 to, float duration = 1);
+    // A registered float, vector or colour field of the component, from its value now to `to`; any
+    // such field tweens without a setter operation. A field that is missing or of another type is an
+    // error line and a tween that does nothing (its builder calls are ignored).
+    TweenBuilder Field(Component& owner, std::string_view field, float to, float duration = 1);
+    TweenBuilder Field(Component& owner, std::string_view field, Vector2 to, float duration = 1);
+    TweenBuilder Field(Component& owner, std::string_view field, Vector3 to, float duration = 1);
+    TweenBuilder Field(Component& owner, std::string_view field, Color to, float duration = 1);
     // A value applied to something the object owns (a widget's position or alpha, a source's volume).
     TweenBuilder Property(GameObject& go, float from, float to, float duration,
                           std::function<void(float)> apply);
@@ -110,6 +117,8 @@ public:
 
 private:
     friend class TweenBuilder;
+    template <typename V>
+    TweenBuilder FieldTween(Component& owner, std::string_view field, V to, float duration);
     // The fields every step reads live packed together; the rest of a tween sits beside them at the
     // same index, so a step over thousands of running value tweens streams through little memory.
     enum Flags : std::uint8_t { kDead = 1, kStarted = 2, kForward = 4, kIgnoreTimeScale = 8, kSimple = 16 };

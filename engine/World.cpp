@@ -175,7 +175,7 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
             }
         }
         if (!now) tweens_.OnObjectGone(go.handle());
-        if (onActiveChanged) onActiveChanged(go, now);
+        onActiveChanged(go, now);
     }
     std::vector<Transform*> children = go.transform_.children_;
     for (Transform* t : children) RefreshActive(t->gameObject(), go.activeInHierarchy_);
@@ -198,7 +198,7 @@ void World::OnParentChanged(GameObject& go) {
 }
 
 void World::OnLayerChanged(GameObject& go) {
-    if (onLayerChanged) onLayerChanged(go);
+    onLayerChanged(go);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -243,7 +243,7 @@ void World::ProcessDestroys() {
 void World::DestroyTree(GameObject& go) {
     go.destroying_ = true;
     tweens_.OnObjectGone(go.handle());
-    if (onObjectDestroying) onObjectDestroying(go);
+    onObjectDestroying(go);
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.IsBehaviour() && static_cast<Behaviour&>(c).live_) GoDead(static_cast<Behaviour&>(c));

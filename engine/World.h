@@ -21,6 +21,7 @@
 #include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Invoker.h"
+#include "engine/ListenerList.h"
 #include "engine/SlotTable.h"
 #include "engine/Tween.h"
 
@@ -120,9 +121,9 @@ public:
         return ref;
     }
 
-    std::function<void(GameObject&)> onLayerChanged;                // physics listens
-    std::function<void(GameObject&)> onObjectDestroying;            // physics, tweens listen
-    std::function<void(GameObject&, bool active)> onActiveChanged;  // physics listens
+    ListenerList<GameObject&> onLayerChanged;                    // physics listens
+    ListenerList<GameObject&> onObjectDestroying;                // physics, tweens listen
+    ListenerList<GameObject&, bool /*active*/> onActiveChanged;  // physics listens
 
 private:
     // Live behaviours that have a given per-frame hook, in the order they went live. Removal leaves a

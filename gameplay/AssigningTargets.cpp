@@ -53,4 +53,5 @@ void AssigningTargets::Register(Registry& r) {
         .Field("Total_levels", &AssigningTargets::Total_levels)
         .Operation("FirstMission", &AssigningTargets::FirstMission)
         .Operation("ShiftMissionTarget", &AssigningTargets::ShiftMissionTarget);
+    r.Static("AssigningTargets.Instance", &AssigningTargets::Instance);
 }

@@ -156,5 +156,6 @@ void MapControllDummy::Register(Registry& r) {
         .Operation("FindHeroUpdate", &MapControllDummy::FindHeroUpdate)
         .Operation("ShowMissionsinMap", &MapControllDummy::ShowMissionsinMap)
         .Operation("ReAssignMissionRef", &MapControllDummy::ReAssignMissionRef);
+    r.Static("MapControllDummy.Instance", &MapControllDummy::Instance);
     r.Static("MapControllDummy.instPlayerIcon", &MapControllDummy::instPlayerIcon);
 }

@@ -48,4 +48,6 @@ void ProgressBar::Register(Registry& r) {
         .Field("defaultProgressBarPos", &ProgressBar::defaultProgressBarPos)
         .Field("distanceProgressbar", &ProgressBar::distanceProgressbar)
         .Field("C", &ProgressBar::C);
+    // Read only: the bar is found, not assigned.
+    r.Static("ProgressBar.Instance", &ProgressBar::Instance);
 }

@@ -14,9 +14,8 @@ namespace {
 // The facade's analytics page by text, when its SetReachedPage takes one.
 void ReachedPage(const std::string& page) {
     engine::Component* facade = engine::SceneCalls::FindLive("PluginManager");
-    const engine::OperationInfo* op =
-        facade && facade->classInfo() ? facade->classInfo()->FindOperation("SetReachedPage") : nullptr;
-    if (op && op->arg == engine::ArgKind::String)
+    static constexpr engine::ArgKind kText[] = {engine::ArgKind::String};
+    if (facade && facade->classInfo() && facade->classInfo()->FindOperation("SetReachedPage", kText))
         engine::SceneCalls::Call(facade, "SetReachedPage", engine::Arg{page});
 }
 

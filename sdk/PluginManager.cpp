@@ -133,6 +133,7 @@ void PluginManager::Register(engine::Registry& r) {
         .Operation("SetReachedPage",
                    static_cast<void (PluginManager::*)(int)>(&PluginManager::SetReachedPage))
         .Operation("CreateDefaultServerJSON", &PluginManager::CreateDefaultServerJSON);
+    r.Static("PluginManager.Instance", &PluginManager::Instance);
     r.Static("PluginManager.RotationInterstitialAdsPreference",
              &PluginManager::RotationInterstitialAdsPreference);
     r.Static("PluginManager.RotationRewardedAdsPreference", &PluginManager::RotationRewardedAdsPreference);

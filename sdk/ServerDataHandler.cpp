@@ -24,6 +24,7 @@ void ServerDataHandler::Register(engine::Registry& r) {
         .Field("CommomDataFileName", &ServerDataHandler::CommomDataFileName)
         .Field("BaseDataFileName", &ServerDataHandler::BaseDataFileName)
         .Operation("LoadServerData", &ServerDataHandler::LoadServerData);
+    r.Static("ServerDataHandler.Instance", &ServerDataHandler::Instance);
 }
 
 void ServerDataHandler::Awake() {

@@ -13,15 +13,9 @@ engine::Component* FindByClass(std::string_view className) {
 bool CallIfPresent(std::string_view className, std::string_view operation, const engine::Arg& arg) {
     engine::Component* target = FindByClass(className);
     if (!target) return false;
-    const engine::OperationInfo* op = target->classInfo()->FindOperation(operation);
-    if (!op || !engine::SceneCalls::Accepts(*op, arg)) {
-        // The target is there but does not take this call: a wiring fault, not a missing service.
-        engine::Log::Error("PluginManager")
-            << className << " has no operation " << operation << " taking this argument";
-        return false;
-    }
-    op->call(*target, arg);
-    return true;
+    // The target is there: an operation it lacks, or arguments no overload of it takes, is a wiring
+    // fault, not a missing service, and the call logs it.
+    return engine::SceneCalls::Call(target, operation, arg);
 }
 
 bool SetFieldIfPresent(std::string_view className, std::string_view field, const engine::Json& value) {

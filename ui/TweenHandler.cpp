@@ -9,7 +9,6 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "ui/UiArgs.h"
 
 using namespace engine;
 
@@ -238,11 +237,7 @@ void TweenHandler::Register(Registry& r) {
         .Operation("Call_Anim", &TweenHandler::Call_Anim)
         .Operation("Reverse_Anim", &TweenHandler::Reverse_Anim)
         .Operation("Set_InitialPos", &TweenHandler::Set_InitialPos)
-        // Two floats do not fit one argument: by name it takes "x,y" (the tween itself calls it directly).
-        .Callable("MoveToObj", ArgKind::String,
-                  [](TweenHandler& t, const Arg& a) {
-                      if (auto xy = ParsePair(a, "TweenHandler.MoveToObj")) t.MoveToObj(xy->x, xy->y);
-                  })
+        .Operation("MoveToObj", &TweenHandler::MoveToObj)
         .Operation("ChangeVal", &TweenHandler::ChangeVal)
         .Operation("TextFade", &TweenHandler::TextFade)
         .Operation("SpriteFade", &TweenHandler::SpriteFade)

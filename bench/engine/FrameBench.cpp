@@ -49,13 +49,19 @@ void BM_Step64kFloatTweens(benchmark::State& state) {
     auto& target = world.CreateObject("T").AddComponent<Target>();
     std::vector<float> sink(64000);
     for (int i = 0; i < 64000; ++i)
-        world.tweens().Value(target, 0.0f, 1.0f, 1e9f).SetEase(static_cast<Ease>(state.range(0))).OnUpdate([&sink, i](float v) { sink[static_cast<std::size_t>(i)] = v; });
+        world.tweens()
+            .Value(target, 0.0f, 1.0f, 1e9f)
+            .SetEase(static_cast<Ease>(state.range(0)))
+            .OnUpdate([&sink, i](float v) { sink[static_cast<std::size_t>(i)] = v; });
     world.tweens().Step(1.0f / 60, 1.0f / 60);
     for (auto _ : state) world.tweens().Step(1.0f / 60, 1.0f / 60);
     benchmark::DoNotOptimize(sink.data());
     state.counters["tweens"] = static_cast<double>(world.tweens().Count());
 }
-BENCHMARK(BM_Step64kFloatTweens)->Arg(static_cast<int>(Ease::OutExpo))->Arg(static_cast<int>(Ease::Linear))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Step64kFloatTweens)
+    ->Arg(static_cast<int>(Ease::OutExpo))
+    ->Arg(static_cast<int>(Ease::Linear))
+    ->Unit(benchmark::kMillisecond);
 
 // The same tweens calling a registered operation by name each step.
 void BM_Step64kFloatTweensNamedCallback(benchmark::State& state) {
@@ -86,4 +92,33 @@ BENCHMARK(BM_Frame10kPendingInvocations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+namespace {
 
+class Pair : public Behaviour {
+public:
+    float x = 0, y = 0;
+    void MoveTo(float nx, float ny) { x = nx, y = ny; }
+    void MoveTo(int cell) { x = y = static_cast<float>(cell); }
+    static void Register(Registry& r) {
+        r.Class<Pair>("Pair")
+            .Operation("MoveTo", static_cast<void (Pair::*)(float, float)>(&Pair::MoveTo))
+            .Operation("MoveTo", static_cast<void (Pair::*)(int)>(&Pair::MoveTo));
+    }
+};
+
+// One call by name with two arguments: find the overload among two, unpack, run. Goal: 0.2 µs or less.
+void BM_CallByNameTwoArguments(benchmark::State& state) {
+    Registry registry;
+    Pair::Register(registry);
+    World world(registry);
+    Pair& p = world.CreateObject("P").AddComponent<Pair>();
+    const Arg args[] = {Arg{1.5f}, Arg{2}};  // the second widens to float
+    for (auto _ : state) {
+        auto r = CallOperation(p, "MoveTo", args);
+        benchmark::DoNotOptimize(r);
+    }
+    if (p.y != 2.0f) state.SkipWithError("the two-argument overload did not run");
+}
+BENCHMARK(BM_CallByNameTwoArguments)->Unit(benchmark::kNanosecond);
+
+}  // namespace

@@ -45,17 +45,8 @@ PhysicsSystem& InstallPhysics(World& world) {
         else
             s->physics().EndBatch();
     });
-    // The World has one slot per listener; keep whatever another system put there.
-    auto active = std::move(world.onActiveChanged);
-    world.onActiveChanged = [s, active](GameObject& go, bool on) {
-        if (active) active(go, on);
-        s->OnActiveChanged(go, on);
-    };
-    auto layer = std::move(world.onLayerChanged);
-    world.onLayerChanged = [s, layer](GameObject& go) {
-        if (layer) layer(go);
-        s->OnLayerChanged(go);
-    };
+    world.onActiveChanged.Add([s](GameObject& go, bool on) { s->OnActiveChanged(go, on); });
+    world.onLayerChanged.Add([s](GameObject& go) { s->OnLayerChanged(go); });
     return system;
 }
 

@@ -16,6 +16,45 @@ nlohmann::json UiBinding::ToJson() const {
     return j;
 }
 
+namespace {
+
+// The component of `go` that the binding calls and the operation it runs: the overload taking the
+// binding's own argument, or (without one) the one taking none, else the one taking the event's value.
+Result<std::pair<Component*, const OperationInfo*>> PickOperation(const UiBinding& b, Component& c) {
+    const ClassInfo* info = c.classInfo();
+    if (!info) return Fail(c.ClassName() + " is not registered");
+    std::vector<const OperationInfo*> overloads = info->Overloads(b.method);
+    if (overloads.empty()) return Fail(info->name + " has no operation " + b.method);
+    if (!b.arg.is_null()) {
+        std::vector<Arg> args;
+        Resolution res = info->ResolveJson(b.method, nlohmann::json::array({b.arg}), FieldContext{}, args);
+        if (!res.op) return Fail(res.error);
+        return std::pair{&c, res.op};
+    }
+    const OperationInfo* one = nullptr;
+    for (const OperationInfo* o : overloads) {
+        if (o->args.empty()) return std::pair{&c, o};
+        if (o->args.size() == 1 && !one) one = o;
+    }
+    if (!one) return Fail(info->name + "." + b.method + " takes more than one argument");
+    return std::pair{&c, one};
+}
+
+Result<std::pair<Component*, const OperationInfo*>> Resolve(const UiBinding& b, GameObject& go) {
+    if (!b.component.empty()) {
+        Component* c = go.GetComponent(b.component);
+        if (!c) return Fail("no component " + b.component);
+        return PickOperation(b, *c);
+    }
+    for (const auto& c : go.components()) {
+        if (c->IsBeingDestroyed() || !c->classInfo() || !c->classInfo()->FindOperation(b.method)) continue;
+        return PickOperation(b, *c);
+    }
+    return Fail("no component with operation " + b.method);
+}
+
+}  // namespace
+
 Result<void> FieldCodec<UiBinding>::Read(const nlohmann::json& j, UiBinding& b, FieldContext& ctx) {
     if (!j.is_object()) return TypeError("binding {\"target\", \"method\", ...}", j);
     for (const auto& [key, value] : j.items()) {
@@ -40,28 +79,20 @@ Result<void> FieldCodec<UiBinding>::Read(const nlohmann::json& j, UiBinding& b, 
     b.arg = arg != j.end() ? *arg : nlohmann::json(nullptr);
     if (auto r = FieldCodec<ObjectRef>::Read(*target, b.target, ctx); !r)
         return Fail("binding.target: " + r.error());
-    return Ok();
-}
-
-namespace {
-
-// The component of `go` that the binding calls and its operation; an error text when there is none.
-Result<std::pair<Component*, const OperationInfo*>> Resolve(const UiBinding& b, GameObject& go) {
-    if (!b.component.empty()) {
-        Component* c = go.GetComponent(b.component);
-        if (!c) return Fail("no component " + b.component);
-        const OperationInfo* op = c->classInfo() ? c->classInfo()->FindOperation(b.method) : nullptr;
-        if (!op) return Fail(b.component + " has no operation " + b.method);
-        return std::pair{c, op};
+    // The binding is checked as soon as its target is there (after the whole document, in a load), so
+    // a misspelt component or operation, or an argument it does not take, fails the load, not the tap.
+    auto check = [&b]() -> Result<void> {
+        GameObject* go = b.target.Get();
+        if (!go) return Fail("binding.target: " + b.targetPath + " is gone");
+        if (auto r = Resolve(b, *go); !r) return Fail("binding " + b.ToJson().dump() + ": " + r.error());
+        return Ok();
+    };
+    if (ctx.deferred) {
+        ctx.deferred->push_back(check);
+        return Ok();
     }
-    for (const auto& c : go.components()) {
-        if (c->IsBeingDestroyed() || !c->classInfo()) continue;
-        if (const OperationInfo* op = c->classInfo()->FindOperation(b.method)) return std::pair{c.get(), op};
-    }
-    return Fail("no component with operation " + b.method);
+    return check();
 }
-
-}  // namespace
 
 void RunBindings(const std::vector<UiBinding>& bindings, const Component& source, std::string_view event,
                  const nlohmann::json& value) {
@@ -86,7 +117,8 @@ void RunBindings(const std::vector<UiBinding>& bindings, const Component& source
         }
         auto [component, op] = *resolved;
         const nlohmann::json& given = b.arg.is_null() ? value : b.arg;
-        auto arg = ArgFromJson(op->arg, given, FieldContext{});
+        auto arg = ArgFromJson(op->arg, given, FieldContext{},
+                               op->componentTypes.empty() ? nullptr : op->componentTypes[0]);
         if (!arg) {
             fail(std::string("argument for ") + ArgKindName(op->arg) + " operation: " + arg.error());
             continue;

@@ -144,7 +144,7 @@ TEST_F(SceneFixture, BrokenDocumentsFailWithOneLineNamingDocumentPathAndFieldAnd
         {"wrong list element", R"({"objects":[{"name":"A","components":[{"type":"Widget","list":[1,"x"]}]}]})",
          "scenes/MenuScene.json: /A: Widget.list: [1]: expected int, got \"x\""},
         {"dangling path", R"({"objects":[{"name":"A","components":[{"type":"Widget","target":"/A/Missing"}]}]})",
-         "scenes/MenuScene.json: no object at /A/Missing"},
+         "scenes/MenuScene.json: /A: Widget.target: no object at /A/Missing"},
         {"path into the old scene", R"({"objects":[{"name":"A","components":[{"type":"Widget","target":"/Keep"}]}]})",
          "no object at /Keep"},
         {"bad vector", R"({"objects":[{"name":"A","transform":{"position":[1,2]}}]})",

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -113,11 +113,18 @@ TEST(Tween, UnknownCallbackNameLogsOnceAndTheTweenStillRuns) {
 TEST(Tween, PingPongIsSymmetricAndCountsWholeCycles) {
     TweenWorld w(0.01f);
     auto& f = w.Spawn("F").AddComponent<Fader>();
-    w.tweens().Value(f, 0.0f, 1.0f, 1.0f).SetEase(Ease::InOutSine).SetLoop(LoopType::PingPong, 2).OnUpdate("Step").OnComplete("Done");
+    w.tweens()
+        .Value(f, 0.0f, 1.0f, 1.0f)
+        .SetEase(Ease::InOutSine)
+        .SetLoop(LoopType::PingPong, 2)
+        .OnUpdate("Step")
+        .OnComplete("Done");
     w.Advance(4.05);
     ASSERT_GE(f.values.size(), 400u);
     // The way back mirrors the way there: value at t equals value at 2 - t.
-    for (int i = 10; i < 100; i += 10) EXPECT_NEAR(f.values[static_cast<std::size_t>(i - 1)], f.values[static_cast<std::size_t>(199 - i)], 1e-3);
+    for (int i = 10; i < 100; i += 10)
+        EXPECT_NEAR(f.values[static_cast<std::size_t>(i - 1)], f.values[static_cast<std::size_t>(199 - i)],
+                    1e-3);
     EXPECT_EQ(f.completed, 1);
     EXPECT_NEAR(f.values.back(), 0, 1e-4);
 }
@@ -164,7 +171,7 @@ TEST(Tween, SideBySideTweensLeaveTheValueOfTheOneThatEndsLast) {
     TweenWorld w;
     auto& go = w.Spawn("Element");
     go.transform().SetLocalScale({0, 0, 1});
-    w.tweens().Scale(go, {1, 1, 1}, 0.5f);    // entry
+    w.tweens().Scale(go, {1, 1, 1}, 0.5f);                        // entry
     w.tweens().Scale(go, {0, 0, 1}, 0.1f).SetEase(Ease::Linear);  // exit, ends first
     w.Advance(0.6);
     EXPECT_FLOAT_EQ(go.transform().localScale().x, 1);
@@ -193,4 +200,70 @@ TEST(Tween, RotationTurnsTheShortWayRound) {
     w.tweens().RotateAxis(go, 1, 10, 1.0f).SetEase(Ease::Linear);
     w.Advance(0.5);
     EXPECT_NEAR(go.transform().localEulerAngles().y, 0, 0.6);
+}
+
+namespace {
+
+class Glow : public Behaviour {
+public:
+    float alpha = 0;
+    Color tint{0, 0, 0, 1};
+    int level = 0;
+    int changes = 0;
+    void Changed() { ++changes; }
+    static void Register(Registry& r) {
+        r.Class<Glow>("Glow")
+            .Field("alpha", &Glow::alpha, &Glow::Changed)
+            .Field("tint", &Glow::tint)
+            .Field("level", &Glow::level);
+    }
+};
+
+}  // namespace
+
+TEST(FieldTweens, AnyRegisteredFloatOrColourFieldTweensFromItsValueNow) {
+    TweenWorld tw;
+    Glow::Register(tw.registry());
+    GameObject& go = tw.Spawn("Glow");
+    Glow& g = go.AddComponent<Glow>();
+    Log::Clear();
+    g.alpha = 0.25f;
+    tw.tweens().Field(g, "alpha", 1.0f, 1).SetEase(Ease::Linear);
+    tw.tweens().Field(g, "tint", Color{1, 0.5f, 0, 1}, 1).SetEase(Ease::Linear);
+    tw.Advance(0.5);
+    EXPECT_NEAR(g.alpha, 0.625f, 0.02f);  // halfway from where it stood, not from zero
+    EXPECT_NEAR(g.tint.g, 0.25f, 0.02f);
+    EXPECT_GT(g.changes, 0);  // written through the field, so its change hook runs
+    tw.Advance(0.6);
+    EXPECT_FLOAT_EQ(g.alpha, 1.0f);
+    EXPECT_FLOAT_EQ(g.tint.r, 1.0f);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+}
+
+TEST(FieldTweens, AMissingOrNonFloatFieldIsAnErrorAndNothingRuns) {
+    TweenWorld tw;
+    Glow::Register(tw.registry());
+    Glow& g = tw.Spawn("Glow").AddComponent<Glow>();
+    Log::Clear();
+    tw.tweens().Field(g, "alhpa", 1.0f).OnComplete("Done");
+    tw.tweens().Field(g, "level", 5.0f);
+    tw.tweens().Field(g, "tint", Vector3{1, 1, 1});
+    EXPECT_EQ(tw.tweens().Count(), 0u);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 3u);
+    EXPECT_TRUE(Log::Contains("Glow has no float field alhpa to tween"));
+    tw.Advance(1.1);
+    EXPECT_EQ(g.level, 0);
+}
+
+TEST(FieldTweens, ATweenWhoseComponentIsGoneStopsQuietly) {
+    TweenWorld tw;
+    Glow::Register(tw.registry());
+    GameObject& go = tw.Spawn("Glow");
+    Glow& g = go.AddComponent<Glow>();
+    tw.tweens().Field(g, "alpha", 1.0f, 1);
+    tw.Advance(0.2);
+    tw.world().Destroy(&go);
+    Log::Clear();
+    tw.Advance(1);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
 }

@@ -11,7 +11,7 @@ namespace {
 TEST(PhysicsSystemInWorld, InstallsOnceAndKeepsAListenerAlreadyThere) {
     engine::testing::TestWorld tw(0.02f);
     int layerChanges = 0;
-    tw.world().onLayerChanged = [&](GameObject&) { ++layerChanges; };
+    tw.world().onLayerChanged.Add([&](GameObject&) { ++layerChanges; });
     PhysicsSystem& a = InstallPhysics(tw.world());
     EXPECT_EQ(&InstallPhysics(tw.world()), &a);
     EXPECT_EQ(PhysicsSystem::Of(tw.world()), &a);

@@ -82,11 +82,11 @@ TEST_F(WidgetTest, ButtonBindingsPassTheirArgumentsInOrder) {
             R"({"target":"/Canvas/Menu","component":"Recorder","method":"OnBtnClick","arg":"Btn_Play"})"));
 }
 
-TEST_F(WidgetTest, BrokenBindingLogsOneLineAndTheOthersStillRun) {
+TEST_F(WidgetTest, ABindingThatCannotRunIsRefusedWhenWritten) {
     struct Case {
         const char* what;
         const char* binding;
-        const char* logged;
+        const char* error;
     };
     const Case cases[] = {
         {"no such operation", R"({"target": "/Canvas/Menu", "method": "Missing"})",
@@ -94,31 +94,37 @@ TEST_F(WidgetTest, BrokenBindingLogsOneLineAndTheOthersStillRun) {
         {"no such component", R"({"target": "/Canvas/Menu", "component": "MenuHandler", "method": "Bare"})",
          "no component MenuHandler"},
         {"argument of the wrong kind", R"({"target": "/Canvas/Menu", "method": "Count", "arg": "three"})",
-         "expected int"},
+         "Recorder.Count(string): no overload takes these arguments"},
         {"object argument that is not there",
          R"({"target": "/Canvas/Menu", "method": "Pick", "arg": "/Nowhere"})", "no object at /Nowhere"},
-        {"target destroyed", R"({"target": "/Canvas/Doomed", "method": "Bare"})",
-         "target /Canvas/Doomed is gone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameObject& doomed = tw.Spawn("Doomed", &canvas->transform());
-        doomed.AddComponent<Recorder>();
-        GameObject& go = Widget<Button>("Btn_X", *canvas, {0, 0}, {10, 10});
-        auto& button = *go.GetComponent<Button>();
-        auto list = nlohmann::json::array(
-            {nlohmann::json::parse(c.binding), {{"target", "/Canvas/Menu"}, {"method", "Bare"}}});
-        ASSERT_TRUE(Set(button, "onClick", list));
-        tw.world().DestroyImmediate(&doomed);
-        rec->calls.clear();
-        Log::Clear();
-        button.Click();
-        EXPECT_EQ(rec->calls, std::vector<std::string>{"Bare"});
-        EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
-        EXPECT_TRUE(Log::Contains("/Canvas/Btn_X: onClick[0]")) << "names the button and the binding";
-        EXPECT_TRUE(Log::Contains(c.logged));
-        tw.world().DestroyImmediate(&go);
+        auto& button = *Widget<Button>("Btn_X", *canvas, {0, 0}, {10, 10}).GetComponent<Button>();
+        auto r = Set(button, "onClick", nlohmann::json::array({nlohmann::json::parse(c.binding)}));
+        ASSERT_FALSE(r);
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
+        EXPECT_TRUE(button.onClick.empty()) << "the field keeps its value";
+        tw.world().DestroyImmediate(&button.gameObject());
     }
+}
+
+TEST_F(WidgetTest, ABindingWhoseTargetWentAwayLogsOneLineAndTheOthersStillRun) {
+    GameObject& doomed = tw.Spawn("Doomed", &canvas->transform());
+    doomed.AddComponent<Recorder>();
+    GameObject& go = Widget<Button>("Btn_X", *canvas, {0, 0}, {10, 10});
+    auto& button = *go.GetComponent<Button>();
+    auto list = nlohmann::json::array({{{"target", "/Canvas/Doomed"}, {"method", "Bare"}},
+                                       {{"target", "/Canvas/Menu"}, {"method", "Bare"}}});
+    ASSERT_TRUE(Set(button, "onClick", list));
+    tw.world().DestroyImmediate(&doomed);
+    rec->calls.clear();
+    Log::Clear();
+    button.Click();
+    EXPECT_EQ(rec->calls, std::vector<std::string>{"Bare"});
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(Log::Contains("/Canvas/Btn_X: onClick[0]")) << "names the button and the binding";
+    EXPECT_TRUE(Log::Contains("target /Canvas/Doomed is gone"));
 }
 
 TEST_F(WidgetTest, BadBindingDocumentsAreRejected) {

@@ -152,18 +152,21 @@ TEST_F(ElementAnimation, MenuPagePlaysItsPagesEntryWhenItStarts) {
     EXPECT_FLOAT_EQ(At("/TweenPage/SlideLeft").GetComponent<RectTransform>()->anchoredPosition.x, 100);
 }
 
-TEST_F(ElementAnimation, MoveToObjByNameTakesAPairAndRejectsAnythingElse) {
+TEST_F(ElementAnimation, MoveToObjByNameTakesTwoNumbersAndRejectsAnythingElse) {
     Element e = Slide(TweenHandler::e_SlideFrom::Left, {0, 0}, 1, 0);
-    const OperationInfo* op = e.tween->classInfo()->FindOperation("MoveToObj");
-    ASSERT_NE(op, nullptr);
-    op->call(*e.tween, Arg{std::string("12.5, -3")});
+    ASSERT_TRUE(CallOperation(*e.tween, "MoveToObj", {Arg{12.5f}, Arg{-3}}));  // the int widens to float
     EXPECT_EQ(e.rect->anchoredPosition.x, 12.5f);
     EXPECT_EQ(e.rect->anchoredPosition.y, -3);
-    for (const char* bad : {"12", "a,b", "1,2,3", "nan,1", ""}) {
-        op->call(*e.tween, Arg{std::string(bad)});
-        EXPECT_EQ(e.rect->anchoredPosition.x, 12.5f) << bad;
+    const std::vector<std::vector<Arg>> bad = {{Arg{12.5f}},
+                                               {Arg{std::string("12.5,-3")}},
+                                               {Arg{1.0f}, Arg{2.0f}, Arg{3.0f}},
+                                               {Arg{true}, Arg{1.0f}}};
+    for (const auto& args : bad) {
+        EXPECT_FALSE(CallOperation(*e.tween, "MoveToObj", args)) << KindsText(args);
+        EXPECT_EQ(e.rect->anchoredPosition.x, 12.5f) << KindsText(args);
     }
-    EXPECT_EQ(Log::Count(LogLevel::Error), 5u);
+    EXPECT_EQ(Log::Count(LogLevel::Error), bad.size());
+    EXPECT_TRUE(Log::Contains("TweenHandler.MoveToObj(string): no overload takes these arguments"));
 }
 
 namespace {
