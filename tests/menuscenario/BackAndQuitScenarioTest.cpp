@@ -163,3 +163,40 @@ TEST(BackKeyScenario, ThePageOnTopClosesFirstThenTheExitDialogOpensAndNoStays) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(NativeScenario, TheBridgeByNameWithSeveralArgumentsAndResults) {
+    char tmpl[] = "/tmp/hr_native_XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    {
+        GameRun run(dir);
+        run.BootToMenu();
+        auto call = [&](const char* method, json args) {
+            return run.Ok({{"cmd", "call"},
+                           {"path", "/PluginManager"},
+                           {"component", "VelmoraLibHandler_Velmora"},
+                           {"method", method},
+                           {"args", args}});
+        };
+        run.Ok({{"cmd", "device"}, {"installed", {"com.whatsapp"}}});
+        EXPECT_EQ(call("IsGameAlreadyInstalled", {"com.whatsapp"})["value"], true);
+        EXPECT_EQ(call("IsGameAlreadyInstalled", {"com.facebook.katana"})["value"], false);
+
+        const std::size_t next = run.Ok({{"cmd", "native"}})["next"];
+        call("SetLocalNotification", {7, 86400000000LL, "Ride!"});
+        json calls = run.Ok({{"cmd", "native"}, {"since", next}})["calls"];
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0]["method"], "SetNotification");
+        EXPECT_EQ(calls[0]["args"][0], json({{"type", "int32"}, {"value", 7}}));
+        EXPECT_EQ(calls[0]["args"][1], json({{"type", "int64"}, {"value", 86400000000LL}}));
+
+        // The share dialog's "yes" shares through the facade; offline that is the toast.
+        call("ShowAlertDialog", {"Share the game?", "Yes", "No", 1});
+        json dialog = run.Ok({{"cmd", "dialog"}, {"answer", "yes"}})["dialog"];
+        ASSERT_TRUE(dialog.is_object());
+        EXPECT_EQ(dialog["message"], "Share the game?");
+        run.Step();
+        EXPECT_EQ(run.Ok({{"cmd", "native"}})["toasts"], json({"Internet Not Available"}));
+        run.Ok({{"cmd", "quit"}});
+    }
+    std::filesystem::remove_all(dir);
+}
