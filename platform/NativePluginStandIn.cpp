@@ -167,12 +167,16 @@ void NativePluginStandIn::Deliver(const Message& m) {
                                 << "\"";
         return;
     }
+    // As a message to an object: every component there with an operation of that name taking one text.
+    static constexpr engine::ArgKind kText[] = {engine::ArgKind::String};
     bool received = false;
     for (const auto& c : target->components()) {
         const engine::ClassInfo* info = c->classInfo();
-        const engine::OperationInfo* op = info ? info->FindOperation(m.name) : nullptr;
-        if (!op || op->arg != engine::ArgKind::String) continue;
-        op->call(*c, engine::Arg(m.argument));
+        const engine::OperationInfo* op = info ? info->FindOperation(m.name, kText) : nullptr;
+        if (!op) continue;
+        const engine::Arg arg[] = {engine::Arg(m.argument)};
+        if (auto done = op->invoke(*c, arg); !done)
+            engine::Log::Error(kLog) << m.name << ": " << done.error();
         received = true;
     }
     if (!received) engine::Log::Warn(kLog) << "nobody on \"" << callbackObject_ << "\" receives " << m.name;
