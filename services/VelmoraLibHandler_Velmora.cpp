@@ -235,10 +235,11 @@ void VelmoraLibHandler_Velmora::AlertCallback(std::string answer) {
     SdkFacade* facade = SdkFacade::Instance;
     switch (nativeDialogType) {
         case NativeDialogType::EXITPAGE:
+            // "No" gives back the time the dialog froze: 1 in play, still 0 under the pause page.
             if (yes)
                 Quit();
             else
-                engine::Time::timeScale = 1;
+                engine::Time::timeScale = timeScaleBeforeExit_;
             break;
         case NativeDialogType::SHAREPOPUP:
             if (yes && facade) facade->NativeShare(static_cast<int>(NativeShare::COMMON));
@@ -322,6 +323,7 @@ void VelmoraLibHandler_Velmora::OnBackButton() {
         }
     }
     ShowAlertDialog("Do you want to exit", "Yes", "No", NativeDialogType::EXITPAGE);
+    timeScaleBeforeExit_ = engine::Time::timeScale;
     engine::Time::timeScale = 0;
 }
 

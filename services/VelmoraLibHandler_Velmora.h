@@ -82,6 +82,7 @@ private:
     void Call(const std::string& method, const ports::NativeArgs& args = {});
     void ShowTranslatedToast(const std::string& englishKey);
     void Quit();
+    float timeScaleBeforeExit_ = 1;  // what the exit dialog froze
 };
 
 }  // namespace services

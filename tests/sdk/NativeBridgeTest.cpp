@@ -510,3 +510,16 @@ TEST(NativeStandIn, AWebViewWithoutAPageSaysSoAndOffersItsActions) {
     rig.tw_.Step();
     EXPECT_EQ(text("/NativeOverlay/WebView/Text"), "https://exit.herorider.example/land.html");
 }
+
+TEST(NativeBridge, NoOnTheExitDialogGivesBackTheTimeItFroze) {
+    for (float before : {1.0f, 0.0f, 0.5f}) {  // playing, under the pause page, slowed
+        SCOPED_TRACE(before);
+        BridgeRig rig(false);
+        engine::Time::timeScale = before;
+        rig.bridge->OnBackKeyPressed();
+        EXPECT_EQ(engine::Time::timeScale, 0.0f);
+        rig.Answer(false);
+        EXPECT_EQ(engine::Time::timeScale, before);
+        engine::Time::timeScale = 1;
+    }
+}
