@@ -52,8 +52,7 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
         game.Shutdown();
         return 1;
     }
-    auto made = game.MakeDriver();
-    Driver& driver = *made;
+    Driver& driver = game.driver();
 
     // Start-up hands over to the menu by itself; a stuck start-up is an outcome too.
     for (int i = 0; i < 600 && game.scenes().ActiveSceneName() != "MenuScene"; ++i)

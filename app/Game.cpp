@@ -15,8 +15,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/web/WebSystem.h"
-#include "gameplay/FacadeCalls.h"
-#include "sdk/PluginManager.h"
 
 using namespace engine;
 
@@ -58,22 +56,15 @@ Result<void> Game::Start(char** environment) {
     WebSystem::Instance().Configure(web);
 
     RegisterAllComponents(registry_);
-    // The leaderboard post carries two arguments, more than a call by name can; the playing scene hands
-    // it to the facade through this hook.
-    FacadeCalls::pushScoreHook = [](const std::string& id, std::int64_t score) {
-        if (sdk::PluginManager* facade = sdk::PluginManager::Instance)
-            facade->PushScoreToLeaderboard(id, score);
-    };
-    // A rewarded video's callback cannot travel through a call by name either.
-    FacadeCalls::rewardVideoHook = [](FacadeCalls::RewardCallback callback) {
-        if (sdk::PluginManager* facade = sdk::PluginManager::Instance)
-            facade->ShowRewardVideoWithCallback(std::move(callback));
-    };
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
-    InstallStandIns(*world_, nullptr);
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
+    driver_ = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
+    driver_->stepFrame = [this](float dt) { Step(dt); };
+    driver_->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
+    AddStatsCommand(*driver_, stats_);
+    InstallStandIns(*world_, driver_.get());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
@@ -99,13 +90,4 @@ void Game::Shutdown() {
     if (shutDown_ || !world_) return;
     shutDown_ = true;
     Application::Shutdown();
-}
-
-std::unique_ptr<Driver> Game::MakeDriver() {
-    auto driver = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
-    InstallStandIns(*world_, driver.get());
-    driver->stepFrame = [this](float dt) { Step(dt); };
-    AddStatsCommand(*driver, stats_);
-    driver->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
-    return driver;
 }

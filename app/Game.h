@@ -20,8 +20,9 @@ public:
     // Runs one frame of dt seconds (the device clock follows in headless runs).
     void Step(float dt);
     void Shutdown();
-    // A driver on this game: frames through Step, teleports that move rigid bodies too.
-    std::unique_ptr<engine::Driver> MakeDriver();
+    // The game's driver: frames through Step, teleports that move rigid bodies too, and the stand-ins'
+    // commands. Made at start, before the first scene, so that the stand-ins are installed once with it.
+    engine::Driver& driver() { return *driver_; }
 
     engine::World& world() { return *world_; }
     engine::SceneManager& scenes() { return *scenes_; }
@@ -33,6 +34,7 @@ private:
     engine::Registry registry_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::SceneManager> scenes_;
+    std::unique_ptr<engine::Driver> driver_;  // after world_: its commands reach into the world's stand-ins
     bool shutDown_ = false;
     FrameStats stats_;
 };

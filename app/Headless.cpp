@@ -9,7 +9,6 @@
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Time.h"
-#include "platform/StoreApp.h"
 
 using namespace engine;
 
@@ -31,9 +30,7 @@ int RunHeadless(Game& game, bool showProgress) {
 }
 
 int RunDriver(Game& game) {
-    auto made = game.MakeDriver();
-    Driver& driver = *made;
-    platform::AddStoreCommands(driver);
+    Driver& driver = game.driver();
     herorider::AddScreenshotCommand(driver, game.world(), nullptr);
     std::cout << driver.ReadyLine() << std::endl;
     std::string line;

@@ -1,8 +1,16 @@
 #include "app/StandIns.h"
 
+#include "engine/Driver.h"
+#include "engine/World.h"
 #include "platform/NativePluginStandIn.h"
+#include "platform/StoreApp.h"
+#include "sdk/FacadeLink.h"
 
-// One line per port: installs it when absent, adds its commands when a driver is given.
+// One line per port. `driver` is null where nobody steers the run (tests that build a world only).
+// The facade port is the services module's own forwarder, not a stand-in, but it is installed here
+// with the others so that every port of the world is set in one place.
 void InstallStandIns(engine::World& world, engine::Driver* driver) {
+    sdk::FacadeLink::Install(world);
+    platform::StoreApp::Install(world, driver);
     platform::UseNativePlugin(world, driver);
 }

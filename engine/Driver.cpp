@@ -92,6 +92,10 @@ void Driver::AddCommand(std::string name, std::string summary, Handler handler) 
     commands_[std::move(name)] = Command{std::move(summary), std::move(handler)};
 }
 
+void Driver::AddDeviceField(std::string field, std::string summary, DeviceField handler) {
+    deviceFields_[std::move(field)] = Field{std::move(summary), std::move(handler)};
+}
+
 std::string Driver::ReadyLine() const {
     return Json{{"ok", true}, {"ready", true}, {"scene", scenes_.ActiveSceneName()}}.dump();
 }
@@ -444,6 +448,32 @@ void Driver::AddEngineCommands() {
             const char* names[] = {"none", "carrier", "lan"};
             return Json{{"reachable", names[static_cast<int>(Application::InternetReachability())]}};
         });
+
+    AddCommand("device", "what the device has or is set to: each known field sets it; answers every field",
+               [this](const Json& r) -> Result<Json> {
+                   for (const auto& [key, value] : r.items()) {
+                       if (key == "cmd" || key == "id" || deviceFields_.count(key)) continue;
+                       std::string known;
+                       for (const auto& [name, f] : deviceFields_)
+                           known += (known.empty() ? "" : ", ") + name;
+                       return Fail("unknown device field \"" + key +
+                                   "\" (known: " + (known.empty() ? "none" : known) + ")");
+                   }
+                   // Fields are set in name order; the first refused value ends the request.
+                   Json answer = Json::object();
+                   for (const auto& [name, f] : deviceFields_) {
+                       auto it = r.find(name);
+                       if (it == r.end()) continue;
+                       auto set = f.handler(&*it);
+                       if (!set) return Fail(name + ": " + set.error());
+                   }
+                   for (const auto& [name, f] : deviceFields_) {
+                       auto value = f.handler(nullptr);
+                       if (!value) return Fail(name + ": " + value.error());
+                       answer[name] = *value;
+                   }
+                   return answer;
+               });
 
     AddCommand("pause", "{paused}: application pause or resume", [](const Json& r) -> Result<Json> {
         if (!r.contains("paused") || !r["paused"].is_boolean())

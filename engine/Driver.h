@@ -30,6 +30,11 @@ public:
     Driver(World& world, SceneManager& scenes, float frameSeconds);
 
     void AddCommand(std::string name, std::string summary, Handler handler);
+    // A field of the "device" command (what the device has or is set to: installed apps, language...).
+    // The handler gets the request's value to set, or null to read, and answers the field's value. One
+    // "device" request may set several fields; it answers every field.
+    using DeviceField = std::function<Result<Json>(const Json* value)>;
+    void AddDeviceField(std::string field, std::string summary, DeviceField handler);
     // Answers one line of input with one line of output (no newline).
     std::string HandleLine(std::string_view line);
     Json Handle(const Json& request);
@@ -54,6 +59,11 @@ private:
     float dt_;
     bool quit_ = false;
     std::map<std::string, Command, std::less<>> commands_;
+    struct Field {
+        std::string summary;
+        DeviceField handler;
+    };
+    std::map<std::string, Field, std::less<>> deviceFields_;
 };
 
 }  // namespace engine

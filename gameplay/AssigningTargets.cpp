@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/MapControllDummy.h"
-#include "gameplay/SharedState.h"
 
 using namespace engine;
 
@@ -19,13 +19,12 @@ void AssigningTargets::OnDestroy() {
 }
 
 const levelsData* AssigningTargets::CurrentLevel() const {
-    auto level = ReadStaticInt(gameObject().world(), "GameManager.PresentLevel");
-    if (!level || *level < 1 || static_cast<std::size_t>(*level) > Total_levels.size()) {
-        Log::Error("map") << gameObject().Path() << ": AssigningTargets has no targets for level "
-                          << (level ? std::to_string(*level) : std::string("(unknown)"));
+    const int level = GameManager::PresentLevel;
+    if (level < 1 || static_cast<std::size_t>(level) > Total_levels.size()) {
+        Log::Error("map") << gameObject().Path() << ": AssigningTargets has no targets for level " << level;
         return nullptr;
     }
-    return &Total_levels[static_cast<std::size_t>(*level - 1)];
+    return &Total_levels[static_cast<std::size_t>(level - 1)];
 }
 
 void AssigningTargets::FirstMission() {

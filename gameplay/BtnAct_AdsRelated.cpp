@@ -1,10 +1,12 @@
 #include "gameplay/BtnAct_AdsRelated.h"
 
 #include "engine/Application.h"
+#include "engine/ByName.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
+#include "engine/SetActive.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -13,22 +15,17 @@
 #include "engine/ui/Canvas.h"
 #include "gameplay/CarUpgradeManager.h"
 #include "gameplay/GameManager.h"
-#include "engine/SceneCalls.h"
 #include "gameplay/StaticVariables.h"
 
 using engine::Log;
 
 namespace {
 
-constexpr const char* kFacade = "PluginManager";
 constexpr int kNativeShareFacebook = 0;  // first target of the share enumeration
 
-void Facade(const char* operation, const engine::Arg& arg = {}) {
-    engine::SceneCalls::CallLive(kFacade, operation, arg);
-}
-
+// A reward's toast comes with the video's outcome, after the button's press: the current world's facade.
 void Toast(const std::string& text) {
-    Facade("ShowToast", engine::Arg{text});
+    FacadeCalls::OfCurrentWorld().ShowToast(text);
 }
 
 // The end pages may have been left with the game paused: time and sound come back before the
@@ -38,13 +35,7 @@ void RestoreTimeAndSound() {
     engine::AudioListener::SetVolume(1);
 }
 
-template <typename T>
-void SetActive(const engine::Ref<T>& r, bool on) {
-    if (T* c = r.Get()) c->gameObject().SetActive(on);
-}
-void SetActive(const engine::ObjectRef& r, bool on) {
-    if (engine::GameObject* go = r.Get()) go->SetActive(on);
-}
+using engine::SetActive;
 
 }  // namespace
 
@@ -64,7 +55,7 @@ void BtnAct_AdsRelated::Btn_Sound() {
 
 void BtnAct_AdsRelated::Home_Pressed() {
     RestoreTimeAndSound();
-    Facade("ShowLevelCompletedInterstitialAd");
+    FacadeCalls::Of(*this).ShowLevelCompletedInterstitialAd();
     if (GameManager* gm = GameManager::Instance.Get()) gm->LoadLoadingPageTo_Game();
     StaticVariables::Is_LoadedFromMenu = true;
 }
@@ -82,7 +73,7 @@ void BtnAct_AdsRelated::Home_Pressed_At_V() {
 
 void BtnAct_AdsRelated::Retry_Pressed() {
     RestoreTimeAndSound();
-    Facade("ShowLevelCompletedInterstitialAd");
+    FacadeCalls::Of(*this).ShowLevelCompletedInterstitialAd();
     if (GameManager* gm = GameManager::Instance.Get()) gm->LoadLoadingPageToGame_FromGame();
     StaticVariables::Is_LoadedFromGame = true;
 }
@@ -92,7 +83,7 @@ void BtnAct_AdsRelated::Next_Pressed() {
     if (GameManager* gm = GameManager::Instance.Get()) gm->LoadLoadingPageTo_Game();
     StaticVariables::Is_LoadedFromGame = true;
     StaticVariables::Is_ShowLevels = true;
-    Facade("ShowLevelCompletedInterstitialAd");
+    FacadeCalls::Of(*this).ShowLevelCompletedInterstitialAd();
 }
 
 // The maker's addresses are settings ("privacy_policy_url", "facebook_page_url").
@@ -105,22 +96,22 @@ void BtnAct_AdsRelated::Call_FBLike() {
 }
 
 void BtnAct_AdsRelated::Call_Authenticate() {
-    Facade("GoogleSignIn");
+    FacadeCalls::Of(*this).GoogleSignIn();
 }
 void BtnAct_AdsRelated::Call_MoreGames() {
-    Facade("MoreGames");
+    FacadeCalls::Of(*this).MoreGames();
 }
 void BtnAct_AdsRelated::Call_FbShare() {
-    Facade("NativeShare", engine::Arg{kNativeShareFacebook});
+    FacadeCalls::Of(*this).NativeShare(kNativeShareFacebook);
 }
 void BtnAct_AdsRelated::Call_AchShow() {
-    Facade("ShowAcheivments");
+    FacadeCalls::Of(*this).ShowAcheivments();
 }
 void BtnAct_AdsRelated::Call_LbShow() {
-    Facade("ShowLeaderboard");
+    FacadeCalls::Of(*this).ShowLeaderboard();
 }
 void BtnAct_AdsRelated::Call_RateGame() {
-    Facade("RateUS");
+    FacadeCalls::Of(*this).RateUS();
 }
 
 void BtnAct_AdsRelated::RunAction(int videotype, bool rewarded) {
@@ -151,7 +142,8 @@ void BtnAct_AdsRelated::RunAction(int videotype, bool rewarded) {
             }
             return;
         case 4:
-            if (engine::SceneCalls::CallLive("CharSelection", "VideoSucces_UnlockHeroes"))
+            // The hero page belongs to the menu module, which builds on this one: reached by name.
+            if (engine::ByName::CallLive("CharSelection", "VideoSucces_UnlockHeroes"))
                 Log::Info() << "unlock heros";
             else
                 Log::Warn("reward") << "hero unlock reward: no hero page in this scene";
@@ -172,8 +164,9 @@ const FacadeCalls::RewardCallback& BtnAct_AdsRelated::ActionOf(int videotype) {
 void BtnAct_AdsRelated::Call_RewardVideo(int videotype) {
     if (videotype == 0) Log::Error() << "_videotype:" << videotype;
     if (videotype < 0 || videotype >= kKinds) return;
-    FacadeCalls::ShowRewardedVideoAd();
-    FacadeCalls::ShowRewardVideoWithCallback(ActionOf(videotype));
+    ports::FacadePort& facade = FacadeCalls::Of(*this);
+    facade.ShowRewardedVideoAd();
+    facade.ShowRewardVideoWithCallback(ActionOf(videotype));
 }
 
 void BtnAct_AdsRelated::Register(engine::Registry& r) {

@@ -5,6 +5,7 @@
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "gameplay/CoinCountUp.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/UnlockString.h"
 #include "gameplay/VideoCountList.h"
@@ -126,15 +127,7 @@ void CarUpgradeManager::SetCoins(int coins) {
 }
 
 void CarUpgradeManager::SetCoinsText() {
-    engine::Ref<CarUpgradeManager> self = this;
-    gameObject()
-        .world()
-        .tweens()
-        .Value(*this, static_cast<float>(tempcoins), static_cast<float>(GetCoins()), 1)
-        .SetEase(engine::Ease::Linear)
-        .OnUpdate([self](float v) {
-            if (CarUpgradeManager* m = self.Get()) m->SetCashValue(static_cast<int>(v));
-        });
+    CountCoinsUp(*this, tempcoins, GetCoins(), &CarUpgradeManager::SetCashValue);
 }
 
 void CarUpgradeManager::SetCashValue(int val) {

@@ -1,9 +1,13 @@
 #pragma once
-// What the playing scene asks of the services facade ("PluginManager"): ads, analytics pages and the
-// games service. All are fire-and-forget; without a facade in the run each call does nothing.
-#include <cstdint>
-#include <functional>
+// What the playing scene asks of the services facade, reached through the world's facade port: ads,
+// analytics pages and the games service, all fire-and-forget.
 #include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "platform/ports/FacadePort.h"
+#include "platform/ports/Port.h"
 
 struct FacadeCalls {
     // Analytics pages of the playing scene (values of the analytics page enumeration).
@@ -11,24 +15,17 @@ struct FacadeCalls {
     static constexpr int kLevel_Completed = 8;
     static constexpr int kLevel_Failed = 9;
 
-    static void RequestInterstitial();
-    static void SetReachedPage(int page);
-    static void ShowLevelFailedInterstitialAd();
-    static void UnlockAchievment(const std::string& id);
-    static void PushScoreToLeaderboard(const std::string& id, std::int64_t score);
+    using RewardCallback = ports::FacadePort::RewardVideoCallback;
 
-    // Registered operations take at most one argument, so the leaderboard post (an id and a 64-bit
-    // score) reaches the facade through this hook, which the program sets when it wires the facade.
-    // Empty: no facade, the post does nothing.
-    static inline std::function<void(const std::string& id, std::int64_t score)> pushScoreHook;
-
-    // A rewarded video's outcome goes to a callback held by the facade, which a call by name cannot
-    // hand over; the program sets this hook to the facade's ShowRewardVideoWithCallback. Empty: no
-    // facade, the callback is dropped and never called.
-    using RewardCallback = std::function<void(bool rewarded)>;
-    static inline std::function<void(RewardCallback)> rewardVideoHook;
-    static void ShowRewardedVideoAd();
-    static void ShowRewardVideoWithCallback(RewardCallback callback);
+    // The facade of the caller's world (its null stand-in, which logs, when none is installed).
+    static ports::FacadePort& Of(const engine::Component& caller) {
+        return ports::Of<ports::FacadePort>(caller.gameObject().world());
+    }
+    // For a step that outlives its caller (a rewarded video's outcome): the current world's facade.
+    static ports::FacadePort& OfCurrentWorld() {
+        engine::World* world = engine::World::Current();
+        return world ? ports::Of<ports::FacadePort>(*world) : ports::FacadePort::Null();
+    }
 
     // Ids of the games service (18 characters each), from the settings "games_leaderboard_coins" and
     // "games_achievement_1" .. "games_achievement_9", with built-in defaults.

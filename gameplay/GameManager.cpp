@@ -2,27 +2,38 @@
 
 #include <string>
 
+#include "engine/ByName.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
+#include "engine/SetActive.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/SmoothFollow.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "gameplay/AssigningTargets.h"
+#include "gameplay/Bike_Trig.h"
+#include "gameplay/CameraFollow.h"
 #include "gameplay/FacadeCalls.h"
-#include "engine/SceneCalls.h"
-#include "gameplay/SceneLoadDisplay.h"
+#include "gameplay/LoadingHandOver.h"
+#include "gameplay/MapControllDummy.h"
+#include "gameplay/ProgressBar.h"
+#include "gameplay/StarsCollectLevelCompCondition.h"
 #include "gameplay/StaticVariables.h"
+#include "gameplay/SuitcaseCollectLevelCompCondition.h"
 #include "gameplay/TimerScript.h"
 #include "gameplay/UnlockString.h"
+#include "ui/PageAnimHandler.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -32,27 +43,7 @@ using engine::Ref;
 
 namespace {
 
-// Names of other modules' components and statics, as they register them.
-constexpr const char* kCameraFollow = "CameraFollow";
-constexpr const char* kSmoothFollow = "SmoothFollow";
-constexpr const char* kCamViewValue = "CameraFollow.camviewvalue";
-constexpr const char* kPassCount = "Bike_Trig.count";
-constexpr const char* kMinimap = "MapControllDummy";
-constexpr const char* kTargets = "AssigningTargets";
-constexpr const char* kStars = "StarsCollectLevelCompCondition";
-constexpr const char* kSuitcases = "SuitcaseCollectLevelCompCondition";
-constexpr const char* kPageAnim = "PageAnimHandler";
-constexpr const char* kMover = "MoveUIBase";
-constexpr const char* kLoadingBar = "ProgressBar";
-
-void SetActive(const ObjectRef& r, bool on) {
-    if (GameObject* go = r.Get()) go->SetActive(on);
-}
-
-template <typename T>
-void SetActive(const Ref<T>& r, bool on) {
-    if (T* c = r.Get()) c->gameObject().SetActive(on);
-}
+using engine::SetActive;
 
 template <typename T>
 void Enable(const Ref<T>& r, bool on) {
@@ -84,7 +75,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
-    FacadeCalls::RequestInterstitial();
+    FacadeCalls::Of(*this).RequestInterstitial();
     StaticVariables::Is_LevelFailed = false;
     StaticVariables::Is_LevelComplete = false;
     StaticVariables::Is_DownLevelsON = false;
@@ -96,7 +87,7 @@ void GameManager::Start() {
     if (engine::AssetRef* sky = At(Skyy, PresentLevel % 2 != 0 ? 0 : 1))
         engine::RenderSettings::skybox = *sky;
     ShowSelectedChar();
-    FacadeCalls::SetReachedPage(FacadeCalls::kGame_Page);
+    FacadeCalls::Of(*this).SetReachedPage(FacadeCalls::kGame_Page);
 }
 
 GameObject* GameManager::ChosenHero() const {
@@ -127,7 +118,7 @@ void GameManager::Spawn_MyPlayer_withBike() {
     Player = bike;
 
     parked->transform().SetLocalScale({0, 0, 0});
-    engine::SceneCalls::SetEnabled(parked, "BoxCollider", false);
+    if (auto* collider = parked->GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
 
     SetActive(VehicleCam, true);
     SetActive(Character, false);
@@ -141,7 +132,7 @@ void GameManager::Spawn_MyPlayer_withBike() {
 
 void GameManager::Show_Controls() {
     SetActive(Conrols_UI, true);
-    engine::SceneCalls::CallLive(kStars, "FindPlayerStartt");
+    if (auto* stars = StarsCollectLevelCompCondition::Instance.Get()) stars->FindPlayerStartt();
 }
 
 void GameManager::Levels_Show() {
@@ -191,7 +182,7 @@ void GameManager::LevelsTimeSettings() {
 void GameManager::ChangeCamAndMapAssign() {
     if (StaticVariables::Is_LevelComplete || StaticVariables::Is_LevelFailed) return;
     UseSmoothFollow(false);
-    engine::SceneCalls::WriteStatic(kCamViewValue, 1);
+    CameraFollow::camviewvalue = 1;
     SetActive(MissionMap, true);
     SetActive(MapView_UI, true);
     ShowInstrutions(PresentLevel);
@@ -223,7 +214,7 @@ void GameManager::MyPlayer_WithOutBike() {
         default:
             break;
     }
-    engine::SceneCalls::CallLive(kMinimap, "FindHeroUpdate");
+    if (MapControllDummy* map = MapControllDummy::Instance) map->FindHeroUpdate();
     SetActive(Player, false);
     SetActive(VehicleCam, false);
     SetActive(Character, true);
@@ -231,26 +222,30 @@ void GameManager::MyPlayer_WithOutBike() {
     SetActive(PlayArea_UI, true);
     for (const ObjectRef& b : MyJoyUI_Buttons) SetActive(b, false);
     for (const ObjectRef& b : MyControlsUI_Buttons) SetActive(b, false);
-    engine::SceneCalls::CallLive(kSuitcases, "FindPlayerStartt");
-    engine::SceneCalls::CallLive(kTargets, "ShiftMissionTarget", engine::Arg{1});
-    engine::SceneCalls::CallLive(kMinimap, "ShowMissionsinMap");
-    engine::SceneCalls::CallLive(kMinimap, "ReAssignMissionRef");
+    if (auto* suitcases = SuitcaseCollectLevelCompCondition::Instance.Get()) suitcases->FindPlayerStartt();
+    if (AssigningTargets* targets = AssigningTargets::Instance) targets->ShiftMissionTarget(1);
+    if (MapControllDummy* map = MapControllDummy::Instance) {
+        map->ShowMissionsinMap();
+        map->ReAssignMissionRef();
+    }
     Log::Info() << "reassigned here";
 }
 
 void GameManager::UseSmoothFollow(bool smooth) {
-    GameObject* cam = VehicleCam ? &VehicleCam->gameObject() : nullptr;
-    engine::SceneCalls::SetEnabled(cam, kSmoothFollow, smooth);
-    engine::SceneCalls::SetEnabled(cam, kCameraFollow, !smooth);
+    engine::Camera* cam = VehicleCam.Get();
+    if (!cam) return;
+    if (auto* follow = cam->GetComponent<engine::SmoothFollow>()) follow->SetEnabled(smooth);
+    if (auto* follow = cam->GetComponent<CameraFollow>()) follow->SetEnabled(!smooth);
 }
 
 void GameManager::SetSmoothValues(float distance, float height, float heightDamping, float rotationDamping) {
-    engine::Component* smooth =
-        engine::SceneCalls::Find(VehicleCam ? &VehicleCam->gameObject() : nullptr, kSmoothFollow);
-    engine::SceneCalls::SetField(smooth, "distance", distance);
-    engine::SceneCalls::SetField(smooth, "height", height);
-    engine::SceneCalls::SetField(smooth, "heightDamping", heightDamping);
-    engine::SceneCalls::SetField(smooth, "rotationDamping", rotationDamping);
+    engine::Camera* cam = VehicleCam.Get();
+    auto* smooth = cam ? cam->GetComponent<engine::SmoothFollow>() : nullptr;
+    if (!smooth) return;
+    smooth->distance = distance;
+    smooth->height = height;
+    smooth->heightDamping = heightDamping;
+    smooth->rotationDamping = rotationDamping;
 }
 
 void GameManager::DetachVehicleCam() {
@@ -271,7 +266,7 @@ void GameManager::SetValuesChangeActive() {
 
 void GameManager::ChangeCamAfterAtStunt() {
     UseSmoothFollow(false);
-    engine::SceneCalls::WriteStatic(kCamViewValue, 3);
+    CameraFollow::camviewvalue = 3;
 }
 
 void GameManager::ChangeCamAtCarsCold() {
@@ -336,14 +331,15 @@ int GameManager::RewardTitleIndex(int c) {
 void GameManager::LevelComplete_Page() {
     for (const auto& title : LC_Title_Text) SetActive(title, false);
     For_LC_Sounds();
-    FacadeCalls::SetReachedPage(FacadeCalls::kLevel_Completed);
+    FacadeCalls::Of(*this).SetReachedPage(FacadeCalls::kLevel_Completed);
     if (StaticVariables::Is_LevelComplete && !StaticVariables::Is_LevelFailed) {
         SetActive(Joystick_UI, false);
         SetActive(Conrols_UI, false);
         SetActive(MapView_UI, false);
         SetActive(LevelComplete_UI, true);
-        engine::SceneCalls::Call(LevelComplete_UI.Get(), kPageAnim, "Call_TweenIn");
-        const int c = engine::SceneCalls::ReadStaticInt(kPassCount, 0);
+        if (GameObject* page = LevelComplete_UI.Get())
+            if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
+        const int c = Bike_Trig::count;
         myCount = c;
         Log::Info() << "how much cold::" << c;
         // A negative count (never made by the bike) pays nothing rather than taking coins away.
@@ -357,14 +353,15 @@ void GameManager::LevelComplete_Page() {
         if (PresentLevel >= unlocked) PlayerPrefs::SetInt(StaticVariables::prefs_Lvls, unlocked + 1);
         UpdateCash();
         if (myCount == 0) SetActive(DoubledReward_Btn, false);
-        // The rate prompt, over this page, when the configuration lists the completed level.
-        engine::SceneCalls::CallLive("RatePopHandler", "ShowRatePopUp", engine::Arg{PresentLevel});
+        // The rate prompt, over this page, when the configuration lists the completed level. It belongs
+        // to the menu module, which builds on this one: reached by its registered name.
+        engine::ByName::CallLive("RatePopHandler", "ShowRatePopUp", engine::Arg{PresentLevel});
     }
     Invoke("Call_LC_Ad_Here", 1);
 }
 
 void GameManager::Call_LC_Ad_Here() {
-    FacadeCalls::PushScoreToLeaderboard(FacadeCalls::LeaderboardId(), Coins());
+    FacadeCalls::Of(*this).PushScoreToLeaderboard(FacadeCalls::LeaderboardId(), Coins());
 }
 
 void GameManager::LevelFail_Page() {
@@ -375,7 +372,7 @@ void GameManager::LevelFail_Page() {
     SetActive(MapView_UI, false);
     SetActive(WastedPage_UI, true);
     Invoke("ShowFailPage", 2);
-    myCount = engine::SceneCalls::ReadStaticInt(kPassCount, 0);
+    myCount = Bike_Trig::count;
     if (myCount <= 10) SetActive(DoubledReward_Btn, false);
     SetText(OutTime_Text, StaticVariables::Is_TimeFail ? "Out   of    time!" : "");
     UpdateCash();
@@ -387,8 +384,8 @@ void GameManager::ShowFailPage() {
 }
 
 void GameManager::Call_LF_Ad_Here() {
-    FacadeCalls::SetReachedPage(FacadeCalls::kLevel_Failed);
-    FacadeCalls::ShowLevelFailedInterstitialAd();
+    FacadeCalls::Of(*this).SetReachedPage(FacadeCalls::kLevel_Failed);
+    FacadeCalls::Of(*this).ShowLevelFailedInterstitialAd();
 }
 
 void GameManager::UpdateCash() {
@@ -410,9 +407,9 @@ void GameManager::DoubledReward() {
 // Unlocking one already unlocked is the games service's business.
 void GameManager::CheckAch_Unlock() {
     const UnlockString bikes = UnlockString::Bikes();
-    if (PresentLevel == 1) FacadeCalls::UnlockAchievment(FacadeCalls::AchievementId(1));
+    if (PresentLevel == 1) FacadeCalls::Of(*this).UnlockAchievment(FacadeCalls::AchievementId(1));
     for (int b = 3; b <= 10; ++b)
-        if (bikes.IsUnlocked(b)) FacadeCalls::UnlockAchievment(FacadeCalls::AchievementId(b - 1));
+        if (bikes.IsUnlocked(b)) FacadeCalls::Of(*this).UnlockAchievment(FacadeCalls::AchievementId(b - 1));
 }
 
 void GameManager::Pause_Show() {
@@ -430,36 +427,17 @@ void GameManager::Pause_Hide() {
 }
 
 void GameManager::LoadingStart(const char* nextStep) {
-    for (const ObjectRef& item : LoadingPageStuff) engine::SceneCalls::Call(item.Get(), kMover, "CallStart");
+    LoadingHandOver::SlideIn(LoadingPageStuff);
     Invoke(nextStep, 0.6f);
 }
 
 // The gating flag is read here, 0.6 s after the chain started, so the buttons may set it just after.
 void GameManager::LoadingShow(bool gate, const char* fillOperation) {
-    if (engine::Image* bg = LoadingBG.Get()) {
-        bg->SetEnabled(true);
-        if (engine::Transform* parent = bg->transform().parent()) parent->gameObject().SetActive(true);
-    }
-    if (!gate) return;
-    gameObject()
-        .world()
-        .tweens()
-        .Value(*this, 0, 1, 0.5f)
-        .SetEase(engine::Ease::Linear)
-        .SetDelay(0.5f)
-        .OnUpdate(fillOperation);
+    LoadingHandOver::Show(*this, LoadingBG, gate, fillOperation);
 }
 
 void GameManager::LoadScene(const char* scene) {
-    engine::SceneManager* scenes = engine::SceneManager::Instance();
-    if (!scenes) {
-        Log::Error("GameManager") << "no scene manager to load " << scene;
-        return;
-    }
-    std::shared_ptr<engine::AsyncOperation> op = scenes->LoadSceneAsync(scene);
-    if (auto* bar = dynamic_cast<SceneLoadDisplay*>(engine::SceneCalls::FindLive(kLoadingBar, "_instance")))
-        bar->ShowSceneLoad(op);
-    Log::Info() << "loadScene: " << scene;
+    LoadingHandOver::LoadScene("GameManager", scene);
 }
 
 void GameManager::LoadLoadingPageTo_Game() {

@@ -4,9 +4,10 @@
 // the objectives' camera requests, puts the player on foot, shows the end pages with their reward and
 // the next level's unlock, and starts the loading transitions out of the scene.
 //
-// Components of other modules (camera rig, minimap and targets, page and element animations, the
-// services facade, the loading bar, the objectives) are reached by registered class and operation
-// name (SceneCalls), so a scene without them runs and a scene with them uses them.
+// The camera rig, minimap and targets, page and element animations, the loading bar and the objectives
+// are reached by type through their singletons or the referenced objects, and each may be missing: a
+// scene without one runs, a scene with it uses it. The services facade is the world's facade port; the
+// menu's rate prompt is reached by name (the menu builds on this module).
 #include <string>
 #include <vector>
 

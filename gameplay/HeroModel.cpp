@@ -1,8 +1,8 @@
 #include "gameplay/HeroModel.h"
 
+#include "engine/ByName.h"
 #include "engine/GameObject.h"
 #include "gameplay/GameManager.h"
-#include "engine/SceneCalls.h"
 #include "gameplay/StaticVariables.h"
 
 namespace objectives {
@@ -14,12 +14,14 @@ engine::GameObject* ChosenHeroModel() {
     return gm->Heroes[h].Get();
 }
 
+// The hero's Animator comes with the animated models; until it is registered these writes find no
+// component and do nothing.
 void SetAnimatorController(engine::GameObject* go, const char* controller) {
-    engine::SceneCalls::SetField(engine::SceneCalls::Find(go, "Animator"), "runtimeAnimatorController", controller);
+    engine::ByName::SetField(engine::ByName::Find(go, "Animator"), "runtimeAnimatorController", controller);
 }
 
 void SetAnimatorInt(engine::GameObject* go, const char* name, int value) {
-    engine::SceneCalls::SetField(engine::SceneCalls::Find(go, "Animator"), name, value);
+    engine::ByName::SetField(engine::ByName::Find(go, "Animator"), name, value);
 }
 
 }  // namespace objectives

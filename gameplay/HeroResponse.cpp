@@ -3,8 +3,9 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/physics/Collider.h"
+#include "gameplay/AssigningTargets.h"
+#include "gameplay/MapControllDummy.h"
 #include "gameplay/Objectives.h"
-#include "engine/SceneCalls.h"
 #include "gameplay/SuitcaseCollectLevelCompCondition.h"
 
 void HeroResponse::OnTriggerEnter(engine::Collider& other) {
@@ -16,9 +17,11 @@ void HeroResponse::OnTriggerEnter(engine::Collider& other) {
         engine::Log::Error("HeroResponse")
             << "money at " << other.gameObject().Path() << " without a suitcase objective";
     engine::Log::Info() << "Money";
-    engine::SceneCalls::CallLive("AssigningTargets", "ShiftMissionTarget", engine::Arg{2});
-    engine::SceneCalls::CallLive("MapControllDummy", "ShowMissionsinMap");
-    engine::SceneCalls::CallLive("MapControllDummy", "ReAssignMissionRef");
+    if (AssigningTargets* targets = AssigningTargets::Instance) targets->ShiftMissionTarget(2);
+    if (MapControllDummy* map = MapControllDummy::Instance) {
+        map->ShowMissionsinMap();
+        map->ReAssignMissionRef();
+    }
     engine::Log::Info() << "reassigned here";
 }
 

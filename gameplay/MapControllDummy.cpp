@@ -5,7 +5,8 @@
 #include "engine/Registry.h"
 #include "engine/SceneDocument.h"
 #include "engine/World.h"
-#include "gameplay/SharedState.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/StaticVariables.h"
 
 using namespace engine;
 
@@ -91,12 +92,13 @@ void MapControllDummy::Update() {
 }
 
 void MapControllDummy::FindHeroUpdate() {
-    World& world = gameObject().world();
-    auto hero = ReadStaticInt(world, "StaticVariables.my_charactedSelected");
-    Component* manager = FindComponentNamed(world, "GameManager");
-    GameObject* model = hero && manager ? ObjectInListField(*manager, "Heroes", *hero - 1) : nullptr;
+    const int hero = StaticVariables::my_charactedSelected;
+    GameManager* manager = GameManager::Instance.Get();
+    GameObject* model = nullptr;
+    if (manager && hero >= 1 && static_cast<std::size_t>(hero) <= manager->Heroes.size())
+        model = manager->Heroes[static_cast<std::size_t>(hero - 1)].Get();
     if (!model) {
-        Log::Warn("map") << "FindHeroUpdate: no hero model for hero " << (hero ? *hero : 0) << "; keeping "
+        Log::Warn("map") << "FindHeroUpdate: no hero model for hero " << hero << "; keeping "
                          << (player ? player->name() : std::string("(none)"));
         return;
     }

@@ -10,13 +10,12 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "gameplay/SceneLoadDisplay.h"
 
 namespace engine {
 class Registry;
 }
 
-class ProgressBar : public engine::Behaviour, public SceneLoadDisplay {
+class ProgressBar : public engine::Behaviour {
 public:
     std::shared_ptr<engine::AsyncOperation> AsyncOperationObj;  // set by whoever starts the load
     engine::Ref<engine::Image> ProgressBarImage;
@@ -28,8 +27,8 @@ public:
     // The live bar; when none is stored, the first one of the scene.
     static ProgressBar* Instance();
 
-    // What a loader that knows the bar only by its registered name calls.
-    void ShowSceneLoad(std::shared_ptr<engine::AsyncOperation> operation) override {
+    // Whoever starts a scene load hands it to the bar here.
+    void ShowSceneLoad(std::shared_ptr<engine::AsyncOperation> operation) {
         AsyncOperationObj = std::move(operation);
     }
 

@@ -3,6 +3,7 @@
 #include "engine/Easing.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/SetActive.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -10,11 +11,7 @@
 #include "gameplay/HeroModel.h"
 #include "gameplay/Objectives.h"
 
-namespace {
-void SetActive(const engine::ObjectRef& r, bool on) {
-    if (engine::GameObject* go = r.Get()) go->SetActive(on);
-}
-}  // namespace
+using engine::SetActive;
 
 void SuperHeroPunch::Start() {
     Instance = this;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ByName.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -10,6 +11,7 @@
 #include "engine/World.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Text.h"
+#include "gameplay/CoinCountUp.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/UnlockString.h"
 #include "gameplay/VideoCountList.h"
@@ -187,18 +189,8 @@ void CharSelection::SetCoins(int coins) {
     SetCoinsText();
 }
 
-// SetCashValue takes an int, so the step reaches it through a callable, not by name.
 void CharSelection::SetCoinsText() {
-    engine::Ref<CharSelection> self = this;
-    gameObject()
-        .world()
-        .tweens()
-        .Value(*this, static_cast<float>(tempcoins), static_cast<float>(GetCoins()), 1.0f)
-        .SetEase(engine::Ease::Linear)
-        .SetDelay(0)
-        .OnUpdate([self](float v) {
-            if (CharSelection* page = self.Get()) page->SetCashValue(static_cast<int>(std::lround(v)));
-        });
+    CountCoinsUp(*this, tempcoins, GetCoins(), &CharSelection::SetCashValue);
 }
 
 void CharSelection::SetCashValue(int val) {
@@ -225,9 +217,10 @@ void CharSelection::FinalCharSelected() {
     if (LevelSelectionManager* levels = LevelSelectionManager::Instance.Get()) levels->HighLight();
 }
 
+// The model's Animator comes with the animated models; until it is registered this finds none.
 void CharSelection::ShowOtherAnim() {
     if (GameObject* anim = SpidermanAnim.Get())
-        engine::SceneCalls::SetField(engine::SceneCalls::Find(anim, "Animator"), "Action", engine::Json(2));
+        engine::ByName::SetField(engine::ByName::Find(anim, "Animator"), "Action", engine::Json(2));
 }
 
 void CharSelection::Register(engine::Registry& r) {

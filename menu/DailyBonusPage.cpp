@@ -150,7 +150,7 @@ void DailyBonusPage::ClaimButtonClick(int index) {
     StartTimer();
     PlayerPrefs::SetInt(StaticVariables::TotalCoins, PlayerPrefs::GetInt(StaticVariables::TotalCoins) +
                                                          DailyCashAmount[static_cast<std::size_t>(index)]);
-    menu::Toast("Daily Bonus Added Successfully");
+    menu::Facade(*this).ShowToast("Daily Bonus Added Successfully");
     if (index < static_cast<int>(ClaimButtons.size()))
         if (engine::Button* b = ClaimButtons[static_cast<std::size_t>(index)].Get()) b->interactable = false;
     Close();

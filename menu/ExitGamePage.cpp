@@ -10,6 +10,9 @@
 #include "menu/RateConfig.h"
 #include "services/SdkFacade.h"
 #include "services/StackManager.h"
+#include "platform/ports/Port.h"
+#include "platform/ports/StoreLinks.h"
+#include "platform/ports/StorePort.h"
 
 using engine::Log;
 
@@ -63,10 +66,13 @@ void ExitGamePage::cancleQuit() {
 
 void ExitGamePage::openExitgameURL() {
     const std::string package = GamePackage();
-    services::SdkFacade* facade = services::SdkFacade::Instance;
-    if (!facade || !facade->OpenAppPage(package))
+    std::optional<std::string> link = ports::AppPageLink(package);
+    if (!link) {
         Log::Warn("ExitGamePage") << "no store link for the promoted game \"" << package.substr(0, 100)
                                   << "\"";
+        return;
+    }
+    ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
 }
 
 void ExitGamePage::Register(engine::Registry& r) {

@@ -12,8 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/FacadeCalls.h"
+#include "gameplay/LoadingHandOver.h"
 #include "gameplay/MyGameprefs.h"
-#include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
 #include "menu/CharSelection.h"
 #include "menu/DailyBonusPage.h"
@@ -38,7 +38,7 @@ void MenuHandler::OnDestroy() {
 
 void MenuHandler::Start() {
     menu::SetActive(SpydeerMan, true);
-    FacadeCalls::SetReachedPage(kMenu_Page);
+    menu::Facade(*this).SetReachedPage(kMenu_Page);
     PlayerPrefs::SetString("Sound", "On");
     // The daily bonus decides in its own start; asking here first makes the answer ready whichever of
     // the two starts runs first. It decides once per menu start either way.
@@ -68,7 +68,7 @@ void MenuHandler::Start() {
     UpdateCash();
     Invoke("CheckSignin", 1.0f);
     For_Sounds();
-    menu::Facade("RequestRewardedVideoAd");
+    menu::Facade(*this).RequestRewardedVideoAd();
 }
 
 void MenuHandler::ShowCharOneLater(float seconds) {
@@ -152,39 +152,19 @@ void MenuHandler::UpdateCash() {
 void MenuHandler::LoadLoadingPageTo_Game() {
     if (chainStarted_) return;  // a second choice while loading changes nothing
     chainStarted_ = true;
-    for (const engine::ObjectRef& item : LoadingPageStuff)
-        engine::SceneCalls::Call(item.Get(), "MoveUIBase", "CallStart");
+    LoadingHandOver::SlideIn(LoadingPageStuff);
     Invoke("LoadLevelToGame", 0.6f);
 }
 
 // The gate is read here, 0.6 s after the chain started, so the level button may set it just after.
 void MenuHandler::LoadLevelToGame() {
-    if (engine::Image* bg = LoadingBG.Get()) {
-        bg->SetEnabled(true);
-        if (engine::Transform* parent = bg->transform().parent()) parent->gameObject().SetActive(true);
-    }
-    if (!StaticVariables::Is_LoadedFromMenu) return;
-    gameObject()
-        .world()
-        .tweens()
-        .Value(*this, 0, 1, 0.5f)
-        .SetEase(engine::Ease::Linear)
-        .SetDelay(0.5f)
-        .OnUpdate("FillAmountValue");
+    LoadingHandOver::Show(*this, LoadingBG, StaticVariables::Is_LoadedFromMenu, "FillAmountValue");
 }
 
 void MenuHandler::FillAmountValue(float currentVal) {
     if (currentVal < 1 || loadStarted_) return;
     loadStarted_ = true;
-    engine::SceneManager* scenes = engine::SceneManager::Instance();
-    if (!scenes) {
-        Log::Error("MenuHandler") << "no scene manager to load GameSceneLevels";
-        return;
-    }
-    std::shared_ptr<engine::AsyncOperation> op = scenes->LoadSceneAsync("GameSceneLevels");
-    if (auto* bar = dynamic_cast<SceneLoadDisplay*>(engine::SceneCalls::FindLive("ProgressBar", "_instance")))
-        bar->ShowSceneLoad(op);
-    Log::Info() << "loadScene: GameSceneLevels";
+    LoadingHandOver::LoadScene("MenuHandler", "GameSceneLevels");
 }
 
 void MenuHandler::SwitchSound() {

@@ -11,14 +11,6 @@
 
 namespace {
 
-// The facade's analytics page by text, when its SetReachedPage takes one.
-void ReachedPage(const std::string& page) {
-    engine::Component* facade = engine::SceneCalls::FindLive("PluginManager");
-    static constexpr engine::ArgKind kText[] = {engine::ArgKind::String};
-    if (facade && facade->classInfo() && facade->classInfo()->FindOperation("SetReachedPage", kText))
-        engine::SceneCalls::Call(facade, "SetReachedPage", engine::Arg{page});
-}
-
 void MarkRated() {
     if (services::GameDataHandler* data = services::GameDataHandler::Instance; data && data->GameData)
         data->GameData->isRated = true;
@@ -88,21 +80,21 @@ void RatePopUp_Velmora::EnableThankYou() {
 void RatePopUp_Velmora::RateButtonClicked(engine::GameObject* obj) {
     Deactivate(obj);
     MarkRated();
-    ReachedPage("New_RatePop_Rate_Button_Clicked");
-    menu::Facade("RateUS");
+    menu::Facade(*this).SetReachedPage(std::string("New_RatePop_Rate_Button_Clicked"));
+    menu::Facade(*this).RateUS();
 }
 
 void RatePopUp_Velmora::ThankYouButtonClicked(engine::GameObject* obj) {
     Deactivate(obj);
     MarkRated();
     const std::string thanks = "Thank You for Your Feedback";
-    menu::Toast(GetCurrentLanguageText ? GetCurrentLanguageText(thanks) : thanks);
-    ReachedPage("New_RatePop_Thankyou_Button_Clicked");
+    menu::Facade(*this).ShowToast(GetCurrentLanguageText ? GetCurrentLanguageText(thanks) : thanks);
+    menu::Facade(*this).SetReachedPage(std::string("New_RatePop_Thankyou_Button_Clicked"));
 }
 
 void RatePopUp_Velmora::CloseButton(engine::GameObject* obj) {
     Deactivate(obj);
-    ReachedPage("New_RatePop_later_Button_Clicked");
+    menu::Facade(*this).SetReachedPage(std::string("New_RatePop_later_Button_Clicked"));
 }
 
 void RatePopUp_Velmora::Register(engine::Registry& r) {

@@ -1,5 +1,5 @@
 // The driver's view of the native stand-in: what was called, what is on screen, and the device's side
-// of it (answering the dialog, sending a message, the architecture, the installed apps, the back key).
+// of it (answering the dialog, sending a message, the architecture, the back key).
 #include <algorithm>
 
 #include "engine/Driver.h"
@@ -86,22 +86,6 @@ void AddNativeCommands(engine::Driver& driver, NativePluginStandIn& plugin) {
                                   return engine::Fail(done.error());
                           }
                           return Json{{"dialog", dialog}};
-                      });
-
-    driver.AddCommand("device", "{installed?: [package…]}: the apps installed on the device",
-                      [&plugin](const Json& r) -> engine::Result<Json> {
-                          if (auto it = r.find("installed"); it != r.end()) {
-                              if (!it->is_array())
-                                  return engine::Fail("\"installed\" must be a list of package names");
-                              std::vector<std::string> packages;
-                              for (const Json& p : *it) {
-                                  if (!p.is_string())
-                                      return engine::Fail("\"installed\" must hold texts only");
-                                  packages.push_back(p.get<std::string>());
-                              }
-                              plugin.SetInstalledApps(std::move(packages));
-                          }
-                          return Json{{"installed", plugin.InstalledApps()}};
                       });
 
     driver.AddCommand("back", "presses the device's back key (seen in the next frame)",

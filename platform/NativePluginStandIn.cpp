@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "platform/ports/Port.h"
+#include "platform/ports/StorePort.h"
 
 namespace platform {
 namespace {
@@ -108,7 +109,7 @@ void NativePluginStandIn::Act(const std::string& method, const ports::NativeArgs
         webView_.shown = false;
     } else if (method == "nativeShare") {
         const std::string& package = Str(args, 0);
-        if (std::find(installed_.begin(), installed_.end(), package) == installed_.end())
+        if (!ports::Of<ports::StorePort>(world_).IsAppInstalled(package))
             Send("OnShareAppNotFound", package);
         else
             engine::Log::Info(kLog) << "shared to " << package << ": " << Str(args, 1);
@@ -123,7 +124,7 @@ bool NativePluginStandIn::CallBool(int instance, const std::string& method, cons
         engine::Log::Error(kLog) << method << ": no such method answering a boolean";
         return false;
     }
-    return std::find(installed_.begin(), installed_.end(), Str(args, 0)) != installed_.end();
+    return ports::Of<ports::StorePort>(world_).IsAppInstalled(Str(args, 0));
 }
 
 engine::Result<std::string> NativePluginStandIn::CallStaticString(const std::string& className,

@@ -52,8 +52,6 @@ public:
 
     // The device's side, for the driver, tests and the overlay's buttons.
     void SetArchitecture(std::string arch) { arch_ = std::move(arch); }
-    void SetInstalledApps(std::vector<std::string> packages) { installed_ = std::move(packages); }
-    const std::vector<std::string>& InstalledApps() const { return installed_; }
     // A named message to the callback object, delivered at the start of the next frame.
     void Send(std::string message, std::string argument);
     // Answers the open dialog; an error when none is open.
@@ -97,7 +95,6 @@ private:
     NativeWebView webView_;
     std::string callbackObject_ = "PluginManager";
     std::string arch_ = "amd64";
-    std::vector<std::string> installed_;
     int instances_ = 0;
     struct Overlay;
     std::unique_ptr<Overlay> overlay_;

@@ -1,56 +1,110 @@
 #include "platform/StoreApp.h"
 
-#include <mutex>
+#include <algorithm>
 
 #include "engine/Driver.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
+#include "platform/ports/Port.h"
 
 namespace platform {
-namespace {
-
-struct Record {
-    std::mutex mutex;
-    std::vector<std::string> links;
-};
-
-Record& State() {
-    static Record* r = new Record();  // never destroyed: a late link from another thread stays safe
-    return *r;
-}
-
-}  // namespace
 
 void StoreApp::OpenDeepLink(std::string_view link) {
     {
-        std::lock_guard lock(State().mutex);
-        State().links.emplace_back(link);
+        std::lock_guard lock(mutex_);
+        links_.emplace_back(link);
     }
     engine::Log::Info("store") << "opened " << link;
 }
 
-std::vector<std::string> StoreApp::OpenedLinks() {
-    std::lock_guard lock(State().mutex);
-    return State().links;
+bool StoreApp::IsAppInstalled(std::string_view package) const {
+    std::lock_guard lock(mutex_);
+    return std::find(installed_.begin(), installed_.end(), package) != installed_.end();
 }
 
-void StoreApp::Clear() {
-    std::lock_guard lock(State().mutex);
-    State().links.clear();
+std::vector<std::string> StoreApp::OpenedLinks() const {
+    std::lock_guard lock(mutex_);
+    return links_;
 }
 
-void AddStoreCommands(engine::Driver& driver) {
+void StoreApp::ClearLinks() {
+    std::lock_guard lock(mutex_);
+    links_.clear();
+}
+
+std::vector<std::string> StoreApp::InstalledApps() const {
+    std::lock_guard lock(mutex_);
+    return installed_;
+}
+
+void StoreApp::SetInstalledApps(std::vector<std::string> packages) {
+    std::lock_guard lock(mutex_);
+    installed_ = std::move(packages);
+}
+
+std::vector<std::string> ParsePackageList(std::string_view text) {
+    std::vector<std::string> out;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        const std::size_t first = item.find_first_not_of(" \t");
+        if (first == std::string_view::npos) continue;
+        item = item.substr(first, item.find_last_not_of(" \t") - first + 1);
+        if (std::find(out.begin(), out.end(), item) == out.end()) out.emplace_back(item);
+    }
+    return out;
+}
+
+namespace {
+
+using Json = engine::Driver::Json;
+
+engine::Result<std::vector<std::string>> PackagesFrom(const Json& value) {
+    if (!value.is_array()) return engine::Fail("\"installed\" must be a list of package names");
+    std::vector<std::string> packages;
+    for (const Json& item : value) {
+        if (!item.is_string() || item.get_ref<const std::string&>().empty())
+            return engine::Fail("\"installed\" must hold package names (non-empty strings)");
+        const std::string& name = item.get_ref<const std::string&>();
+        if (std::find(packages.begin(), packages.end(), name) == packages.end()) packages.push_back(name);
+    }
+    return packages;
+}
+
+void AddCommands(engine::Driver& driver, StoreApp& store) {
     driver.AddCommand("store", "the store app's deep links opened so far; \"clear\": true empties the record",
-                      [](const engine::Driver::Json& request) -> engine::Result<engine::Driver::Json> {
+                      [&store](const Json& request) -> engine::Result<Json> {
                           bool clear = false;
                           if (auto it = request.find("clear"); it != request.end()) {
                               if (!it->is_boolean()) return engine::Fail("\"clear\" must be true or false");
                               clear = it->get<bool>();
                           }
-                          engine::Driver::Json answer;
-                          answer["links"] = StoreApp::OpenedLinks();
-                          if (clear) StoreApp::Clear();
+                          Json answer;
+                          answer["links"] = store.OpenedLinks();
+                          if (clear) store.ClearLinks();
                           return answer;
                       });
+    driver.AddDeviceField("installed", "the package names of the apps installed on the device",
+                          [&store](const Json* value) -> engine::Result<Json> {
+                              if (value) {
+                                  auto packages = PackagesFrom(*value);
+                                  if (!packages) return engine::Error{packages.error()};
+                                  store.SetInstalledApps(std::move(*packages));
+                              }
+                              return Json(store.InstalledApps());
+                          });
+}
+
+}  // namespace
+
+StoreApp& StoreApp::Install(engine::World& world, engine::Driver* driver) {
+    auto made =
+        std::make_unique<StoreApp>(ParsePackageList(engine::Settings::Current().GetString("installed_apps")));
+    StoreApp& store = *made;
+    ports::Install<ports::StorePort>(world, std::move(made));
+    if (driver) AddCommands(*driver, store);
+    return store;
 }
 
 }  // namespace platform

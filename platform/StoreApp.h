@@ -1,25 +1,46 @@
 #pragma once
-// The device's store app, as the game reaches it: by deep links ("market://details?id=..."). There is
-// no store on a desktop, so every link is recorded (and logged) for tests, people and the driver's
-// "store" command. Safe from any thread.
+// The desktop's store app: there is no store on a desktop, so every deep link is recorded (and logged)
+// for tests, people and the driver's "store" command, and the apps "installed on the device" are a list
+// the run sets: the "installed_apps" setting (package names, comma-separated) at start, the driver's
+// {"cmd":"device","installed":[...]} later. Safe from any thread.
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/ports/StorePort.h"
+
 namespace engine {
 class Driver;
-}
+class World;
+}  // namespace engine
 
 namespace platform {
 
-class StoreApp {
+class StoreApp final : public ports::StorePort {
 public:
-    static void OpenDeepLink(std::string_view link);
-    static std::vector<std::string> OpenedLinks();  // oldest first
-    static void Clear();
+    StoreApp() = default;
+    explicit StoreApp(std::vector<std::string> installed) : installed_(std::move(installed)) {}
+
+    void OpenDeepLink(std::string_view link) override;
+    bool IsAppInstalled(std::string_view package) const override;
+
+    std::vector<std::string> OpenedLinks() const;  // oldest first
+    void ClearLinks();
+    std::vector<std::string> InstalledApps() const;
+    void SetInstalledApps(std::vector<std::string> packages);
+
+    // Installs a StoreApp as the world's store (the "installed_apps" setting fills its list) and adds
+    // its driver commands: "store", and the "installed" field of "device".
+    static StoreApp& Install(engine::World& world, engine::Driver* driver);
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> links_;
+    std::vector<std::string> installed_;
 };
 
-// {"cmd":"store"} answers {"links":[...]}; with "clear":true the record is emptied after answering.
-void AddStoreCommands(engine::Driver& driver);
+// "com.whatsapp, com.facebook.katana" -> both names; blanks and empty items are dropped.
+std::vector<std::string> ParsePackageList(std::string_view text);
 
 }  // namespace platform

@@ -2,11 +2,11 @@
 
 #include <cctype>
 
+#include "engine/ByName.h"
 #include "engine/Registry.h"
 #include "engine/ui/Text.h"
 #include "sdk/LanguageText.h"
 #include "sdk/PluginManager.h"
-#include "sdk/Targets.h"
 
 namespace sdk {
 namespace {
@@ -28,8 +28,9 @@ std::string FirstWord(const std::string& msg) {
 
 BridgeManager_Velmora* BridgeManager_Velmora::Instance = nullptr;
 
+// The menu builds on this module: its controller is reached by name.
 void BridgeManager_Velmora::ShowExitPage() {
-    CallIfPresent("MenuHandler", "ShowExitPage");
+    engine::ByName::CallAny("MenuHandler", "ShowExitPage");
 }
 
 void BridgeManager_Velmora::Register(engine::Registry& r) {

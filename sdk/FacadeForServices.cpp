@@ -3,11 +3,10 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "platform/StoreApp.h"
+#include "platform/ports/StoreLinks.h"
 #include "sdk/LanguageText.h"
 #include "sdk/PluginManager.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/StoreLink.h"
 
 namespace sdk {
 namespace {
@@ -40,18 +39,11 @@ public:
     void ExitPage() override { facade_.ExitPage(); }
     void NativeShare(int target) override { facade_.NativeShare(target); }
 
-    bool OpenAppPage(const std::string& package) override {
-        std::optional<std::string> link = AppPageLink(package);
-        if (!link) return false;
-        platform::StoreApp::OpenDeepLink(*link);
-        return true;
-    }
-
     std::string AppWebPageLink() const override {
         // The store's public app page; the address is a setting, the query key is id.
         const std::string page = engine::Settings::Current().GetString(
             "store_app_web_page", "https://store.herorider.example/apps/details");
-        return page + "?id=" + UrlEncode(engine::Application::Identifier());
+        return page + "?id=" + ports::UrlEncode(engine::Application::Identifier());
     }
 
     std::shared_ptr<engine::Texture> ExitTexture() const override { return facade_.gameExitTexture; }

@@ -1,6 +1,6 @@
 #include "sdk/LanguageText.h"
 
-#include "sdk/Targets.h"
+#include "engine/ByName.h"
 
 namespace sdk {
 namespace {
@@ -25,7 +25,7 @@ void LanguageText::Uninstall() {
 }
 
 bool LanguageText::Available() {
-    return InstalledLookup() && FindByClass("LanguageHandler") != nullptr;
+    return InstalledLookup() && engine::ByName::FindAny("LanguageHandler") != nullptr;
 }
 
 std::string LanguageText::Get(const std::string& englishKey) {

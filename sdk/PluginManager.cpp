@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/Application.h"
+#include "engine/ByName.h"
 #include "engine/DeviceClock.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -12,14 +13,14 @@
 #include "engine/World.h"
 #include "engine/media/TextureRequest.h"
 #include "engine/web/WebRequest.h"
-#include "platform/StoreApp.h"
+#include "platform/ports/Port.h"
+#include "platform/ports/StoreLinks.h"
+#include "platform/ports/StorePort.h"
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/FacadeForServices.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/StoreLink.h"
-#include "sdk/Targets.h"
 #include "sdk/ToastPopupScript.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
@@ -295,11 +296,11 @@ void PluginManager::LoadNextScene() {
 }
 
 void PluginManager::OnDataLoaded() {
-    CallIfPresent(kFacebook, "Initialize");
+    engine::ByName::CallAny(kFacebook, "Initialize");
 }
 
 void PluginManager::OnGifAdLoaded() {
-    SetFieldIfPresent(kGifAdLoader, "isDownloaded", true);
+    engine::ByName::SetFieldAny(kGifAdLoader, "isDownloaded", true);
 }
 
 engine::Coroutine PluginManager::loadExitGameTexture() {
@@ -363,8 +364,8 @@ void PluginManager::ShowRatePopUp(int levelNumber) {
 
 void PluginManager::RateUS() {
     const std::string id = engine::Application::Identifier();
-    if (auto link = AppPageLink(id)) {
-        platform::StoreApp::OpenDeepLink(*link);
+    if (auto link = ports::AppPageLink(id)) {
+        ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
         return;
     }
     engine::Log::Error(kLog) << "RateUS: the application identifier \"" << id
@@ -376,8 +377,8 @@ void PluginManager::MoreGames() {
     if (!config) return;
     const std::string& target = config->BaseData.MoreGames;
     const bool isPackage = target.find('.') != std::string::npos;
-    if (auto link = isPackage ? AppPageLink(target) : PublisherSearchLink(target)) {
-        platform::StoreApp::OpenDeepLink(*link);
+    if (auto link = isPackage ? ports::AppPageLink(target) : ports::PublisherSearchLink(target)) {
+        ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
         return;
     }
     // An empty target reads as none configured: a search for nobody helps no player.
@@ -409,36 +410,36 @@ bool PluginManager::IsRated() const {
 }
 
 void PluginManager::ShowAcheivments() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
 }
 
 void PluginManager::ShowLeaderboard() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
 }
 
 void PluginManager::UnlockAchievment(std::string id) {
     (void)id;
-    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
+    if (engine::ByName::FindAny(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
 }
 
 void PluginManager::PushScoreToLeaderboard(std::string id, long long score) {
     (void)id;
     (void)score;
-    if (FindByClass(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
+    if (engine::ByName::FindAny(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
 }
 
 void PluginManager::GoogleSignIn() {
-    engine::Component* games = FindByClass(kGamesService);
+    engine::Component* games = engine::ByName::FindAny(kGamesService);
     if (!games) return;
     const engine::FieldInfo* signedIn = games->classInfo()->FindField("isSignIn");
     if (signedIn && signedIn->get(*games) == true)
-        CallIfPresent(kGamesService, "Logout");
+        engine::ByName::CallAny(kGamesService, "Logout");
     else
-        CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+        engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInNone));
 }
 
 void PluginManager::GoogleSignInOnStart() {
-    CallIfPresent(kGamesService, "SignIn", engine::Arg(kSignInNone));
+    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInNone));
 }
 
 void PluginManager::OnSignIn(bool isSignIn) {
@@ -450,28 +451,28 @@ void PluginManager::OnSignOut(bool isSignIn) {
 }
 
 void PluginManager::Login(int loginType) {
-    CallIfPresent(kLogin, "Login", engine::Arg(loginType));
+    engine::ByName::CallAny(kLogin, "Login", engine::Arg(loginType));
 }
 
 void PluginManager::SetReachedPage(int page) {
-    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(page));
+    engine::ByName::CallAny(kAnalytics, "SetReachedPage", engine::Arg(page));
 }
 
 void PluginManager::SetReachedPage(int page, int levelNo) {
     (void)page;
     (void)levelNo;
     if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) return;
-    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (engine::ByName::FindAny(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
 }
 
 void PluginManager::SetReachedPage(std::string page) {
-    CallIfPresent(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
+    engine::ByName::CallAny(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
 }
 
 void PluginManager::SetReachedPage(std::string page, int levelNo) {
     (void)page;
     (void)levelNo;
-    if (FindByClass(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (engine::ByName::FindAny(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
 }
 
 void PluginManager::CreateDefaultServerJSON() {

@@ -34,8 +34,6 @@ public:
     virtual void OnUpdateVersionCancel() = 0;
     virtual void ExitPage() = 0;
     virtual void NativeShare(int target) = 0;
-    // Opens the store app's page of a package, only for a valid package name; false when nothing opened.
-    virtual bool OpenAppPage(const std::string& package) = 0;
     // This application's public store page on the web, for the common share sheet.
     virtual std::string AppWebPageLink() const = 0;
     // The exit page's promotional picture, once downloaded.

@@ -10,6 +10,8 @@
 #include "engine/World.h"
 #include "engine/ui/Input.h"
 #include "platform/ports/Port.h"
+#include "platform/ports/StoreLinks.h"
+#include "platform/ports/StorePort.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/SdkFacade.h"
@@ -274,7 +276,9 @@ void VelmoraLibHandler_Velmora::WebViewCallback(std::string action) {
         HideWebView();
     } else if (action == "rateit") {
         if (facade) facade->RateUS();
-    } else if (!facade || !facade->OpenAppPage(action)) {
+    } else if (std::optional<std::string> link = ports::AppPageLink(action)) {
+        ports::Of<ports::StorePort>(gameObject().world()).OpenDeepLink(*link);
+    } else {
         engine::Log::Warn(kLog) << "WebViewCallback: \"" << action.substr(0, 100)
                                 << "\" is not a package name; no store page opened";
     }

@@ -51,8 +51,6 @@ TEST(Driver, BadInputGetsAClearErrorAndTheGameGoesOn) {
         {R"({"cmd":"stats","frames":0})", "\"frames\" must be a whole number of at least 1"},
         {R"({"cmd":"dialog","answer":"yes"})", "no dialog is open"},
         {R"({"cmd":"dialog","answer":"maybe"})", "\"answer\" must be \"yes\" or \"no\""},
-        {R"({"cmd":"device","installed":"com.whatsapp"})", "\"installed\" must be a list of package names"},
-        {R"({"cmd":"device","installed":[1]})", "\"installed\" must hold texts only"},
         {R"({"cmd":"native","since":-1})", "\"since\" must be a call number"},
         {R"({"cmd":"native","send":7})", "\"send\" must be a text"},
         {R"({"cmd":"native","arch":false})", "\"arch\" must be a text"},
@@ -138,4 +136,35 @@ TEST(Driver, StatsCoverTheLastFramesAskedFor) {
     EXPECT_GE(a["frame_ms"]["p99"].get<double>(), a["frame_ms"]["mean"].get<double>());
     EXPECT_GE(a["frame_ms"]["max"].get<double>(), a["frame_ms"]["p99"].get<double>());
     EXPECT_GE(game.Send({{"cmd", "stats"}})["frames"].get<int>(), 40);
+}
+
+TEST(Driver, DeviceKnowsTheInstalledAppsTheStoreAndTheChecksRead) {
+    GameProcess game({"--set", "installed_apps=com.whatsapp, com.facebook.katana,,com.whatsapp"});
+    // The setting's list, blanks and repeats dropped.
+    EXPECT_EQ(game.Send({{"cmd", "device"}})["installed"], json({"com.whatsapp", "com.facebook.katana"}));
+    json a = game.Send({{"cmd", "device"}, {"installed", {"com.twitter.android", "com.twitter.android"}}});
+    EXPECT_EQ(a["installed"], json({"com.twitter.android"}));
+
+    struct Case {
+        json request;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{{"cmd", "device"}, {"installed", "com.whatsapp"}}, "must be a list of package names"},
+        {{{"cmd", "device"}, {"installed", {"com.whatsapp", 7}}}, "must hold package names"},
+        {{{"cmd", "device"}, {"installed", {""}}}, "must hold package names"},
+        {{{"cmd", "device"}, {"wifi", true}}, "unknown device field \"wifi\" (known: installed"},
+        {{{"cmd", "store"}, {"clear", "yes"}}, "\"clear\" must be true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.dump());
+        a = game.Send(c.request);
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", std::string()).find(c.error), std::string::npos) << a.dump();
+    }
+    // A refused list changes nothing.
+    EXPECT_EQ(game.Send({{"cmd", "device"}})["installed"], json({"com.twitter.android"}));
+    EXPECT_EQ(game.Send({{"cmd", "device"}, {"installed", json::array()}})["installed"], json::array());
+
+    EXPECT_EQ(game.Send({{"cmd", "store"}, {"clear", true}})["links"], json::array());
 }

@@ -127,6 +127,19 @@ TEST_F(Garage, BalanceCountsUpFromZeroOverOneSecondAtStart) {
     EXPECT_EQ(cash->text, "600");
 }
 
+// The label shows the nearest whole coin on the way, as the hero page does: a one-coin count reads
+// the new balance from its second half on, where a truncating count would still read the old one.
+TEST_F(Garage, TheCountUpShowsTheNearestWholeCoin) {
+    Build(999);
+    tw.Advance(1.1);
+    ASSERT_EQ(cash->text, "999");
+    garage->SetCoins(1);
+    tw.Advance(0.45);
+    EXPECT_EQ(cash->text, "999");
+    tw.Advance(0.15);  // 0.6 s: 999.6
+    EXPECT_EQ(cash->text, "1000");
+}
+
 TEST_F(Garage, VideosCountDownAndTheLastOneUnlocksKeepingTheOtherCounts) {
     Build();
     Enter(3);

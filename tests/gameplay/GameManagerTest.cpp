@@ -12,8 +12,6 @@ using engine::PlayerPrefs;
 using gameplay_test::Called;
 using gameplay_test::calls;
 using gameplay_test::CountCalls;
-using gameplay_test::FakeCameraFollow;
-using gameplay_test::FakeSmoothFollow;
 using gameplay_test::MissionScene;
 
 namespace {
@@ -54,7 +52,7 @@ TEST_F(Mission, SpawnCopiesTheRidingBikeOntoTheParkedOneAndHidesThatOne) {
     EXPECT_EQ(bike->transform().position(), dummy->transform().position());
     EXPECT_NEAR(bike->transform().eulerAngles().y, 40, 1e-3);
     EXPECT_EQ(dummy->transform().localScale(), engine::Vector3(0, 0, 0));
-    EXPECT_FALSE(dummy->GetComponent<gameplay_test::FakeBoxCollider>()->enabled());
+    EXPECT_FALSE(dummy->GetComponent<engine::BoxCollider>()->enabled());
     EXPECT_TRUE(vehicleCam->activeSelf());
     EXPECT_FALSE(character->activeSelf());
     EXPECT_FALSE(joystick->gameObject().activeSelf());
@@ -64,9 +62,10 @@ TEST_F(Mission, SpawnCopiesTheRidingBikeOntoTheParkedOneAndHidesThatOne) {
     EXPECT_FALSE(controls->activeSelf());
     tw.Advance(2.9);
     EXPECT_FALSE(controls->activeSelf());
+    EXPECT_EQ(stars->MyPlayer.Get(), nullptr);
     tw.Advance(0.2);
     EXPECT_TRUE(controls->activeSelf());
-    EXPECT_TRUE(Called("StarsCollectLevelCompCondition.FindPlayerStartt"));
+    EXPECT_EQ(stars->MyPlayer.Get(), bike);  // the ring objective follows the riding bike from now on
 }
 
 TEST(MissionCases, HelpPageComesThreeSecondsAfterTheBikeOnlyInEvenLevelsFromFour) {
@@ -144,7 +143,7 @@ TEST(MissionCases, RewardTitleAndCoinsFollowThePassCount) {
         PlayerPrefs::SetInt("TotalCoins", 50);
         m.Complete(c.pass);
         EXPECT_TRUE(m.complete->activeSelf());
-        EXPECT_EQ(gameplay_test::CountCalls("PageAnimHandler.Call_TweenIn"), 1);
+        EXPECT_TRUE(m.CompletePageEntering());
         EXPECT_EQ(m.ActiveTitle(), c.title);
         EXPECT_EQ(m.Coins(), 50 + c.coins);
         EXPECT_EQ(m.gm->RewardCash, c.coins);
@@ -191,23 +190,18 @@ TEST_F(Mission, CompletionAfterATimeOutPlaysTheEndMusicButShowsAndGrantsNothing)
     Build(3, 1, 1);
     PlayerPrefs::SetInt("Levels", 3);
     PlayerPrefs::SetInt("TotalCoins", 10);
-    std::vector<std::pair<std::string, std::int64_t>> posts;
-    FacadeCalls::pushScoreHook = [&](const std::string& id, std::int64_t score) {
-        posts.emplace_back(id, score);
-    };
+    const std::string post = "PluginManager.PushScoreToLeaderboard(HRCOINSLEADERBOARD,10)";
     StaticVariables::Is_LevelFailed = true;
     Complete(10);
     EXPECT_TRUE(end->isPlaying());
     EXPECT_TRUE(Called("PluginManager.SetReachedPage(8)"));
     EXPECT_FALSE(complete->activeSelf());
-    EXPECT_FALSE(Called("PageAnimHandler.Call_TweenIn"));
+    EXPECT_FALSE(CompletePageEntering());
     EXPECT_EQ(Coins(), 10);
     EXPECT_EQ(PlayerPrefs::GetInt("Levels"), 3);
-    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(CountCalls(post), 0);
     tw.Advance(1.05);
-    ASSERT_EQ(posts.size(), 1u);  // the leaderboard still gets the balance
-    EXPECT_EQ(posts[0].first, "HRCOINSLEADERBOARD");
-    EXPECT_EQ(posts[0].second, 10);
+    EXPECT_EQ(CountCalls(post), 1);  // the leaderboard still gets the balance
 
     gm->LevelFail_Page();  // failed and complete: no failed page either
     EXPECT_FALSE(wasted->activeSelf());
@@ -266,8 +260,8 @@ TEST_F(Mission, DoubledRewardAddsTheRewardOnceMoreAndHidesItsButton) {
 TEST_F(Mission, CameraRequestsSwitchTheFollowBehavioursAndSetTheChaseValues) {
     Build(3, 1, 1);
     gm->Spawn_MyPlayer_withBike();
-    auto* smooth = vehicleCam->GetComponent<FakeSmoothFollow>();
-    auto* follow = vehicleCam->GetComponent<FakeCameraFollow>();
+    auto* smooth = vehicleCam->GetComponent<engine::SmoothFollow>();
+    auto* follow = vehicleCam->GetComponent<CameraFollow>();
     auto values = [&] {
         return std::vector<float>{smooth->distance, smooth->height, smooth->heightDamping,
                                   smooth->rotationDamping};
@@ -286,7 +280,7 @@ TEST_F(Mission, CameraRequestsSwitchTheFollowBehavioursAndSetTheChaseValues) {
     gm->ChangeCamAfterAtStunt();
     EXPECT_FALSE(smooth->enabled());
     EXPECT_TRUE(follow->enabled());
-    EXPECT_EQ(FakeCameraFollow::camviewvalue, 3);
+    EXPECT_EQ(CameraFollow::camviewvalue, 3);
 
     vehicleCam->transform().SetParent(&rig->transform());
     gm->ChangeCamAtCarsCold();
@@ -308,7 +302,7 @@ TEST_F(Mission, CameraRequestsSwitchTheFollowBehavioursAndSetTheChaseValues) {
     gm->ChangeCamAndMapAssign();
     EXPECT_FALSE(smooth->enabled());
     EXPECT_TRUE(follow->enabled());
-    EXPECT_EQ(FakeCameraFollow::camviewvalue, 1);
+    EXPECT_EQ(CameraFollow::camviewvalue, 1);
     EXPECT_TRUE(missionMap->activeSelf());
     EXPECT_TRUE(mapView->activeSelf());
     EXPECT_TRUE(city->isPlaying());
@@ -352,8 +346,12 @@ TEST(MissionCases, LeavingTheBikePutsTheHeroAtTheLevelsPlaceAndMovesTheTarget) {
         m.Build(level, 3, 1);
         m.gm->Spawn_MyPlayer_withBike();
         m.heroes[2]->transform().SetPosition({1, 2, 3});
+        // Target 1 of every level is where the mission icon goes once the hero is on foot.
+        std::vector<engine::ObjectRef> places{&m.Obj("Target0"), &m.Obj("Target1")};
+        m.targets->Total_levels.assign(12, levelsData{places});
+        m.minimap->_icon = &m.Obj("MissionIcon", false);
         m.missionMap->SetActive(true);
-        calls.clear();
+        m.tw.Step();
         m.gm->MyPlayer_WithOutBike();
         engine::Vector3 want =
             place >= 0 ? m.spawnPlaces[place]->transform().position() : engine::Vector3(1, 2, 3);
@@ -364,11 +362,14 @@ TEST(MissionCases, LeavingTheBikePutsTheHeroAtTheLevelsPlaceAndMovesTheTarget) {
         EXPECT_FALSE(m.vehicleCam->activeSelf());
         EXPECT_TRUE(m.character->activeSelf());
         EXPECT_TRUE(m.joystick->gameObject().activeSelf());
-        EXPECT_EQ(calls,
-                  (std::vector<std::string>{
-                      "MapControllDummy.FindHeroUpdate", "SuitcaseCollectLevelCompCondition.FindPlayerStartt",
-                      "AssigningTargets.ShiftMissionTarget(1)", "MapControllDummy.ShowMissionsinMap",
-                      "MapControllDummy.ReAssignMissionRef"}));
+        EXPECT_EQ(m.minimap->player.Get(), m.heroes[2]);  // the map follows the hero now
+        EXPECT_EQ(m.suitcases->MyPlayer.Get(), m.heroes[2]);
+        EXPECT_EQ(m.minimap->_Place.Get(), places[1].Get());
+        // The icon is drawn after the target moved, and the radar points at it.
+        EXPECT_EQ(m.minimap->_ref2.Get(), places[1].Get());
+        ASSERT_NE(m.minimap->_Missionref.Get(), nullptr);
+        EXPECT_EQ(m.minimap->_Missionref.Get()->transform().position().x,
+                  places[1].Get()->transform().position().x);
         EXPECT_TRUE(Log::Contains("reassigned here"));
     }
 }
@@ -435,7 +436,7 @@ TEST_F(Loading, ChainShowsTheLoadingPageAndLoadsOnlyWhenItsFlagIsSet) {
         Build(3, 1, 1);
         engine::GameObject* barObject = tw.world().Find("LoadingBar");
         tw.world().DontDestroyOnLoad(barObject);  // to see what it was given after the scene is gone
-        auto* bar = barObject->GetComponent<gameplay_test::FakeProgressBar>();
+        auto* bar = barObject->GetComponent<ProgressBar>();
         calls.clear();
         Log::Clear();
         if (c.toMenu)
@@ -444,7 +445,7 @@ TEST_F(Loading, ChainShowsTheLoadingPageAndLoadsOnlyWhenItsFlagIsSet) {
             gm->LoadLoadingPageToGame_FromGame();
         (c.toMenu ? StaticVariables::Is_LoadedFromMenu : StaticVariables::Is_LoadedFromGame) =
             c.flag;  // set just after
-        EXPECT_EQ(CountCalls("MoveUIBase.CallStart"), 2);
+        for (engine::GameObject* item : loadingItems) EXPECT_TRUE(tw.world().tweens().IsTweening(*item));
         tw.Advance(0.55);
         EXPECT_FALSE(loadingBg->enabled());
         tw.Advance(0.1);
@@ -455,11 +456,11 @@ TEST_F(Loading, ChainShowsTheLoadingPageAndLoadsOnlyWhenItsFlagIsSet) {
         tw.Advance(0.15);
         if (c.scene) {
             EXPECT_EQ(Log::CountContaining(std::string("loadScene: ") + c.scene), 1u);
-            ASSERT_NE(bar->shown, nullptr);
-            EXPECT_GT(bar->shown->progress, 0.0f);
+            ASSERT_NE(bar->AsyncOperationObj, nullptr);
+            EXPECT_GT(bar->AsyncOperationObj->progress, 0.0f);
         } else {
             EXPECT_FALSE(Log::Contains("loadScene:"));
-            EXPECT_EQ(bar->shown, nullptr);
+            EXPECT_EQ(bar->AsyncOperationObj, nullptr);
         }
         tw.Advance(1);
         if (c.scene) {
@@ -469,10 +470,12 @@ TEST_F(Loading, ChainShowsTheLoadingPageAndLoadsOnlyWhenItsFlagIsSet) {
         tw.world().UnloadSceneObjects();
         StaticVariables::Reset();
         levels.clear(), heroes.clear(), parked.clear(), titles.clear(), matter.clear(), spawnPlaces.clear();
+        loadingItems.clear();
     }
 }
 
-TEST_F(Mission, TheSceneRunsWithoutTheOtherModules) {
+// No facade, no objectives, no minimap, no loading bar, no page animators: every step still runs.
+TEST_F(Mission, TheSceneRunsWithoutItsOptionalPieces) {
     Build(7, 1, 1, /*standIns=*/false);
     gm->Spawn_MyPlayer_withBike();
     tw.Advance(3.1);
@@ -486,8 +489,8 @@ TEST_F(Mission, TheSceneRunsWithoutTheOtherModules) {
     gm->CheckAch_Unlock();
     tw.Advance(1.1);
     EXPECT_TRUE(complete->activeSelf());
-    EXPECT_EQ(Coins(), 0);  // no bike triggers: no pass count
-    EXPECT_FALSE(doubled->activeSelf());
+    EXPECT_EQ(Coins(), 500);
+    EXPECT_TRUE(doubled->activeSelf());
     EXPECT_TRUE(thief->activeSelf());
     EXPECT_EQ(Log::Count(engine::LogLevel::Error), 0u);
 }

@@ -9,11 +9,15 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ToneGenerator.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/gameplay/GameplayFixture.h"
+#include "ui/MoveUIBase.h"
+#include "ui/PageAnimHandler.h"
+#include "ui/TweenHandler.h"
 
 namespace gameplay_test {
 
@@ -24,6 +28,7 @@ struct MissionScene : GameplayWorld {
     engine::GameObject* vehicleCam = nullptr;
     engine::GameObject* bikeTemplate = nullptr;
     std::vector<engine::GameObject*> levels, heroes, parked, titles, matter, spawnPlaces;
+    std::vector<engine::GameObject*> loadingItems;  // each pops in when the loading page is asked for
     std::vector<engine::Text*> cashLabels;
     engine::Text* reward = nullptr;
     engine::Text* outTime = nullptr;
@@ -34,6 +39,11 @@ struct MissionScene : GameplayWorld {
                        *loadingPage = nullptr;
     engine::Canvas *joystick = nullptr, *playArea = nullptr, *gameplayUi = nullptr;
     engine::Image* loadingBg = nullptr;
+    StarsCollectLevelCompCondition* stars = nullptr;
+    SuitcaseCollectLevelCompCondition* suitcases = nullptr;
+    ProgressBar* bar = nullptr;
+    MapControllDummy* minimap = nullptr;
+    AssigningTargets* targets = nullptr;
 
     ~MissionScene() override {
         engine::AudioMixer::Instance().Clear();
@@ -69,17 +79,16 @@ struct MissionScene : GameplayWorld {
         StaticVariables::my_bikeSelected = bike;
 
         if (standIns) {
-            Obj("PluginManager").AddComponent<FakeFacade>();
-            Obj("StarObjective").AddComponent<FakeStars>();
-            Obj("SuitcaseObjective").AddComponent<FakeSuitcases>();
-            Obj("LoadingBar").AddComponent<FakeProgressBar>();
+            stars = &Obj("StarObjective").AddComponent<StarsCollectLevelCompCondition>();
+            suitcases = &Obj("SuitcaseObjective").AddComponent<SuitcaseCollectLevelCompCondition>();
+            bar = &Obj("LoadingBar").AddComponent<ProgressBar>();
         }
         rig = &Obj("Rig");
         vehicleCam = &Obj("VehicleCam", false, &rig->transform());
         auto& vcam = vehicleCam->AddComponent<engine::Camera>();
         if (standIns) {
-            vehicleCam->AddComponent<FakeCameraFollow>();
-            vehicleCam->AddComponent<FakeSmoothFollow>().SetEnabled(false);
+            vehicleCam->AddComponent<CameraFollow>();
+            vehicleCam->AddComponent<engine::SmoothFollow>().SetEnabled(false);
         }
         auto& heroCam = Obj("HeroCam").AddComponent<engine::Camera>();
         character = &Obj("Character");
@@ -87,7 +96,11 @@ struct MissionScene : GameplayWorld {
         playArea = &Obj("PlayArea_UI", false).AddComponent<engine::Canvas>();
         gameplayUi = &Obj("GamePlay_UI").AddComponent<engine::Canvas>();
         complete = &Obj("LevelComplete_UI", false);
-        if (standIns) complete->AddComponent<FakePageAnim>();
+        if (standIns) {
+            // The page's own entry: a pop-in from nothing, started by its animator.
+            complete->AddComponent<PageAnimHandler>();
+            complete->AddComponent<TweenHandler>().m_EffectType = TweenHandler::e_EffectType::Scale;
+        }
         fail = &Obj("LevelFail_UI", false);
         wasted = &Obj("WastedPage_UI", false);
         pause = &Obj("Pause_UI", false);
@@ -106,8 +119,8 @@ struct MissionScene : GameplayWorld {
         for (int i = 1; i <= 6; ++i) heroes.push_back(&Obj("Hero" + std::to_string(i), false));
         missionMap = &Obj("MissionMap", false);
         if (standIns) {
-            missionMap->AddComponent<FakeMinimap>();
-            missionMap->AddComponent<FakeTargets>();
+            minimap = &missionMap->AddComponent<MapControllDummy>();
+            targets = &missionMap->AddComponent<AssigningTargets>();
         }
         mapView = &Obj("MapView_UI", false);
         help = &Obj("InstrutionsPage");
@@ -132,8 +145,9 @@ struct MissionScene : GameplayWorld {
         std::vector<engine::ObjectRef> loadingStuff;
         for (int i = 0; i < 2; ++i) {
             auto& item = Obj("LoadingItem" + std::to_string(i));
-            if (standIns) item.AddComponent<FakeMover>();
+            if (standIns) item.AddComponent<MoveUIBase>().popup = true;
             loadingStuff.push_back(&item);
+            loadingItems.push_back(&item);
         }
         auto& templates = Obj("Templates", false);
         bikeTemplate =
@@ -143,7 +157,7 @@ struct MissionScene : GameplayWorld {
             auto& p = Obj("DummyBike" + std::to_string(b));
             p.transform().SetPosition({static_cast<float>(b) * 5, 0, 2});
             p.transform().SetEulerAngles({0, static_cast<float>(b) * 10, 0});
-            if (standIns) p.AddComponent<FakeBoxCollider>();
+            if (standIns) p.AddComponent<engine::BoxCollider>();
             parked.push_back(&p);
         }
 
@@ -197,11 +211,13 @@ struct MissionScene : GameplayWorld {
         gm->OffHelpPage();
     }
     void Complete(int pass) {
-        passCount = pass;
+        Bike_Trig::count = pass;
         StaticVariables::Is_LevelComplete = true;
         gm->LevelComplete_Page();
     }
     int Coins() const { return engine::PlayerPrefs::GetInt("TotalCoins"); }
+    // Whether the level-complete page's entry animation runs (its pop-in tween).
+    bool CompletePageEntering() { return tw.world().tweens().IsTweening(*complete); }
     int ActiveTitle() const {
         int found = -1;
         for (std::size_t i = 0; i < titles.size(); ++i)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tools/level_maker/DocumentText.h"
 #include "tools/level_maker/LevelScene.h"
 
 namespace {
@@ -115,6 +116,59 @@ TEST(LevelScene, SixtyRidingBikesOneForEachHeroAndBikeAsPrefabVariants) {
     for (const Json& c : base["children"]) rig.insert(c["name"].get<std::string>());
     for (const char* p : {"FOLLOWCAM", "BACKCAM", "CAMPOS", "CUBECAM", "FRONTCAM", "PLAYERCAM"})
         EXPECT_TRUE(rig.count(p)) << p;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocumentText, NumbersAreTheShortestTextThatReadsBackTheSameValue) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {static_cast<double>(0.51f), "0.51"},  // float-born: shortened as a float
+        {static_cast<double>(0.3f), "0.3"},
+        {0.1, "0.1"},                                  // a double stays a double
+        {0.30000000000000004, "0.30000000000000004"},  // not a float: every digit it needs
+        {150.0, "150.0"},                              // whole numbers keep their decimal point
+        {-2.5, "-2.5"},
+        {static_cast<double>(1e-7f), "1e-07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = level_maker::DocumentText(Json{{"v", c.value}});
+        EXPECT_EQ(text, std::string("{\n \"v\": ") + c.text + "\n}\n");
+        const double back = Json::parse(text)["v"].get<double>();
+        if (static_cast<double>(static_cast<float>(c.value)) == c.value)
+            EXPECT_EQ(static_cast<float>(back), static_cast<float>(c.value));
+        else
+            EXPECT_EQ(back, c.value);
+    }
+}
+
+TEST(DocumentText, ShortPlainArraysStayOnOneLineAndEverythingElseIsIndented) {
+    Json doc;
+    doc["position"] = {0.0, static_cast<double>(0.51f), 7};
+    doc["names"] = {"a", "b"};
+    doc["empty"] = Json::array();
+    doc["nested"] = {Json::array({1, 2})};
+    doc["long"] = Json::array();
+    for (int i = 0; i < 30; ++i) doc["long"].push_back(1000 + i);
+    const std::string text = level_maker::DocumentText(doc);
+    EXPECT_NE(text.find("\"position\": [0.0, 0.51, 7],\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"names\": [\"a\", \"b\"],\n"), std::string::npos);
+    EXPECT_NE(text.find("\"empty\": [],\n"), std::string::npos);
+    EXPECT_NE(text.find("\"nested\": [\n  [1, 2]\n ],\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"long\": [\n  1000,\n  1001,"), std::string::npos);  // past the line length
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, level_maker::kShortArray + 20) << text.substr(start, end - start);
+    // Read back, it is the same document (the float field as the same float).
+    Json back = Json::parse(text);
+    EXPECT_EQ(static_cast<float>(back["position"][1].get<double>()), 0.51f);
+    back["position"][1] = doc["position"][1];
+    EXPECT_EQ(back, doc);
 }
 
 }  // namespace

@@ -10,38 +10,19 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// What the loading chain saw when it started: the element mover's CallStart runs first in it.
-struct ChainProbe : engine::Behaviour {
-    static inline float timeScale = -1, volume = -1;
-    static inline bool fromMenu = false, fromGame = false;
-    static inline int starts = 0;
-    static void Register(engine::Registry& r) {
-        r.Class<ChainProbe>("MoveUIBase")
-            .Callable("CallStart", engine::ArgKind::None, [](ChainProbe&, const engine::Arg&) {
-                timeScale = engine::Time::timeScale;
-                volume = engine::AudioListener::volume;
-                fromMenu = StaticVariables::Is_LoadedFromMenu;
-                fromGame = StaticVariables::Is_LoadedFromGame;
-                ++starts;
-            });
-    }
-};
-
 // The playing scene's end pages: a mission controller (asleep: only its operations are used) and
 // the action buttons.
 struct PlayingWorld : MenuWorld {
     GameManager* gm = nullptr;
     BtnAct_AdsRelated* actions = nullptr;
+    GameObject* loadItem = nullptr;  // pops in when the loading chain starts
     PlayingWorld() {
-        ChainProbe::Register(tw.registry());  // replaces the recording mover
-        ChainProbe::starts = 0;
-        With<FakeFacade>("PluginManager");
         GameObject& control = Make("GameManager");
         gm = &control.AddComponent<GameManager>();
         gm->SetEnabled(false);
-        GameObject& item = Make("LoadItem");
-        item.AddComponent<ChainProbe>();
-        gm->LoadingPageStuff = {&item};
+        loadItem = &Make("LoadItem");
+        loadItem->AddComponent<MoveUIBase>().popup = true;
+        gm->LoadingPageStuff = {loadItem};
         gm->RewardCash = 300;
         actions = &With<BtnAct_AdsRelated>("Actions");
     }
@@ -49,7 +30,7 @@ struct PlayingWorld : MenuWorld {
 
 }  // namespace
 
-TEST(BtnAct_AdsRelated, ExitsRestoreTimeAndSoundBeforeTheChainAndSetTheirFlagAfter) {
+TEST(BtnAct_AdsRelated, ExitsRestoreTimeAndSoundStartTheChainAndSetTheirFlags) {
     struct Case {
         const char* what;
         void (BtnAct_AdsRelated::*press)();
@@ -69,11 +50,7 @@ TEST(BtnAct_AdsRelated, ExitsRestoreTimeAndSoundBeforeTheChainAndSetTheirFlagAft
         engine::Time::timeScale = 0;  // paused
         engine::AudioListener::SetVolume(0);
         (w.actions->*c.press)();
-        EXPECT_EQ(ChainProbe::starts, 1);
-        EXPECT_EQ(ChainProbe::timeScale, 1);
-        EXPECT_EQ(ChainProbe::volume, 1);
-        EXPECT_FALSE(ChainProbe::fromMenu);  // set right after the chain started
-        EXPECT_FALSE(ChainProbe::fromGame);
+        EXPECT_TRUE(w.tw.world().tweens().IsTweening(*w.loadItem));
         EXPECT_EQ(StaticVariables::Is_LoadedFromMenu, c.menuFlag);
         EXPECT_EQ(StaticVariables::Is_LoadedFromGame, c.gameFlag);
         EXPECT_EQ(StaticVariables::Is_ShowLevels, c.showLevels);

@@ -50,7 +50,7 @@ TEST_F(MenuTest, ALockedLevelIsIgnored) {
     levels->GotoGameLevelsScene(3);
     EXPECT_EQ(StaticVariables::my_levelSelected, 0);
     EXPECT_FALSE(StaticVariables::Is_LoadedFromMenu);
-    EXPECT_EQ(CountCalls("MoveUIBase.CallStart"), 0);
+    for (GameObject* item : loadItems) EXPECT_FALSE(tw.world().tweens().IsTweening(*item));
     EXPECT_EQ(Log::Count(engine::LogLevel::Error), 0u);
 }
 

@@ -20,14 +20,15 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "gameplay/BtnAct_AdsRelated.h"
 #include "gameplay/CarUpgradeManager.h"
 #include "gameplay/FacadeCalls.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/ProgressBar.h"
 #include "gameplay/RegisterGameplay.h"
-#include "gameplay/SceneLoadDisplay.h"
 #include "gameplay/StaticVariables.h"
 #include "gameplay/VideoCountList.h"
 #include "menu/CharSelection.h"
@@ -43,8 +44,12 @@
 #include "services/SdkFacade.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
+#include "ui/MoveUIBase.h"
+#include "ui/PageAnimHandler.h"
 #include "ui/RegisterUi.h"
+#include "ui/TweenHandler.h"
 
 namespace menu_test {
 
@@ -63,64 +68,6 @@ inline int CountPrefix(const std::string& prefix) {
     for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
     return n;
 }
-
-class FakeFacade : public engine::Behaviour {
-public:
-    void Note(const std::string& s) { calls.push_back("PluginManager." + s); }
-    static void Register(engine::Registry& r) {
-        auto b = r.Class<FakeFacade>("PluginManager");
-        for (const char* op :
-             {"RequestRewardedVideoAd", "ShowRewardedVideoAd", "ShowLevelCompletedInterstitialAd", "RateUS",
-              "GoogleSignIn", "MoreGames", "ShowAcheivments", "ShowLeaderboard"}) {
-            std::string name = op;
-            b.Callable(name, engine::ArgKind::None,
-                       [name](FakeFacade& f, const engine::Arg&) { f.Note(name); });
-        }
-        b.Callable("ShowToast", engine::ArgKind::String, [](FakeFacade& f, const engine::Arg& a) {
-            f.Note("ShowToast(" + std::get<std::string>(a) + ")");
-        });
-        b.Callable("SetReachedPage", engine::ArgKind::Int, [](FakeFacade& f, const engine::Arg& a) {
-            f.Note("SetReachedPage(" + std::to_string(std::get<int>(a)) + ")");
-        });
-        b.Callable("NativeShare", engine::ArgKind::Int, [](FakeFacade& f, const engine::Arg& a) {
-            f.Note("NativeShare(" + std::to_string(std::get<int>(a)) + ")");
-        });
-    }
-};
-
-class FakePageAnim : public engine::Behaviour {
-public:
-    static void Register(engine::Registry& r) {
-        r.Class<FakePageAnim>("PageAnimHandler")
-            .Callable("Call_TweenIn", engine::ArgKind::None,
-                      [](FakePageAnim& p, const engine::Arg&) {
-                          calls.push_back("In(" + p.gameObject().name() + ")");
-                      })
-            .Callable("Call_TweenOut", engine::ArgKind::None, [](FakePageAnim& p, const engine::Arg&) {
-                calls.push_back("Out(" + p.gameObject().name() + ")");
-            });
-    }
-};
-
-class FakeMover : public engine::Behaviour {
-public:
-    static void Register(engine::Registry& r) {
-        r.Class<FakeMover>("MoveUIBase")
-            .Callable("CallStart", engine::ArgKind::None,
-                      [](FakeMover&, const engine::Arg&) { calls.push_back("MoveUIBase.CallStart"); });
-    }
-};
-
-class FakeProgressBar : public engine::Behaviour, public SceneLoadDisplay {
-public:
-    std::shared_ptr<engine::AsyncOperation> shown;
-    int handed = 0;
-    void ShowSceneLoad(std::shared_ptr<engine::AsyncOperation> op) override {
-        shown = std::move(op);
-        ++handed;
-    }
-    static void Register(engine::Registry& r) { r.Class<FakeProgressBar>("ProgressBar"); }
-};
 
 struct FakeRatePopUp {
     bool isEnabled = false;
@@ -159,17 +106,13 @@ inline engine::DateTime At(int y, int mo, int d, int h = 9, int mi = 0, int s = 
     return *engine::DateTime::FromParts(y, mo, d, h, mi, s, ms, engine::DateTimeKind::Local, 60);
 }
 
-// The facade's half of a rewarded video as the program wires it (the facade itself is tested with the
-// services facade): one pending callback, replaced by a newer request, called once and cleared.
+// The facade's half of a rewarded video, as the recording facade holds it (the facade itself is tested
+// with the services facade).
 struct Reward {
-    static inline FacadeCalls::RewardCallback pending;
-    static void Hold(FacadeCalls::RewardCallback cb) { pending = std::move(cb); }
-    static bool HasPending() { return static_cast<bool>(pending); }
+    static inline engine::testing::RecordingFacade* facade = nullptr;
+    static bool HasPending() { return facade && facade->HasPending(); }
     static void Deliver(bool rewarded) {
-        if (!pending) return;
-        auto cb = std::move(pending);
-        pending = nullptr;
-        cb(rewarded);
+        if (facade) facade->Deliver(rewarded);
     }
 };
 
@@ -192,17 +135,10 @@ struct MenuWorld {
         services::GameDataHandler::Register(tw.registry());
         services::StackManager::Register(tw.registry());
         services::VelmoraLibHandler_Velmora::Register(tw.registry());
-        if (standIns) {
-            FakeFacade::Register(tw.registry());
-            FakePageAnim::Register(tw.registry());
-            FakeMover::Register(tw.registry());
-            FakeProgressBar::Register(tw.registry());
-            FakeServerData::Register(tw.registry());
-        } else {
-            RegisterUi(tw.registry());
-        }
+        RegisterUi(tw.registry());
+        if (standIns) FakeServerData::Register(tw.registry());
         tw.world().MakeCurrent();
-        FacadeCalls::rewardVideoHook = &Reward::Hold;
+        Reward::facade = &engine::testing::RecordingFacade::Install(tw.world(), calls);
     }
     virtual ~MenuWorld() {
         engine::PlayerPrefs::Close();
@@ -211,6 +147,7 @@ struct MenuWorld {
         ResetStatics();
     }
     static void ResetStatics() {
+        ProgressBar::_instance = nullptr;
         MenuHandler::Instance = {};
         MenuHandler::_iFreeindex = 0;
         UI_Handler::_instance = {};
@@ -227,8 +164,7 @@ struct MenuWorld {
         BtnAct_AdsRelated::myScript = {};
         GameManager::Instance = {};
         CarUpgradeManager::myScript = {};
-        Reward::pending = nullptr;
-        FacadeCalls::rewardVideoHook = nullptr;
+        Reward::facade = nullptr;
         services::GameDataHandler::Instance = nullptr;  // a world's end destroys without OnDestroy
     }
 
@@ -239,17 +175,32 @@ struct MenuWorld {
     T& With(const std::string& name, GameObject* parent = nullptr) {
         return Make(name, parent).AddComponent<T>();
     }
+    // A page that slides in from the left after a short delay and out at once, as the scene's pages
+    // do: whichever of the two the menu asks for last in a frame, the entry ends on screen.
     GameObject& Page(const std::string& name, GameObject* parent) {
         GameObject& go = Make(name, parent);
-        go.AddComponent<FakePageAnim>();
+        Animate(go);
         return go;
     }
+    static void Animate(GameObject& page) {
+        page.AddComponent<engine::RectTransform>();
+        page.AddComponent<PageAnimHandler>();
+        auto& slide = page.AddComponent<TweenHandler>();
+        slide.m_SlideFrom = TweenHandler::e_SlideFrom::Left;
+        slide.mf_Time = 0.3f;
+        slide.mf_Delay = 0.2f;
+    }
+    // Where the page's slide has left it: 0 on screen, off to the left once it slid out.
+    static float SlideX(GameObject* page) {
+        auto* rect = page->GetComponent<engine::RectTransform>();
+        return rect ? rect->anchoredPosition.x : 0.0f;
+    }
+    static bool OnScreen(GameObject* page) { return SlideX(page) == 0; }
 };
 
 // The whole menu, built in code. Built inside one batch so every reference is set before Awake.
 struct Menu : MenuWorld {
     GameObject* canvas = nullptr;
-    FakeFacade* facade = nullptr;
     std::vector<GameObject*> pages;  // index = page number; 0, 3 and 7 unused
     MenuHandler* mh = nullptr;
     UI_Handler* ui = nullptr;
@@ -265,6 +216,8 @@ struct Menu : MenuWorld {
     engine::Image* loadingBg = nullptr;
     engine::AudioSource* music = nullptr;
     GameObject* loadingPage = nullptr;
+    ProgressBar* bar = nullptr;
+    std::vector<GameObject*> loadItems;
     GameObject* welcome = nullptr;
     GameObject* bonusPage = nullptr;
     GameObject* leftArrow = nullptr;
@@ -277,7 +230,6 @@ struct Menu : MenuWorld {
     void Build(int heroPrice2 = 1000, std::string videoCounts = "0_3_1_3_4_5") {
         engine::World& w = tw.world();
         w.BeginBatch();
-        facade = &With<FakeFacade>("PluginManager");
         canvas = &Make("Canvas");
         pages.assign(11, nullptr);
         const char* names[11] = {"P0",           "Menu_UI",    "Settings_UI",       "P3",
@@ -299,11 +251,12 @@ struct Menu : MenuWorld {
         loadingBg = &With<engine::Image>("LoadingBG", loadingPage);
         loadingBg->SetEnabled(false);
         GameObject& barObj = Make("LoadingBar", loadingPage);
-        barObj.AddComponent<FakeProgressBar>();
+        bar = &barObj.AddComponent<ProgressBar>();
         GameObject& item1 = Make("LoadItem1", loadingPage);
-        item1.AddComponent<FakeMover>();
+        item1.AddComponent<MoveUIBase>().popup = true;  // pops in from nothing when the page is asked for
         GameObject& item2 = Make("LoadItem2", loadingPage);
-        item2.AddComponent<FakeMover>();
+        item2.AddComponent<MoveUIBase>().popup = true;
+        loadItems = {&item1, &item2};
 
         GameObject& spydeer = Make("SpydeerMan");
         camera = &Make("MainCamera");
@@ -316,7 +269,7 @@ struct Menu : MenuWorld {
 
         // Daily bonus: seven cards.
         bonusPage = &Make("DailyBonus_UI", canvas);
-        bonusPage->AddComponent<FakePageAnim>();
+        Animate(*bonusPage);
         bonus = &bonusPage->AddComponent<DailyBonusPage>();
         bonus->daiyobj = bonusPage;
         for (int i = 0; i < 7; ++i) {

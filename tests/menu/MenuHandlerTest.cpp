@@ -63,22 +63,27 @@ TEST(MenuHandler, ButtonsSwitchToTheirPages) {
 
 TEST_F(MenuTest, APageSwitchPlaysEveryExitThenOnlyTheTargetsEntry) {
     Build();
-    tw.Step();
-    calls.clear();
+    tw.Advance(1);
+    ASSERT_TRUE(OnScreen(pages[1]));
     mh->OnBtnClick("Btn_Settings");
-    std::vector<std::string> expected;
-    for (GameObject* p : pages) expected.push_back("Out(" + p->name() + ")");
-    expected.push_back("In(Settings_UI)");
-    EXPECT_EQ(calls, expected);
+    tw.Advance(1);
+    for (GameObject* p : pages)
+        if (p != pages[2]) {
+            EXPECT_FALSE(OnScreen(p)) << p->name();
+        }
+    EXPECT_TRUE(OnScreen(pages[2]));
 }
 
 TEST_F(MenuTest, FreeCashOpensTheOverlayWithoutASwitch) {
     Build();
     tw.Step();
     mh->OnBtnClick("Btn_Play");
-    calls.clear();
+    tw.Advance(1);
+    ASSERT_TRUE(OnScreen(pages[5]));
     mh->OnBtnClick("FreeCash_Btn");
-    EXPECT_EQ(calls, std::vector<std::string>{"In(SocialMedia_UI)"});
+    tw.Advance(1);
+    EXPECT_TRUE(OnScreen(tw.world().Find("SocialMedia_UI")));
+    EXPECT_TRUE(OnScreen(pages[5]));  // over the hero page, which stays
     EXPECT_EQ(ui->Shown(), 5);
 }
 
@@ -106,12 +111,6 @@ TEST_F(MenuTest, PlainStartOpensTheMainPage) {
     EXPECT_EQ(PlayerPrefs::GetString("Sound"), "On");
     EXPECT_EQ(CountCalls("PluginManager.SetReachedPage(0)"), 1);
     EXPECT_EQ(CountCalls("PluginManager.RequestRewardedVideoAd"), 1);
-    // Entry of the main page, then the exits in their order.
-    std::vector<std::string> anims;
-    for (const auto& c : calls)
-        if (c.rfind("In(", 0) == 0 || c.rfind("Out(", 0) == 0) anims.push_back(c);
-    EXPECT_EQ(anims, (std::vector<std::string>{"In(Menu_UI)", "Out(Settings_UI)", "Out(CharSel_UI)",
-                                               "Out(LevelSelection_UI)", "Out(SocialMedia_UI)"}));
     EXPECT_TRUE(Log::Contains("its here:::MenuFalse"));
     EXPECT_FALSE(bonusPage->activeSelf());
     EXPECT_TRUE(welcome->activeSelf());  // the welcome bonus is offered until claimed
@@ -120,6 +119,10 @@ TEST_F(MenuTest, PlainStartOpensTheMainPage) {
     EXPECT_EQ(signIn->text, "Sign In");
     tw.Advance(1.0);
     EXPECT_NEAR(music->volume(), 0.75f, 1e-4);
+    // The main page slid in; the others it may cover slid out.
+    EXPECT_TRUE(OnScreen(pages[1]));
+    for (const char* name : {"Settings_UI", "CharSel_UI", "LevelSelection_UI", "SocialMedia_UI"})
+        EXPECT_FALSE(OnScreen(tw.world().Find(name))) << name;
 }
 
 TEST_F(MenuTest, StartAfterALevelOpensTheHeroPageOnce) {
@@ -130,15 +133,14 @@ TEST_F(MenuTest, StartAfterALevelOpensTheHeroPageOnce) {
     EXPECT_EQ(ui->Shown(), 5);
     EXPECT_FALSE(StaticVariables::Is_ShowLevels);
     EXPECT_TRUE(Log::Contains("its here:::LevelsTrue"));
-    std::vector<std::string> anims;
-    for (const auto& c : calls)
-        if (c.rfind("In(", 0) == 0 || c.rfind("Out(", 0) == 0) anims.push_back(c);
-    EXPECT_EQ(anims,
-              (std::vector<std::string>{"Out(Menu_UI)", "In(CharSel_UI)", "Out(Settings_UI)",
-                                        "Out(CharSel_UI)", "Out(LevelSelection_UI)", "Out(SocialMedia_UI)"}));
     EXPECT_FALSE(heroModels[0]->activeSelf());
     tw.Advance(0.12);
     EXPECT_TRUE(heroModels[0]->activeSelf());  // presented 0.1 s after the start
+    // The hero page is asked in and (with the others) out; its delayed entry ends it on screen.
+    tw.Advance(0.8);
+    EXPECT_TRUE(OnScreen(pages[5]));
+    for (const char* name : {"Menu_UI", "Settings_UI", "LevelSelection_UI", "SocialMedia_UI"})
+        EXPECT_FALSE(OnScreen(tw.world().Find(name))) << name;
     EXPECT_FALSE(welcome->activeSelf());
 }
 
@@ -147,8 +149,8 @@ TEST_F(MenuTest, DailyBonusDecidedBeforeTheMenuReadsIt) {
     tw.Step();
     EXPECT_TRUE(bonus->openThis);
     EXPECT_TRUE(bonusPage->activeSelf());
-    EXPECT_EQ(CountCalls("In(DailyBonus_UI)"), 2);  // the page's own open, and the menu's step
-    EXPECT_EQ(PlayerPrefs::GetInt("DayKey"), 1);    // decided once, not by both starts
+    EXPECT_TRUE(tw.world().tweens().IsTweening(*bonusPage));  // its entry, asked by the page and the menu
+    EXPECT_EQ(PlayerPrefs::GetInt("DayKey"), 1);              // decided once, not by both starts
 }
 
 TEST_F(MenuTest, SoundAfterAStoredOffStartsOnAndTheFirstPressMutes) {
@@ -232,7 +234,7 @@ struct MenuLoading : ::testing::Test, Menu {
 
 TEST_F(MenuLoading, ElementsAtOnceBackgroundAtSixTenthsLoadAtAboutOnePointSix) {
     levels->GotoGameLevelsScene(2);
-    EXPECT_EQ(CountCalls("MoveUIBase.CallStart"), 2);
+    for (GameObject* item : loadItems) EXPECT_TRUE(tw.world().tweens().IsTweening(*item));
     EXPECT_EQ(StaticVariables::my_levelSelected, 2);
     EXPECT_TRUE(Log::Contains("selected level::2"));
     tw.Advance(0.55);
@@ -243,8 +245,8 @@ TEST_F(MenuLoading, ElementsAtOnceBackgroundAtSixTenthsLoadAtAboutOnePointSix) {
     EXPECT_FALSE(Log::Contains("loadScene:"));
     tw.Advance(0.15);  // 1.65 s
     EXPECT_EQ(Log::CountContaining("loadScene: GameSceneLevels"), 1u);
-    auto* bar = loadingPage->transform().GetChild(1)->gameObject().GetComponent<FakeProgressBar>();
-    EXPECT_EQ(bar->handed, 1);
+    ASSERT_NE(bar->AsyncOperationObj, nullptr);  // the bar shows the load
+    EXPECT_GT(bar->AsyncOperationObj->progress, 0.0f);
     tw.Advance(1);
     EXPECT_EQ(scenes->ActiveSceneName(), "GameSceneLevels");
 }
@@ -254,7 +256,8 @@ TEST_F(MenuLoading, ASecondLevelPressWhileLoadingLoadsTheFirstChoiceOnce) {
     tw.Advance(0.3);
     levels->GotoGameLevelsScene(1);
     mh->LoadLoadingPageTo_Game();  // even a direct second start of the chain
-    EXPECT_EQ(CountCalls("MoveUIBase.CallStart"), 2);
+    // The elements go on popping in: a restarted chain would have put them back to nothing.
+    for (GameObject* item : loadItems) EXPECT_GT(item->transform().localScale().x, 0.5f);
     tw.Advance(0.7);
     levels->GotoGameLevelsScene(2);
     tw.Advance(1.0);

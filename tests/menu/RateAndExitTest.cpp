@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/media/Texture.h"
 #include "menu/OnClickRate.h"
+#include "platform/StoreApp.h"
 #include "tests/menu/MenuFixture.h"
 
 using namespace menu_test;
@@ -21,7 +22,6 @@ struct RateWorld : MenuWorld {
     std::vector<GameObject*> stars;
 
     explicit RateWorld(bool withConfig = true, bool withData = true) {
-        With<FakeFacade>("PluginManager");
         if (withConfig) {
             config = &With<FakeServerData>("ServerDataHandler");
             config->BaseData.RatePopUp = {true, {3, 7, 10}, true};
@@ -131,6 +131,13 @@ TEST(RatePopUp_Velmora, AnswersMarkTheRatingAndNotNowLeavesItForALaterLevel) {
     EXPECT_EQ(CountCalls("PluginManager.RateUS"), 1);
     w.handler->ShowRatePopUp(10);
     EXPECT_FALSE(w.pageObj->activeSelf());
+    // Each answer is an analytics event of its own, by name.
+    std::vector<std::string> events;
+    for (const std::string& c : calls)
+        if (c.rfind("PluginManager.SetReachedPage(", 0) == 0) events.push_back(c);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"PluginManager.SetReachedPage(New_RatePop_later_Button_Clicked)",
+                                        "PluginManager.SetReachedPage(New_RatePop_Rate_Button_Clicked)"}));
 }
 
 TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
@@ -140,6 +147,7 @@ TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
     w.Tap(1);
     w.page->ThankYouButtonClicked(w.pageObj);
     EXPECT_EQ(CountCalls("PluginManager.ShowToast(Thank You for Your Feedback)"), 1);
+    EXPECT_EQ(CountCalls("PluginManager.SetReachedPage(New_RatePop_Thankyou_Button_Clicked)"), 1);
     EXPECT_TRUE(w.data->GameData->isRated);
     RatePopUp_Velmora::GetCurrentLanguageText = [](const std::string& s) { return "[de] " + s; };
     w.data->GameData->isRated = false;
@@ -150,9 +158,8 @@ TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
 
 namespace {
 
-// The facade as the exit page sees it: records the store pages it was asked to open.
-struct StoreRecordingFacade : services::SdkFacade {
-    std::vector<std::string> opened;
+// The facade as the exit page sees it: the promotional picture it holds.
+struct PictureFacade : services::SdkFacade {
     std::shared_ptr<engine::Texture> picture;
     bool IsInternetAvailable() const override { return false; }
     bool IsPortraitGame() const override { return false; }
@@ -162,11 +169,6 @@ struct StoreRecordingFacade : services::SdkFacade {
     void OnUpdateVersionCancel() override {}
     void ExitPage() override {}
     void NativeShare(int) override {}
-    bool OpenAppPage(const std::string& package) override {
-        if (package.find_first_of("&?=/ ") != std::string::npos || package.empty()) return false;
-        opened.push_back(package);
-        return true;
-    }
     std::string AppWebPageLink() const override { return {}; }
     std::shared_ptr<engine::Texture> ExitTexture() const override { return picture; }
 };
@@ -252,7 +254,7 @@ TEST(ExitGamePage, WithoutABridgeClosingOnlyHides) {
 }
 
 TEST(ExitGamePage, PromoPictureShownOrItsPanelHidden) {
-    StoreRecordingFacade facade;
+    PictureFacade facade;
     {
         ExitWorld w(&facade);  // no picture downloaded
         EXPECT_FALSE(w.promo->activeSelf());
@@ -266,26 +268,28 @@ TEST(ExitGamePage, PromoPictureShownOrItsPanelHidden) {
     EXPECT_EQ(w.page->exitTexture->sprite.uri, "sprite:exit_promo");
 }
 
-TEST(ExitGamePage, StoreLinkOnlyThroughTheFacadesCheckedStore) {
+TEST(ExitGamePage, OpensThePromotedGamesStorePageOnlyForAPackageName) {
     struct Case {
         const char* package;
-        bool facade;
-        bool opened;
+        const char* opened;  // nullptr: nothing opened
     };
     const Case cases[] = {
-        {"com.maker.othergame", true, true},
-        {"com.maker.x&id=evil", true, false},
-        {"com.maker.othergame", false, false},
+        {"com.maker.othergame", "market://details?id=com.maker.othergame"},
+        {"com.maker.x&id=evil", nullptr},
+        {"", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.package);
-        StoreRecordingFacade facade;
-        ExitWorld w(c.facade ? &facade : nullptr);
+        ExitWorld w;
+        platform::StoreApp& store = platform::StoreApp::Install(w.tw.world(), nullptr);
         auto& config = w.With<FakeServerData>("ServerDataHandler");
         config.BaseData.ExitGame.gamePackage = c.package;
         engine::Application::ClearOpenedURLs();
         w.page->openExitgameURL();
-        EXPECT_TRUE(engine::Application::OpenedURLs().empty());  // never around the store
-        EXPECT_EQ(facade.opened.size(), c.opened ? 1u : 0u);
+        EXPECT_TRUE(engine::Application::OpenedURLs().empty());  // a store page, not a web page
+        if (c.opened)
+            EXPECT_EQ(store.OpenedLinks(), std::vector<std::string>{c.opened});
+        else
+            EXPECT_TRUE(store.OpenedLinks().empty());
     }
 }

@@ -265,6 +265,8 @@ TEST(MenuScenario, TheRatePromptComesOverTheLevelCompletePageAtAConfiguredLevel)
     EXPECT_FALSE(active(page + "/ThankYouButton"));
     m.Click(page + "/RateButton");
     EXPECT_FALSE(active(page));
+    // The rating goes through the facade to the store app's page of the game.
+    EXPECT_EQ(m.Ok({{"cmd", "store"}})["links"], json({"market://details?id=com.herorider.game"}));
     // Rated: the level-gated prompt is not offered again.
     m.Ok({{"cmd", "call"},
           {"path", "/GameManager"},
@@ -295,6 +297,29 @@ TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
     m.Click(exitPage + "/Btn_Stay");
     EXPECT_FALSE(active());
     EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "MenuScene");  // staying never quits
+
+    // The promoted game's button opens its store page, and only for a package name.
+    auto promote = [&](const std::string& package) {
+        m.Ok({{"cmd", "set"},
+              {"path", "/PluginManager"},
+              {"component", "ServerDataHandler"},
+              {"field", "BaseData"},
+              {"value", {{"ExitGame", {{"gameLink", ""}, {"gamePackage", package}}}}}});
+        m.Ok({{"cmd", "call"},
+              {"path", "/PluginManager"},
+              {"component", "PluginManager"},
+              {"method", "ExitPage"}});
+        // Without a downloaded picture the promotion's button is hidden, so its operation is called.
+        EXPECT_FALSE(m.Ok({{"cmd", "find"}, {"path", exitPage + "/Btn_ExitPromo"}})["objects"][0]["active"]
+                         .get<bool>());
+        m.Ok({{"cmd", "call"},
+              {"path", exitPage},
+              {"component", "ExitGamePage"},
+              {"method", "openExitgameURL"}});
+        return m.Ok({{"cmd", "store"}, {"clear", true}})["links"];
+    };
+    EXPECT_EQ(promote("com.maker.othergame"), json({"market://details?id=com.maker.othergame"}));
+    EXPECT_EQ(promote("com.maker.x&id=evil"), json::array());
 }
 
 // The whole way round for real: level 1 chosen on the menu, ridden through its passes to the park
@@ -314,7 +339,9 @@ TEST(MenuScenario, LevelOneRiddenToItsEndThenNextShowsTheNewBalanceOnTheHeroPage
     }
     for (const json& c : script["levels"]["1"]) steps.push_back(c);
     for (const json& c : steps) m.Ok(c);
-    ASSERT_EQ(m.Ok({{"cmd", "find"}, {"path", "/UI/Pages/LevelComplete_UI"}})["objects"][0]["activeInHierarchy"], true);
+    ASSERT_EQ(
+        m.Ok({{"cmd", "find"}, {"path", "/UI/Pages/LevelComplete_UI"}})["objects"][0]["activeInHierarchy"],
+        true);
     EXPECT_EQ(m.Get("/UI/Pages/LevelComplete_UI/Reward_Text", "Text", "text"), "200");
     m.Step(60);
     m.Click("/UI/Pages/LevelComplete_UI/Next");

@@ -137,7 +137,7 @@ TEST(Forwarding, EveryForwardIsANoOpWithoutItsTarget) {
     everything();
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0u);
-    EXPECT_TRUE(platform::StoreApp::OpenedLinks().empty());
+    EXPECT_TRUE(rig.store_->OpenedLinks().empty());
 }
 
 }  // namespace

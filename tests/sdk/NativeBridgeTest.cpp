@@ -167,7 +167,7 @@ TEST(NativeBridge, AMissingShareAppAnswersInALaterFrameWithItsToast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         BridgeRig rig;
-        if (!c.toast) rig.plugin->SetInstalledApps({"com.whatsapp"});
+        if (!c.toast) rig.store_->SetInstalledApps({"com.whatsapp"});
         rig.f.plugin->NativeShare(c.target);
         EXPECT_TRUE(rig.plugin->Toasts().empty());  // never in the frame of the call
         rig.tw_.Step();
@@ -210,7 +210,7 @@ TEST(NativeBridge, DialogAnswersAreRoutedByTheDialogThatWasOpened) {
         rig.tw_.Step();
         EXPECT_EQ(engine::Application::QuitRequested(), c.quits);
         EXPECT_EQ(engine::Time::timeScale, c.timeScale);
-        const auto links = platform::StoreApp::OpenedLinks();
+        const auto links = rig.store_->OpenedLinks();
         EXPECT_EQ(links, c.storeLink ? std::vector<std::string>{c.storeLink} : std::vector<std::string>{});
         EXPECT_EQ(services::GameDataHandler::Instance->GameData->isRated, c.rated);
         const auto calls = rig.Since();
@@ -242,7 +242,7 @@ TEST(NativeBridge, WebPageActionsOpenOnlyCheckedStorePages) {
         std::filesystem::remove(services::GameConstants_Velmora::LocalGameDataPath);
         rig.plugin->Send("WebViewCallback", c.action);
         rig.tw_.Step();
-        const auto links = platform::StoreApp::OpenedLinks();
+        const auto links = rig.store_->OpenedLinks();
         EXPECT_EQ(links, c.storeLink ? std::vector<std::string>{c.storeLink} : std::vector<std::string>{});
         EXPECT_EQ(engine::Application::QuitRequested(), c.quits);
         if (c.quits) {
@@ -424,7 +424,7 @@ TEST(UpdateDialog, OfferedOnlyOnlineForAnotherVersionAndAnyAnswerGoesOnOnce) {
             EXPECT_EQ(rig.bridge->nativeDialogType, NativeDialogType::NONE);
         }
         if (c.answer && std::string(c.answer) == "yes") {
-            EXPECT_EQ(platform::StoreApp::OpenedLinks(),
+            EXPECT_EQ(rig.store_->OpenedLinks(),
                       std::vector<std::string>{"market://details?id=com.herorider.game"});
         }
     }
@@ -443,8 +443,7 @@ TEST(RateDialog, OpensAtAConfiguredLevelAndRateUsMarksThePlayer) {
     EXPECT_EQ(rig.plugin->Dialog()->no, "Cancel");
     rig.Answer(true);
     EXPECT_TRUE(services::GameDataHandler::Instance->GameData->isRated);
-    EXPECT_EQ(platform::StoreApp::OpenedLinks(),
-              std::vector<std::string>{"market://details?id=com.herorider.game"});
+    EXPECT_EQ(rig.store_->OpenedLinks(), std::vector<std::string>{"market://details?id=com.herorider.game"});
     rig.f.plugin->ShowRatePopUp(5);  // rated: not offered again
     EXPECT_FALSE(rig.plugin->Dialog().has_value());
 }

@@ -66,11 +66,11 @@ public:
         services::GameConstants_Velmora::SetPersistentDataPath((dir_ / "data").string());
         services::GameConstants_Velmora::SetDateTimeUrl("http://127.0.0.1:1/unset");
         engine::Log::Clear();
-        platform::StoreApp::Clear();
 
         engine::RegisterEngineComponents(tw_.registry());
         services::RegisterServices(tw_.registry());
         sdk::RegisterSdk(tw_.registry());
+        store_ = &platform::StoreApp::Install(tw_.world(), nullptr);
         scenes_ = std::make_unique<engine::SceneManager>(tw_.world(), assets_.string(),
                                                          std::vector<std::string>{"BaseScene", "MenuScene"});
         scenes_->AddSceneLoadedListener([this](const std::string& name, int) {
@@ -133,6 +133,7 @@ public:
     engine::testing::TestWorld tw_;
     std::unique_ptr<engine::SceneManager> scenes_;
     int menuLoads_ = 0;
+    platform::StoreApp* store_ = nullptr;  // the world's store app: the links opened, the apps installed
 };
 
 }  // namespace sdk_test

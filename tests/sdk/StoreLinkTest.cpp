@@ -1,5 +1,5 @@
 #include "SdkFixture.h"
-#include "sdk/StoreLink.h"
+#include "platform/ports/StoreLinks.h"
 
 using namespace sdk_test;
 
@@ -29,17 +29,17 @@ TEST(StoreLink, PackageNamesFollowTheAndroidRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(sdk::IsValidPackageName(c.name), c.valid);
-        EXPECT_EQ(sdk::AppPageLink(c.name).has_value(), c.valid);
+        EXPECT_EQ(ports::IsValidPackageName(c.name), c.valid);
+        EXPECT_EQ(ports::AppPageLink(c.name).has_value(), c.valid);
     }
-    EXPECT_EQ(*sdk::AppPageLink("com.herorider.game"), "market://details?id=com.herorider.game");
+    EXPECT_EQ(*ports::AppPageLink("com.herorider.game"), "market://details?id=com.herorider.game");
 }
 
 TEST(StoreLink, PublisherNamesAreEncoded) {
-    EXPECT_EQ(*sdk::PublisherSearchLink("Velmora Games"), "market://search?q=pub:Velmora%20Games");
-    EXPECT_EQ(*sdk::PublisherSearchLink("A&B=c#d"), "market://search?q=pub:A%26B%3Dc%23d");
-    EXPECT_EQ(*sdk::PublisherSearchLink("Jeux Ünis"), "market://search?q=pub:Jeux%20%C3%9Cnis");
-    EXPECT_FALSE(sdk::PublisherSearchLink("").has_value());
+    EXPECT_EQ(*ports::PublisherSearchLink("Velmora Games"), "market://search?q=pub:Velmora%20Games");
+    EXPECT_EQ(*ports::PublisherSearchLink("A&B=c#d"), "market://search?q=pub:A%26B%3Dc%23d");
+    EXPECT_EQ(*ports::PublisherSearchLink("Jeux Ünis"), "market://search?q=pub:Jeux%20%C3%9Cnis");
+    EXPECT_FALSE(ports::PublisherSearchLink("").has_value());
 }
 
 TEST(StoreLink, RateUsAndMoreGamesOpenTheStoreOrNothingWithOneLine) {
@@ -64,7 +64,7 @@ TEST(StoreLink, RateUsAndMoreGamesOpenTheStoreOrNothingWithOneLine) {
             x.config->BaseData.MoreGames = c.moreGames;
         });
         f.plugin->MoreGames();
-        auto links = platform::StoreApp::OpenedLinks();
+        auto links = rig.store_->OpenedLinks();
         if (c.link) {
             EXPECT_EQ(links, std::vector<std::string>{c.link});
             EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
@@ -76,13 +76,12 @@ TEST(StoreLink, RateUsAndMoreGamesOpenTheStoreOrNothingWithOneLine) {
     StartupRig rig;
     auto f = rig.MakeFacade([](StartupRig::Facade& x) { x.plugin->SetEnabled(false); });
     f.plugin->RateUS();
-    EXPECT_EQ(platform::StoreApp::OpenedLinks(),
-              std::vector<std::string>{"market://details?id=com.herorider.game"});
+    EXPECT_EQ(rig.store_->OpenedLinks(), std::vector<std::string>{"market://details?id=com.herorider.game"});
     // Without a configuration handler the more-games button does nothing at all.
     rig.tw_.world().DestroyImmediate(f.config);
-    platform::StoreApp::Clear();
+    rig.store_->ClearLinks();
     f.plugin->MoreGames();
-    EXPECT_TRUE(platform::StoreApp::OpenedLinks().empty());
+    EXPECT_TRUE(rig.store_->OpenedLinks().empty());
 }
 
 }  // namespace

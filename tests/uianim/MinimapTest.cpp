@@ -189,10 +189,7 @@ TEST_F(AnimTest, LoadingBarScalesProgressByOnePointOneFive) {
     tw.Step();
     EXPECT_EQ(label->text, "") << "nothing shown until a load is handed over";
     auto op = std::make_shared<AsyncOperation>();
-    // Handed over the way the mission controller does, knowing the bar by its registered name only.
-    auto* display = dynamic_cast<SceneLoadDisplay*>(built[0]->GetComponent("ProgressBar"));
-    ASSERT_NE(display, nullptr);
-    display->ShowSceneLoad(op);
+    bar->ShowSceneLoad(op);
     struct Case {
         float progress, fill;
         const char* text;

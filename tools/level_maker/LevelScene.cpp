@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "tools/level_maker/DocumentText.h"
+
 namespace level_maker {
 
 namespace {
@@ -893,8 +895,8 @@ std::vector<std::pair<std::string, Json>> BikePrefabs() {
 
 std::vector<std::pair<std::string, std::string>> Files() {
     std::vector<std::pair<std::string, std::string>> out = {
-        {"scenes/GameSceneLevels.json", GameSceneLevels().dump(1) + "\n"}};
-    for (auto& [name, doc] : BikePrefabs()) out.emplace_back("prefabs/" + name, doc.dump(1) + "\n");
+        {"scenes/GameSceneLevels.json", DocumentText(GameSceneLevels())}};
+    for (auto& [name, doc] : BikePrefabs()) out.emplace_back("prefabs/" + name, DocumentText(doc));
     return out;
 }
 

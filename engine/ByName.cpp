@@ -1,4 +1,4 @@
-#include "engine/SceneCalls.h"
+#include "engine/ByName.h"
 
 #include <string>
 
@@ -22,11 +22,11 @@ std::span<const Arg> OneOrNone(const Arg& arg) {
 
 }  // namespace
 
-bool SceneCalls::Accepts(const OperationInfo& op, const Arg& arg) {
+bool ByName::Accepts(const OperationInfo& op, const Arg& arg) {
     return op.Fit(OneOrNone(arg)) >= 0;
 }
 
-Component* SceneCalls::FindAny(std::string_view className) {
+Component* ByName::FindAny(std::string_view className) {
     World* world = World::Current();
     if (!world || !world->registry().Find(className)) return nullptr;
     Component* found = nullptr;
@@ -36,11 +36,11 @@ Component* SceneCalls::FindAny(std::string_view className) {
     return found;
 }
 
-Component* SceneCalls::Find(GameObject* go, std::string_view className) {
+Component* ByName::Find(GameObject* go, std::string_view className) {
     return go ? go->GetComponent(className) : nullptr;
 }
 
-Component* SceneCalls::FindLive(std::string_view className, std::string_view instanceField) {
+Component* ByName::FindLive(std::string_view className, std::string_view instanceField) {
     World* world = World::Current();
     if (!world) return nullptr;
     std::string staticName = std::string(className) + "." + std::string(instanceField);
@@ -57,29 +57,45 @@ Component* SceneCalls::FindLive(std::string_view className, std::string_view ins
     return found;
 }
 
-bool SceneCalls::Call(Component* c, std::string_view operation, const engine::Arg& arg) {
+bool ByName::Call(Component* c, std::string_view operation, const engine::Arg& arg) {
     return CallWith(c, operation, OneOrNone(arg));
 }
 
-bool SceneCalls::CallWith(Component* c, std::string_view operation, std::span<const engine::Arg> args) {
+bool ByName::CallWith(Component* c, std::string_view operation, std::span<const engine::Arg> args) {
     if (!c || !c->classInfo()) return false;
     return CallOperation(*c, operation, args).ok();  // logs a missing operation or arguments that do not fit
 }
 
-bool SceneCalls::CallWith(Component* c, std::string_view operation, std::initializer_list<engine::Arg> args) {
+bool ByName::CallWith(Component* c, std::string_view operation, std::initializer_list<engine::Arg> args) {
     return CallWith(c, operation, std::span<const engine::Arg>(args.begin(), args.size()));
 }
 
-bool SceneCalls::Call(GameObject* go, std::string_view className, std::string_view operation,
-                      const engine::Arg& arg) {
+bool ByName::Call(GameObject* go, std::string_view className, std::string_view operation,
+                  const engine::Arg& arg) {
     return Call(Find(go, className), operation, arg);
 }
 
-bool SceneCalls::CallLive(std::string_view className, std::string_view operation, const engine::Arg& arg) {
+bool ByName::CallLive(std::string_view className, std::string_view operation, const engine::Arg& arg) {
     return Call(FindLive(className), operation, arg);
 }
 
-bool SceneCalls::SetField(Component* c, std::string_view field, const Json& value) {
+bool ByName::CallAny(std::string_view className, std::string_view operation, const Arg& arg) {
+    Component* target = FindAny(className);
+    if (!target) return false;
+    return CallWith(target, operation, OneOrNone(arg));  // logs a missing operation or arguments that do not fit
+}
+
+bool ByName::SetFieldAny(std::string_view className, std::string_view field, const Json& value) {
+    Component* target = FindAny(className);
+    if (!target) return false;
+    if (!target->classInfo()->FindField(field)) {
+        Log::Error("scene") << className << " has no field " << field;
+        return false;
+    }
+    return SetField(target, field, value);  // logs a value that does not fit
+}
+
+bool ByName::SetField(Component* c, std::string_view field, const Json& value) {
     if (!c || !c->classInfo()) return false;
     const engine::FieldInfo* f = c->classInfo()->FindField(field);
     if (!f) return false;
@@ -91,21 +107,21 @@ bool SceneCalls::SetField(Component* c, std::string_view field, const Json& valu
     return true;
 }
 
-std::optional<Json> SceneCalls::GetField(const Component* c, std::string_view field) {
+std::optional<Json> ByName::GetField(const Component* c, std::string_view field) {
     if (!c || !c->classInfo()) return std::nullopt;
     const engine::FieldInfo* f = c->classInfo()->FindField(field);
     if (!f) return std::nullopt;
     return f->get(*c);
 }
 
-bool SceneCalls::SetEnabled(GameObject* go, std::string_view className, bool on) {
+bool ByName::SetEnabled(GameObject* go, std::string_view className, bool on) {
     Component* c = Find(go, className);
     if (!c || !c->IsBehaviour()) return false;
     static_cast<engine::Behaviour*>(c)->SetEnabled(on);
     return true;
 }
 
-std::optional<Json> SceneCalls::ReadStatic(std::string_view name) {
+std::optional<Json> ByName::ReadStatic(std::string_view name) {
     World* world = World::Current();
     if (!world) return std::nullopt;
     const engine::StaticFieldInfo* s = world->registry().FindStatic(name);
@@ -113,7 +129,7 @@ std::optional<Json> SceneCalls::ReadStatic(std::string_view name) {
     return s->get();
 }
 
-bool SceneCalls::WriteStatic(std::string_view name, const Json& value) {
+bool ByName::WriteStatic(std::string_view name, const Json& value) {
     World* world = World::Current();
     if (!world) return false;
     const engine::StaticFieldInfo* s = world->registry().FindStatic(name);
@@ -130,7 +146,7 @@ bool SceneCalls::WriteStatic(std::string_view name, const Json& value) {
     return true;
 }
 
-int SceneCalls::ReadStaticInt(std::string_view name, int whenAbsent) {
+int ByName::ReadStaticInt(std::string_view name, int whenAbsent) {
     std::optional<Json> v = ReadStatic(name);
     return v && v->is_number_integer() ? v->get<int>() : whenAbsent;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Reaching components of other modules by their registered class and operation names, so that a
-// module compiles without their headers and picks them up as soon as they are registered. Every call
-// is an existence check: when the object, the component or the field is not there, it does nothing
-// and answers false (or null). An operation missing on a component that is there is a wiring fault:
-// one error line per class and operation in a run.
+// Reaching components by their registered class, operation, field and static names: for what scene
+// documents, delayed calls and the driver name, and for components of modules above the caller (or not
+// built yet), which a module cannot include. It picks them up as soon as they are registered. Every call
+// is an existence check: when the object, the component, the operation or the field is not there, it
+// does nothing and answers false (or null). An operation missing on a component that is there is a
+// wiring fault: one error line per class and operation in a run.
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -13,7 +14,7 @@
 
 namespace engine {
 
-class SceneCalls {
+class ByName {
 public:
     // The component of that registered class (or a subclass) on the object; null when either is missing.
     static engine::Component* Find(engine::GameObject* go, std::string_view className);
@@ -37,6 +38,10 @@ public:
     static bool CallWith(engine::Component* c, std::string_view operation,
                          std::initializer_list<engine::Arg> args);
     static bool CallLive(std::string_view className, std::string_view operation, const engine::Arg& arg = {});
+    // On FindAny(className): false when no such component exists. One that exists without the operation
+    // (or the field), or that refuses the argument, is a wiring fault: an error line and false.
+    static bool CallAny(std::string_view className, std::string_view operation, const engine::Arg& arg = {});
+    static bool SetFieldAny(std::string_view className, std::string_view field, const engine::Json& value);
 
     // Writes a registered field as its document value; an error line when the value does not fit.
     static bool SetField(engine::Component* c, std::string_view field, const engine::Json& value);
