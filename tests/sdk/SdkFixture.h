@@ -83,6 +83,7 @@ public:
         // The world's end destroys its objects without OnDestroy: nothing of them may outlive the case.
         services::SdkFacade::Instance = nullptr;
         services::VelmoraLibHandler_Velmora::Instance = nullptr;
+        sdk::PluginManager::Instance = nullptr;
         engine::Application::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
