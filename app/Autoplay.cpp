@@ -7,6 +7,8 @@
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
+#include "platform/AdSdkStandIn.h"
+#include "platform/ports/Port.h"
 
 using namespace engine;
 using Json = nlohmann::json;
@@ -53,6 +55,9 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
         return 1;
     }
     Driver& driver = game.driver();
+    // Nobody watches the bot's ads: the test ad answers itself (a rewarded video pays after its length).
+    if (auto* ads = dynamic_cast<platform::AdSdkStandIn*>(&ports::Of<ports::AdSdkPort>(game.world())))
+        ads->SetAutoAnswer(true);
 
     // Start-up hands over to the menu by itself; a stuck start-up is an outcome too.
     for (int i = 0; i < 600 && game.scenes().ActiveSceneName() != "MenuScene"; ++i)

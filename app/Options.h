@@ -20,5 +20,6 @@ struct Options {
     std::string window = "1280x720";
     bool noVsync = false;
     bool fullscreen = false;
+    std::string adsSim;  // --ads-sim SCRIPT
     long statsEvery = 0;  // in a window: log the frame figures every N frames (0: never)
 };

@@ -2,8 +2,10 @@
 
 #include "engine/Driver.h"
 #include "engine/World.h"
+#include "platform/AdSdkStandIn.h"
 #include "platform/NativePluginStandIn.h"
 #include "platform/StoreApp.h"
+#include "sdk/AdReport.h"
 #include "sdk/FacadeLink.h"
 
 // One line per port. `driver` is null where nobody steers the run (tests that build a world only).
@@ -12,5 +14,7 @@
 void InstallStandIns(engine::World& world, engine::Driver* driver) {
     sdk::FacadeLink::Install(world);
     platform::StoreApp::Install(world, driver);
+    platform::InstallAdSdkStandIn(
+        world, driver, [](const platform::AdSdkStandIn& ads) { return sdk::AdReport(ads).ToJson(); });
     platform::UseNativePlugin(world, driver);
 }

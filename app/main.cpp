@@ -6,6 +6,7 @@
 #include "Autoplay.h"
 #include "Game.h"
 #include "Headless.h"
+#include "app/AdsSim.h"
 #include "app/WindowedRun.h"
 #include "engine/Log.h"
 #include "engine/vehicles/Motorbike.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
             "WxH"));
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
     cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
+    cli.add_option("--ads-sim", o.adsSim, "run the ad simulation SCRIPT (docs/ads.md) and print its report")
+        ->check(CLI::ExistingFile);
     cli.add_option("--stats-every", o.statsEvery,
                    "in a window: log frame time and draw figures every N frames")
         ->check(CLI::Range(1L, 1000000L));
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     o.autoplay = autoplayOpt->count() > 0;
     std::erase(o.autoplayLevels, 0);  // a bare --autoplay: every level
+
+    if (!o.adsSim.empty()) return RunAdsSimulation(o.adsSim);
 
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (o.drive) engine::Log::SetConsole(nullptr, stderr);  // stdout carries the driver's answers

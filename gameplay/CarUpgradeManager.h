@@ -21,7 +21,7 @@ class CarUpgradeManager : public engine::Behaviour {
 public:
     static inline engine::Ref<CarUpgradeManager> myScript;
     engine::ObjectRef Btn_Buy;
-    engine::ObjectRef Btn_WatchVideo;  // its visibility follows the buy button in the scene, not this code
+    engine::ObjectRef Btn_WatchVideo;  // a child of the buy button in the scene: shown when buying is offered
     engine::ObjectRef Btn_Play;
     engine::ObjectRef ShareButton;
     engine::Ref<engine::Text> Text_Price;

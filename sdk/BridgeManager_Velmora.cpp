@@ -4,6 +4,7 @@
 
 #include "engine/ByName.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "sdk/LanguageText.h"
 #include "sdk/PluginManager.h"
@@ -38,7 +39,19 @@ void BridgeManager_Velmora::Register(engine::Registry& r) {
         .Operation("ToastContent", &BridgeManager_Velmora::ToastContent)
         .Operation("OnSignInEvent", &BridgeManager_Velmora::OnSignInEvent)
         .Operation("OnFacebookShare", &BridgeManager_Velmora::OnFacebookShare)
-        .Operation("ShowExitPage", &BridgeManager_Velmora::ShowExitPage);
+        .Operation("ShowExitPage", &BridgeManager_Velmora::ShowExitPage)
+        .Operation("OnRewardVideoMiddleClosed", &BridgeManager_Velmora::OnRewardVideoMiddleClosed)
+        .Operation("OnNoRewardedVideoAdsFound", &BridgeManager_Velmora::OnNoRewardedVideoAdsFound)
+        .Operation("MainThreadOnRewardedFinished", &BridgeManager_Velmora::MainThreadOnRewardedFinished);
+}
+
+void BridgeManager_Velmora::OnRewardVideoMiddleClosed() {
+    if (PluginManager* facade = PluginManager::Instance) facade->RequestRewardedVideoAd();
+}
+
+void BridgeManager_Velmora::MainThreadOnRewardedFinished() {
+    if (engine::Time::timeScale == 0) engine::Time::timeScale = 1;
+    if (PluginManager* facade = PluginManager::Instance) facade->RequestRewardedVideoAd();
 }
 
 void BridgeManager_Velmora::Awake() {

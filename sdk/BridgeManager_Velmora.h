@@ -35,6 +35,12 @@ public:
     // The menu's exit page, when a menu is loaded ("MenuHandler.ShowExitPage"); elsewhere nothing.
     void ShowExitPage();
 
+    // The rewarded flow's hooks: a video closed early asks for the next load; a show that found no
+    // loaded video does nothing; the unused finish hook restores a stopped game time first.
+    void OnRewardVideoMiddleClosed();
+    void OnNoRewardedVideoAdsFound() {}
+    void MainThreadOnRewardedFinished();
+
     void Awake() override;
     void OnDestroy() override;
     static void Register(engine::Registry& r);

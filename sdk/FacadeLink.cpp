@@ -14,12 +14,6 @@ PluginManager* Facade(const char* operation) {
     return nullptr;
 }
 
-// The ad orchestration lands in the facade with its ad networks; until then an ad call reaches no
-// network, and says so.
-void NoAdNetwork(const char* operation) {
-    if (Facade(operation)) engine::Log::Info("ads") << operation << ": no ad network is installed";
-}
-
 }  // namespace
 
 FacadeLink& FacadeLink::Install(engine::World& world) {
@@ -27,19 +21,19 @@ FacadeLink& FacadeLink::Install(engine::World& world) {
 }
 
 void FacadeLink::RequestInterstitial() {
-    NoAdNetwork("RequestInterstitial");
+    if (PluginManager* f = Facade("RequestInterstitial")) f->RequestInterstitial();
 }
 void FacadeLink::ShowLevelCompletedInterstitialAd() {
-    NoAdNetwork("ShowLevelCompletedInterstitialAd");
+    if (PluginManager* f = Facade("ShowLevelCompletedInterstitialAd")) f->ShowLevelCompletedInterstitialAd();
 }
 void FacadeLink::ShowLevelFailedInterstitialAd() {
-    NoAdNetwork("ShowLevelFailedInterstitialAd");
+    if (PluginManager* f = Facade("ShowLevelFailedInterstitialAd")) f->ShowLevelFailedInterstitialAd();
 }
 void FacadeLink::RequestRewardedVideoAd() {
-    NoAdNetwork("RequestRewardedVideoAd");
+    if (PluginManager* f = Facade("RequestRewardedVideoAd")) f->RequestRewardedVideoAd();
 }
 void FacadeLink::ShowRewardedVideoAd() {
-    NoAdNetwork("ShowRewardedVideoAd");
+    if (PluginManager* f = Facade("ShowRewardedVideoAd")) f->ShowRewardedVideoAd();
 }
 void FacadeLink::ShowRewardVideoWithCallback(RewardVideoCallback callback) {
     if (PluginManager* f = Facade("ShowRewardVideoWithCallback"))

@@ -133,7 +133,33 @@ void PluginManager::Register(engine::Registry& r) {
         .Operation("Login", &PluginManager::Login)
         .Operation("SetReachedPage",
                    static_cast<void (PluginManager::*)(int)>(&PluginManager::SetReachedPage))
-        .Operation("CreateDefaultServerJSON", &PluginManager::CreateDefaultServerJSON);
+        .Operation("CreateDefaultServerJSON", &PluginManager::CreateDefaultServerJSON)
+        .Operation("RequestInterstitial",
+                   static_cast<void (PluginManager::*)()>(&PluginManager::RequestInterstitial))
+        .Operation("RequestRotationInterstitialAd", &PluginManager::RequestRotationInterstitialAd)
+        .Operation("ShowInterstialAd", &PluginManager::ShowInterstialAd)
+        .Operation("ShowLevelCompletedInterstitialAd",
+                   static_cast<void (PluginManager::*)()>(&PluginManager::ShowLevelCompletedInterstitialAd))
+        .Operation("ShowPauseToHomeInterstitalAd", &PluginManager::ShowPauseToHomeInterstitalAd)
+        .Operation("ShowLevelFailedInterstitialAd",
+                   static_cast<void (PluginManager::*)()>(&PluginManager::ShowLevelFailedInterstitialAd))
+        .Operation("RequestRewardedVideoAd",
+                   static_cast<void (PluginManager::*)()>(&PluginManager::RequestRewardedVideoAd))
+        .Operation("RequestRotationRewardedAd", &PluginManager::RequestRotationRewardedAd)
+        .Operation("ShowRewardedVideoAd", &PluginManager::ShowRewardedVideoAd)
+        .Operation("RequestInterstitial",
+                   static_cast<void (PluginManager::*)(int)>(&PluginManager::RequestInterstitial))
+        .Operation("RequestRewardedVideoAd",
+                   static_cast<void (PluginManager::*)(int)>(&PluginManager::RequestRewardedVideoAd))
+        .Operation("ShowLevelCompletedInterstitialAd",
+                   static_cast<engine::Coroutine (PluginManager::*)(int)>(
+                       &PluginManager::ShowLevelCompletedInterstitialAd))
+        .Operation("ShowLevelFailedInterstitialAd",
+                   static_cast<engine::Coroutine (PluginManager::*)(int)>(
+                       &PluginManager::ShowLevelFailedInterstitialAd))
+        .Operation("ShowBanner", &PluginManager::ShowBanner)
+        .Operation("HideBanner", &PluginManager::HideBanner)
+        .Operation("OnNoAdsFound", &PluginManager::OnNoAdsFound);
     r.Static("PluginManager.Instance", &PluginManager::Instance);
     r.Static("PluginManager.RotationInterstitialAdsPreference",
              &PluginManager::RotationInterstitialAdsPreference);
@@ -161,7 +187,8 @@ void PluginManager::OnDestroy() {
 }
 
 void PluginManager::Update() {
-    lastShown += engine::Time::deltaTime;
+    // Unscaled: the ad-to-ad delay is the player's time, and runs on while the pause page stops the game.
+    lastShown += engine::Time::unscaledDeltaTime;
 }
 
 void PluginManager::Start() {
@@ -390,8 +417,7 @@ void PluginManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallb
     if (RewardSuccessEvent)
         engine::Log::Info(kLog) << "a pending reward callback was replaced by a newer request";
     RewardSuccessEvent = std::move(SuccessCallback);
-    // The ad orchestration shows the loaded video here once it lands; until then the outcome comes
-    // from whoever reports it (the driver, through VideoWatchedSuccessfully).
+    ShowRewardedVideoAd();
 }
 
 void PluginManager::VideoWatchedSuccessfully(bool isRewarded) {

@@ -84,8 +84,30 @@ public:
     void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
     void VideoWatchedSuccessfully(bool isRewarded);
     void OnRewardedVideoFinished() { VideoWatchedSuccessfully(true); }
-    void OnRewardVideoMiddleClosed() { VideoWatchedSuccessfully(false); }
+    void OnRewardVideoMiddleClosed();
     bool HasPendingReward() const { return static_cast<bool>(RewardSuccessEvent); }
+
+    // Ad orchestration (sdk/AdOrchestration.cpp): one request state per kind, walked over the
+    // configured network list; shows of whatever has loaded; the level-end interstitials.
+    void RequestInterstitial();
+    void RequestRotationInterstitialAd();
+    void RequestInterstitial(int index);
+    void ShowInterstialAd();
+    void ShowLevelCompletedInterstitialAd();
+    void ShowPauseToHomeInterstitalAd();
+    void ShowLevelFailedInterstitialAd();
+    engine::Coroutine ShowLevelCompletedInterstitialAd(int index);  // the timed steps; index unused
+    engine::Coroutine ShowLevelFailedInterstitialAd(int index);
+    void RequestRewardedVideoAd();
+    void RequestRotationRewardedAd();
+    void RequestRewardedVideoAd(int index);
+    void ShowRewardedVideoAd();
+    void ShowBanner(int bannerType, int adPosition);
+    void HideBanner(int bannerType);
+    void OnNoAdsFound();
+    // An adapter's failed load: the failure step, then a request at the next position.
+    void OnInterstitialLoadFailed();
+    void OnRewardedLoadFailed();
 
     void ShowToast(std::string msg);
     engine::Coroutine ShowDelayToast(float Delaytime, std::string msg);

@@ -1,5 +1,7 @@
 #include "sdk/RegisterSdk.h"
 
+#include "sdk/AdmobHandler_Velmora.h"
+#include "sdk/AppOpenAdManager.h"
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/MainThread.h"
@@ -16,6 +18,8 @@ void RegisterSdk(engine::Registry& r) {
     ToastPopupScript::Register(r);
     BridgeManager_Velmora::Register(r);
     ServerDataHandler::Register(r);
+    AdmobHandler_Velmora::Register(r);
+    AppOpenAdManager::Register(r);
 }
 
 }  // namespace sdk

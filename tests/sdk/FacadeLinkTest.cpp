@@ -35,15 +35,18 @@ TEST(FacadeLink, CallsReachTheLiveFacade) {
     f.plugin->VideoWatchedSuccessfully(true);
     EXPECT_EQ(outcomes, std::vector<bool>{true});
 
-    // The ad calls reach the facade and say that no ad network answers them.
+    // The ad calls reach the facade's ad orchestration.
     engine::Log::Clear();
+    sdk::PluginManager::LevelFailCount = 0;
+    f.plugin->isInternetAvailable = true;
+    f.plugin->LoadedAd = sdk::ADS::NONE;
     facade.RequestInterstitial();
-    facade.ShowLevelCompletedInterstitialAd();
+    EXPECT_EQ(f.plugin->LoadedAd, sdk::ADS::LOADING) << "a request started at the rotation's position";
     facade.ShowLevelFailedInterstitialAd();
-    facade.RequestRewardedVideoAd();
+    EXPECT_EQ(sdk::PluginManager::LevelFailCount, 1);
     facade.ShowRewardedVideoAd();
-    EXPECT_EQ(engine::Log::CountContaining("no ad network is installed"), 5u);
-    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(engine::Log::CountContaining("RewardedVideoAdIndex:"), 1u);
+    EXPECT_EQ(engine::Log::CountContaining("no services facade"), 0u);
 }
 
 TEST(FacadeLink, WithoutAFacadeEveryCallIsOneLineAndTheCallbackIsNeverCalled) {

@@ -79,6 +79,9 @@ public:
     }
 
     ~StartupRig() {
+        // A world torn down skips OnDestroy; destroying the start-up objects first clears the
+        // singletons they set, so no later case finds one pointing into this world.
+        for (engine::GameObject* go : made_) tw_.world().DestroyImmediate(go);
         scenes_.reset();
         // The world's end destroys its objects without OnDestroy: nothing of them may outlive the case.
         services::SdkFacade::Instance = nullptr;
@@ -101,6 +104,7 @@ public:
         Facade f;
         tw_.world().BeginBatch();
         f.object = &tw_.Spawn("PluginManager");
+        made_.push_back(f.object);
         f.plugin = &f.object->AddComponent<sdk::PluginManager>();
         f.internet = &f.object->AddComponent<sdk::InternetHandler>();
         f.config = &f.object->AddComponent<sdk::ServerDataHandler>();
@@ -134,6 +138,7 @@ public:
     engine::testing::TestWorld tw_;
     std::unique_ptr<engine::SceneManager> scenes_;
     int menuLoads_ = 0;
+    std::vector<engine::GameObject*> made_;
     platform::StoreApp* store_ = nullptr;  // the world's store app: the links opened, the apps installed
 };
 

@@ -496,15 +496,16 @@ O Interface() {
                                 Call(gm, "GameManager", "CheckAch_Unlock"),
                                 Call("/Garage", "CarUpgradeManager", "Hide_Play")}))
                    .Off())
+        // The video button sits under the buy button, so it shows exactly when buying is offered.
         .Child(Btn("Btn_Buy", -120, 0, 200, 80, "BUY",
                    Json::array({Call("/Garage", "CarUpgradeManager", "Check_Buy")}))
+                   .Child(Btn("Btn_WatchVideo", 240, 0, 200, 80, "VIDEO", Action("Call_RewardVideo", 1))
+                              .Child(Label("Text_VideoCount", 0, 70, 200, 40, "")))
                    .Off())
-        .Child(Btn("Btn_WatchVideo", 120, 0, 200, 80, "VIDEO", Action("Call_RewardVideo", 1)).Off())
         .Child(Btn("ShareButton", 300, 0, 160, 80, "SHARE",
                    Json::array({Call("/Garage", "CarUpgradeManager", "ShareToUnlock_FB")}))
                    .Off())
-        .Child(Label("Text_Price", -120, 70, 200, 40, ""))
-        .Child(Label("Text_VideoCount", 120, 70, 200, 40, ""));
+        .Child(Label("Text_Price", -120, 70, 200, 40, ""));
     gameplay.Child(garage);
     ui.Child(gameplay);
 
@@ -806,11 +807,11 @@ Json Scene() {
     O garage("Garage");
     garage.Add(Comp("CarUpgradeManager",
                     {{"Btn_Buy", "/UI/GamePlay_UI/Garage/Btn_Buy"},
-                     {"Btn_WatchVideo", "/UI/GamePlay_UI/Garage/Btn_WatchVideo"},
+                     {"Btn_WatchVideo", "/UI/GamePlay_UI/Garage/Btn_Buy/Btn_WatchVideo"},
                      {"Btn_Play", "/UI/GamePlay_UI/Garage/Btn_Play"},
                      {"ShareButton", "/UI/GamePlay_UI/Garage/ShareButton"},
                      {"Text_Price", "/UI/GamePlay_UI/Garage/Text_Price"},
-                     {"Text_VideoCount", "/UI/GamePlay_UI/Garage/Text_VideoCount"},
+                     {"Text_VideoCount", "/UI/GamePlay_UI/Garage/Btn_Buy/Btn_WatchVideo/Text_VideoCount"},
                      {"CarPrices", Json::array({0, 0, 1500, 2500, 3500, 5000, 6500, 8000, 10000, 12000})},
                      {"CarVideoCount", "0_0_2_3_3_4_4_5_5_6"},
                      {"AvailCash_Text", "/UI/GamePlay_UI/Cash"}}));
