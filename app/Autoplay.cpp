@@ -1,12 +1,16 @@
 #include "Autoplay.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "app/RouteRider.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
 #include "platform/AdSdkStandIn.h"
 #include "platform/ports/Port.h"
 
@@ -32,10 +36,11 @@ Result<Json> ReadScript(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     Json script = Json::parse(text.str(), nullptr, false);
-    if (script.is_discarded() || !script.is_object() || !script.contains("levels") ||
-        !script["levels"].is_object())
+    if (script.is_discarded() || !script.is_object() || !script.contains("routes") ||
+        !script["routes"].is_object())
         return Fail(path +
-                    ": expected {\"start\": [...], \"levels\": {\"1\": [...], ...}, \"complete\": path}");
+                    ": expected {\"start\": [...], \"approach\": [...], \"routes\": {\"1\": [...], ...}, "
+                    "\"complete\": path}");
     return script;
 }
 
@@ -68,13 +73,21 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
     if (order.empty())
         for (int l = 1; l <= 12; ++l) order.push_back(l);
     const std::string complete = (*script).value("complete", std::string());
+    const Json routes = (*script).value("routes", Json::object());
     int completed = 0;
     for (std::size_t n = 0; n < order.size(); ++n) {
         int level = order[n];
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double simStart = Time::time;
+        // Choosing the level as the menu would leave it: progress, the level and the hero.
         Json steps = Json::array();
         for (const Json& c : (*script).value("start", Json::array())) steps.push_back(c);
-        for (const Json& c : (*script)["levels"].value(std::to_string(level), Json::array()))
-            steps.push_back(c);
+        const std::string key = std::to_string(level);
+        if (!routes.contains(key)) {
+            std::fprintf(stderr, "autoplay: level %d (%zu/%zu) has no route in %s\n", level, n + 1,
+                         order.size(), path.c_str());
+            continue;
+        }
         std::string failure;
         for (const Json& c : steps) {
             Json a = driver.Handle(Substitute(c, level));
@@ -82,6 +95,13 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
                 failure = c.dump() + ": " + a.value("error", std::string("failed"));
                 break;
             }
+        }
+        if (failure.empty()) {
+            Json route = (*script).value("approach", Json::array());
+            for (const Json& s : routes[key]) route.push_back(s);
+            RouteRider rider(driver, static_cast<float>(game.options().dt),
+                             (*script).value("revive", std::string()), complete);
+            if (auto done = rider.Run(Substitute(route, level)); !done) failure = done.error();
         }
         bool won = failure.empty() && !complete.empty() && Active(driver, complete);
         if (won) ++completed;
@@ -91,9 +111,14 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
             if (r.value("ok", false))
                 reward = r["value"].is_string() ? r["value"].get<std::string>() : r["value"].dump();
         }
-        std::fprintf(stderr, "autoplay: level %d (%zu/%zu) %s%s%s\n", level, n + 1, order.size(),
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        char figures[160];
+        std::snprintf(figures, sizeof figures, ", coins %d, %.1f s played in %.2f s",
+                      PlayerPrefs::GetInt("TotalCoins"), Time::time - simStart, wall);
+        std::fprintf(stderr, "autoplay: level %d (%zu/%zu) %s%s%s%s\n", level, n + 1, order.size(),
                      won ? "complete" : "not complete", reward.empty() ? "" : (", reward " + reward).c_str(),
-                     failure.empty() ? "" : (" — " + failure).c_str());
+                     figures, failure.empty() ? "" : (" — " + failure).c_str());
     }
     std::fprintf(stderr, "autoplay: %d of %zu levels complete\n", completed, order.size());
     game.Shutdown();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include "app/BackKey.h"
 
 #include "app/StandIns.h"
 #include "engine/Application.h"
@@ -14,6 +15,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/web/WebSystem.h"
 
 using namespace engine;
@@ -54,14 +56,20 @@ Result<void> Game::Start(char** environment) {
     web.ceilingSeconds = set.GetDouble("web_ceiling_seconds", web.ceilingSeconds);
     web.caFile = set.GetString("web_ca_file", web.caFile);
     WebSystem::Instance().Configure(web);
+    // The faces texts are drawn with: a folder of font files and the face a text without one uses.
+    text::FontLibrary::Instance().SetFolder(set.GetString("font_folder", text::FontLibrary::kDefaultFolder));
+    text::FontLibrary::Instance().SetDefaultFace(set.GetString("font_face", text::FontLibrary::kDefaultFace));
+    if (!options_.systemLanguage.empty()) Application::SetSystemLanguage(options_.systemLanguage);
 
     RegisterAllComponents(registry_);
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
     InstallEngineSystems(*world_);
+    herorider::InstallBackKey(*world_);  // after input, so Escape's press of this frame is seen
     scenes_ = std::make_unique<SceneManager>(*world_, assets, BuildOrder());
     driver_ = std::make_unique<Driver>(*world_, *scenes_, static_cast<float>(options_.dt));
     driver_->stepFrame = [this](float dt) { Step(dt); };
+    driver_->AddInputCommands();
     driver_->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     AddStatsCommand(*driver_, stats_);
     InstallStandIns(*world_, driver_.get());

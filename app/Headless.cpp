@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/RouteRider.h"
 #include "app/WindowedRun.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
@@ -31,6 +32,7 @@ int RunHeadless(Game& game, bool showProgress) {
 
 int RunDriver(Game& game) {
     Driver& driver = game.driver();
+    AddRideCommand(driver, static_cast<float>(game.options().dt));
     herorider::AddScreenshotCommand(driver, game.world(), nullptr);
     std::cout << driver.ReadyLine() << std::endl;
     std::string line;

@@ -21,5 +21,6 @@ struct Options {
     bool noVsync = false;
     bool fullscreen = false;
     std::string adsSim;  // --ads-sim SCRIPT
+    std::string systemLanguage;  // the device language's English name; empty: from LANG
     long statsEvery = 0;  // in a window: log the frame figures every N frames (0: never)
 };

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
     cli.add_option("--ads-sim", o.adsSim, "run the ad simulation SCRIPT (docs/ads.md) and print its report")
         ->check(CLI::ExistingFile);
+    cli.add_option(
+        "--system-language", o.systemLanguage,
+        "the device language as an English name, e.g. Hindi (default: from LC_ALL, LC_MESSAGES, LANG)");
     cli.add_option("--stats-every", o.statsEvery,
                    "in a window: log frame time and draw figures every N frames")
         ->check(CLI::Range(1L, 1000000L));

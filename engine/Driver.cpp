@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
+#include "engine/DriverArgs.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
@@ -15,23 +16,11 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+using driver_args::NumberArg;
+using driver_args::StringArg;
 
 constexpr long kMaxFramesPerRequest = 1000000;
 constexpr double kMaxAdvanceSeconds = 24 * 3600.0;
-
-Result<std::string> StringArg(const Json& r, const char* key) {
-    if (!r.contains(key)) return Fail(std::string("missing \"") + key + "\"");
-    if (!r[key].is_string())
-        return Fail(std::string("\"") + key + "\" must be a string, got " + DescribeJson(r[key]));
-    return r[key].get<std::string>();
-}
-
-Result<double> NumberArg(const Json& r, const char* key) {
-    if (!r.contains(key)) return Fail(std::string("missing \"") + key + "\"");
-    if (!r[key].is_number())
-        return Fail(std::string("\"") + key + "\" must be a number, got " + DescribeJson(r[key]));
-    return r[key].get<double>();
-}
 
 Json Describe(const GameObject& go) {
     Json comps = Json::array();
@@ -266,6 +255,14 @@ void Driver::AddEngineCommands() {
                            return Fail(*name + ": " + done.error());
                        return Json{{"value", s->get()}};
                    }
+                   // An object's own active flag: {"path", "field": "active", "value": bool}, no component.
+                   if (!r.contains("component") && r.value("field", "") == "active") {
+                       auto go = ObjectAt(r);
+                       if (!go) return Error{go.error()};
+                       if (!r["value"].is_boolean()) return Fail("active: expected bool");
+                       (*go)->SetActive(r["value"].get<bool>());
+                       return Json{{"value", (*go)->activeSelf()}};
+                   }
                    Component* c = nullptr;
                    auto f = fieldOf(r, c);
                    if (!f) return Error{f.error()};
@@ -328,23 +325,6 @@ void Driver::AddEngineCommands() {
                    if (!info) return Fail("no class " + name);
                    return DescribeClass(world_.registry(), *info);
                });
-
-    AddCommand("click", "{path}: presses a button as a player would", [this](const Json& r) -> Result<Json> {
-        auto go = ObjectAt(r);
-        if (!go) return Error{go.error()};
-        Component* button = (*go)->GetComponent("Button");
-        if (!button) return Fail((*go)->Path() + " has no Button");
-        if (!(*go)->activeInHierarchy()) return Fail((*go)->Path() + " is not active in the hierarchy");
-        if (button->IsBehaviour() && !static_cast<Behaviour*>(button)->enabled())
-            return Fail((*go)->Path() + ": the Button is disabled");
-        if (const FieldInfo* f = button->classInfo()->FindField("interactable");
-            f && f->get(*button) == Json(false))
-            return Fail((*go)->Path() + " is not interactable");
-        const OperationInfo* click = button->classInfo()->FindOperation("Click");
-        if (!click) return Fail("Button has no Click operation");
-        click->call(*button, Arg{});
-        return Json::object();
-    });
 
     AddCommand("teleport", "{path, position:[x,y,z], rotation?:[x,y,z]}: moves an object and its body",
                [this](const Json& r) -> Result<Json> {
@@ -474,6 +454,15 @@ void Driver::AddEngineCommands() {
                    }
                    return answer;
                });
+
+    AddDeviceField("language", "the device language's English name (\"\" goes back to LANG)",
+                   [](const Json* value) -> Result<Json> {
+                       if (value) {
+                           if (!value->is_string()) return Fail("expected a string");
+                           Application::SetSystemLanguage(value->get<std::string>());
+                       }
+                       return Json(Application::SystemLanguage());
+                   });
 
     AddCommand("pause", "{paused}: application pause or resume", [](const Json& r) -> Result<Json> {
         if (!r.contains("paused") || !r["paused"].is_boolean())

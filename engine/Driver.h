@@ -35,6 +35,9 @@ public:
     // "device" request may set several fields; it answers every field.
     using DeviceField = std::function<Result<Json>(const Json* value)>;
     void AddDeviceField(std::string field, std::string summary, DeviceField handler);
+    // click, pointer, key, axis and where: what a person's finger and keys do (DriverInput.cpp). The
+    // program adds them; they reach the UI and physics, which the driver's core does not need.
+    void AddInputCommands();
     // Answers one line of input with one line of output (no newline).
     std::string HandleLine(std::string_view line);
     Json Handle(const Json& request);
@@ -64,6 +67,13 @@ private:
         DeviceField handler;
     };
     std::map<std::string, Field, std::less<>> deviceFields_;
+    // The on-screen controls the driver's "axis" holds: one finger per axis name.
+    struct AxisHold {
+        int pointer = 0;
+        bool held = false;
+        Vector2 at;  // where the finger is, screen pixels
+    };
+    std::map<std::string, AxisHold, std::less<>> axes_;
 };
 
 }  // namespace engine

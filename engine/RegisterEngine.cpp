@@ -9,6 +9,8 @@
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/RenderSettings.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -43,6 +45,8 @@ void RegisterEngineComponents(Registry& r) {
     HoldButton::Register(r);
     Joystick::Register(r);
     MeshRenderer::Register(r);
+    TextMesh::Register(r);
+    SpriteRenderer::Register(r);
     Camera::Register(r);
     Light::Register(r);
     RenderSettings::Register(r);

@@ -28,13 +28,18 @@ int SceneManager::IndexOf(std::string_view name) const {
     return -1;
 }
 
-const std::string& SceneManager::ActiveSceneName() const { return world_.activeSceneName; }
-int SceneManager::ActiveSceneIndex() const { return world_.activeSceneIndex; }
+const std::string& SceneManager::ActiveSceneName() const {
+    return world_.activeSceneName;
+}
+int SceneManager::ActiveSceneIndex() const {
+    return world_.activeSceneIndex;
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::Queue(std::string_view name, bool async) {
     auto op = std::make_shared<AsyncOperation>();
     if (IndexOf(name) < 0) {
-        Log::Error("scene") << "Scene '" << name << "' couldn't be loaded because it is not in the build order";
+        Log::Error("scene") << "Scene '" << name
+                            << "' couldn't be loaded because it is not in the build order";
         op->failed = true;
         op->isDone = true;
         op->error = "unknown scene " + std::string(name);
@@ -44,7 +49,9 @@ std::shared_ptr<AsyncOperation> SceneManager::Queue(std::string_view name, bool 
     return op;
 }
 
-void SceneManager::LoadScene(std::string_view name) { Queue(name, false); }
+void SceneManager::LoadScene(std::string_view name) {
+    Queue(name, false);
+}
 
 void SceneManager::LoadScene(int index) {
     if (index < 0 || index >= SceneCount()) {
@@ -54,7 +61,9 @@ void SceneManager::LoadScene(int index) {
     Queue(buildOrder_[static_cast<std::size_t>(index)], false);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) { return Queue(name, true); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    return Queue(name, true);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
     if (index < 0 || index >= SceneCount()) return Queue("#" + std::to_string(index), true);
@@ -84,13 +93,12 @@ Result<void> SceneManager::Activate(const std::string& name, const nlohmann::jso
     for (GameObject* r : before)
         if (!r->persistent()) doomed.push_back(r->handle());
     for (Handle h : doomed) world_.DestroyImmediate(world_.ObjectAt(h));
-    if (!oldName.empty())
-        for (auto& fn : unloaded_) fn(oldName);
+    if (!oldName.empty()) Raise(unloaded_, oldName);
     world_.activeSceneName = name;
     world_.activeSceneIndex = IndexOf(name);
     world_.EndBatch();
     Log::Info("scene") << "loaded " << name;
-    for (auto& fn : loaded_) fn(name, world_.activeSceneIndex);
+    Raise(loaded_, name, world_.activeSceneIndex);
     return Ok();
 }
 
@@ -163,12 +171,33 @@ void SceneManager::Update() {
     }
 }
 
-void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&, int)> fn) {
-    loaded_.push_back(std::move(fn));
+template <typename F, typename... A>
+void SceneManager::Raise(const std::vector<Listener<F>>& list, const A&... args) {
+    // A snapshot of the tokens: a listener that removes another (or itself) must not leave a hole
+    // under the loop, and one removed meanwhile is skipped.
+    std::vector<std::uint64_t> tokens;
+    for (const auto& l : list) tokens.push_back(l.token);
+    for (std::uint64_t t : tokens) {
+        F fn;
+        for (const auto& l : list)
+            if (l.token == t) fn = l.fn;
+        if (fn) fn(args...);
+    }
 }
 
-void SceneManager::AddSceneUnloadedListener(std::function<void(const std::string&)> fn) {
-    unloaded_.push_back(std::move(fn));
+std::uint64_t SceneManager::AddSceneLoadedListener(std::function<void(const std::string&, int)> fn) {
+    loaded_.push_back({nextToken_, std::move(fn)});
+    return nextToken_++;
+}
+
+std::uint64_t SceneManager::AddSceneUnloadedListener(std::function<void(const std::string&)> fn) {
+    unloaded_.push_back({nextToken_, std::move(fn)});
+    return nextToken_++;
+}
+
+void SceneManager::RemoveSceneListener(std::uint64_t token) {
+    std::erase_if(loaded_, [token](const auto& l) { return l.token == token; });
+    std::erase_if(unloaded_, [token](const auto& l) { return l.token == token; });
 }
 
 }  // namespace engine

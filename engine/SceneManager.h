@@ -2,6 +2,7 @@
 // Scenes by name or build index. A load replaces the current scene's objects (survivors stay): the
 // new document is built with its components asleep, the old objects are destroyed, then the new ones
 // wake. A document that fails to build leaves the running scene as it was.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,8 +52,11 @@ public:
     int ActiveSceneIndex() const;
     bool IsLoading() const { return !pending_.empty(); }
 
-    void AddSceneLoadedListener(std::function<void(const std::string& name, int index)> fn);
-    void AddSceneUnloadedListener(std::function<void(const std::string& name)> fn);
+    // Listeners run in the order they were added; each answers a token for RemoveSceneListener. A
+    // listener may add or remove listeners: the ones removed meanwhile are not called.
+    std::uint64_t AddSceneLoadedListener(std::function<void(const std::string& name, int index)> fn);
+    std::uint64_t AddSceneUnloadedListener(std::function<void(const std::string& name)> fn);
+    void RemoveSceneListener(std::uint64_t token);  // either kind; an unknown token is ignored
 
     void Update();  // FramePhase::SceneLoad
 
@@ -72,8 +76,18 @@ private:
     std::string assetsDir_;
     std::vector<std::string> buildOrder_;
     std::vector<Pending> pending_;
-    std::vector<std::function<void(const std::string&, int)>> loaded_;
-    std::vector<std::function<void(const std::string&)>> unloaded_;
+    template <typename F>
+    struct Listener {
+        std::uint64_t token;
+        F fn;
+    };
+    using Loaded = std::function<void(const std::string&, int)>;
+    using Unloaded = std::function<void(const std::string&)>;
+    template <typename F, typename... A>
+    static void Raise(const std::vector<Listener<F>>& list, const A&... args);
+    std::vector<Listener<Loaded>> loaded_;
+    std::vector<Listener<Unloaded>> unloaded_;
+    std::uint64_t nextToken_ = 1;
     static inline SceneManager* instance_ = nullptr;
 };
 

@@ -150,17 +150,19 @@ void World::OnEnabledChanged(Behaviour& b) {
 
 void World::OnActiveChanged(GameObject& go) {
     Transform* parent = go.transform_.parent_;
-    RefreshActive(go, parent ? parent->gameObject().activeInHierarchy_ : true);
-}
-
-void World::RefreshActive(GameObject& go, bool parentActive) {
-    bool now = parentActive && go.activeSelf_;
-    if (now != go.activeInHierarchy_) {
-        go.activeInHierarchy_ = now;
+    // The whole subtree's flags change first, then its components hear of it in hierarchy order:
+    // a page's Awake or OnEnable then sees its children already active, as they will be.
+    std::vector<std::pair<Handle, bool>> changed;
+    MarkActive(go, parent ? parent->gameObject().activeInHierarchy_ : true, changed);
+    for (const auto& [handle, now] : changed) {
+        GameObject* g = ObjectAt(handle);
+        if (!g) continue;  // destroyed by an earlier hook
+        // A hook may have switched it again: act on what it is now; the nested change reported itself.
+        const bool current = g->activeInHierarchy_;
         // Index loop: a hook may add components to this object.
-        for (std::size_t i = 0; i < go.components_.size(); ++i) {
-            Component& c = *go.components_[i];
-            if (now) {
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (current) {
                 if (!c.awoken_) {
                     if (batchDepth_ > 0)
                         wakeQueue_.push_back(c.handle());
@@ -174,11 +176,19 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
                 coroutines_.StopAll(c.handle());  // deactivation ends timed steps, as in any engine
             }
         }
-        if (!now) tweens_.OnObjectGone(go.handle());
-        onActiveChanged(go, now);
+        if (current != now) continue;
+        if (!now) tweens_.OnObjectGone(g->handle());
+        onActiveChanged(*g, now);
     }
-    std::vector<Transform*> children = go.transform_.children_;
-    for (Transform* t : children) RefreshActive(t->gameObject(), go.activeInHierarchy_);
+}
+
+void World::MarkActive(GameObject& go, bool parentActive, std::vector<std::pair<Handle, bool>>& changed) {
+    bool now = parentActive && go.activeSelf_;
+    if (now != go.activeInHierarchy_) {
+        go.activeInHierarchy_ = now;
+        changed.emplace_back(go.handle(), now);
+    }
+    for (Transform* t : go.transform_.children_) MarkActive(t->gameObject(), go.activeInHierarchy_, changed);
 }
 
 void World::OnParentChanged(GameObject& go) {

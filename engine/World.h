@@ -77,6 +77,16 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;  // preorder, roots in order
+    // The first component of type T (or derived from it) on any object, active or not, in preorder.
+    template <typename T>
+    T* FindFirst() const {
+        T* found = nullptr;
+        ForEachObject([&found](GameObject& go) {
+            if (!found)
+                if (T* c = go.GetComponent<T>(); c && !c->IsBeingDestroyed()) found = c;
+        });
+        return found;
+    }
 
     // One frame of dt unscaled seconds.
     void Step(float dt);
@@ -150,7 +160,7 @@ private:
         bool holes_ = false;
     };
 
-    void RefreshActive(GameObject& go, bool parentActive);
+    void MarkActive(GameObject& go, bool parentActive, std::vector<std::pair<Handle, bool>>& changed);
     void Wake(Component& c);
     void GoLive(Behaviour& b);
     void GoDead(Behaviour& b);

@@ -1,5 +1,7 @@
 #include "gameplay/CarUpgradeManager.h"
 
+#include "gameplay/FacadeCalls.h"
+
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
@@ -80,7 +82,11 @@ void CarUpgradeManager::Check_Buy() {
     if (bikes.IsUnlocked(CarIndex)) return;
     if (static_cast<std::size_t>(CarIndex - 1) >= CarPrices.size()) return;  // no price: not for sale
     const int price = CarPrices[CarIndex - 1];
-    if (GetCoins() < price) return;
+    if (GetCoins() < price) {
+        // A press that does nothing looks broken: say why.
+        FacadeCalls::Of(*this).ShowToast("Not enough coins: this bike costs " + std::to_string(price));
+        return;
+    }
     SetCoins(-price);
     bikes.Unlock(CarIndex);
     Check_CurrentCar();

@@ -33,6 +33,7 @@
 #include "gameplay/SuitcaseCollectLevelCompCondition.h"
 #include "gameplay/TimerScript.h"
 #include "gameplay/UnlockString.h"
+#include "ui/LanguageHandler.h"
 #include "ui/PageAnimHandler.h"
 
 using engine::GameObject;
@@ -144,8 +145,11 @@ void GameManager::ShowHelpAtBikeReady() {
     ShowInstrutions(PresentLevel);
 }
 
+// The help page may come while the bike moves (at the gate): play holds still while it is up, so
+// nothing is reached or missed under it, and goes on where it was once it closes.
 void GameManager::ShowInstrutions(int currentlevel) {
     SetActive(InstrutionsPage, true);
+    engine::Time::timeScale = 0;
     Enable(GamePlay_UI, false);
     for (const auto& text : Matter_Text) SetActive(text, false);
     if (currentlevel >= 1 && currentlevel <= 12)
@@ -155,6 +159,7 @@ void GameManager::ShowInstrutions(int currentlevel) {
 // Closing the help page before the mission area (the early page of even levels) starts no timer; the
 // page comes again at the gate, and closing it then does.
 void GameManager::OffHelpPage() {
+    if (!(Pause_UI.Get() && Pause_UI.Get()->activeInHierarchy())) engine::Time::timeScale = 1;
     if (StaticVariables::Is_DownLevelsON) {
         SetActive(TimerBg, true);
         SetActive(InstrutionsPage, false);
@@ -337,6 +342,7 @@ void GameManager::LevelComplete_Page() {
         SetActive(Conrols_UI, false);
         SetActive(MapView_UI, false);
         SetActive(LevelComplete_UI, true);
+        SetActive(PauseBtn, false);
         if (GameObject* page = LevelComplete_UI.Get())
             if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
         const int c = Bike_Trig::count;
@@ -374,12 +380,15 @@ void GameManager::LevelFail_Page() {
     Invoke("ShowFailPage", 2);
     myCount = Bike_Trig::count;
     if (myCount <= 10) SetActive(DoubledReward_Btn, false);
-    SetText(OutTime_Text, StaticVariables::Is_TimeFail ? "Out   of    time!" : "");
+    SetText(OutTime_Text,
+            StaticVariables::Is_TimeFail ? LanguageHandler::Translate("Out   of    time!") : "");
     UpdateCash();
 }
 
 void GameManager::ShowFailPage() {
+    SetActive(WastedPage_UI, false);  // the overlay ends as the page comes, never over it
     SetActive(LevelFail_UI, true);
+    SetActive(PauseBtn, false);
     Call_LF_Ad_Here();
 }
 
@@ -414,6 +423,7 @@ void GameManager::CheckAch_Unlock() {
 
 void GameManager::Pause_Show() {
     SetActive(Pause_UI, true);
+    SetActive(PauseBtn, false);
     SetActive(Conrols_UI, false);
     engine::AudioListener::SetVolume(0);
     engine::Time::timeScale = 0;
@@ -423,6 +433,7 @@ void GameManager::Pause_Hide() {
     engine::Time::timeScale = 1;
     SetActive(Conrols_UI, true);
     SetActive(Pause_UI, false);
+    SetActive(PauseBtn, true);
     engine::AudioListener::SetVolume(1);
 }
 
@@ -457,11 +468,13 @@ void GameManager::LoadLevelToGame_FromGame() {
 }
 
 void GameManager::FillAmountValue(float currentVal) {
-    if (currentVal >= 1) LoadScene("MenuScene");
+    if (currentVal >= 1) return LoadScene("MenuScene");
+    if (ProgressBar* bar = ProgressBar::Instance()) bar->ShowPreparing(currentVal);
 }
 
 void GameManager::FillAmountValueGame(float currentVal) {
-    if (currentVal >= 1) LoadScene("GameSceneLevels");
+    if (currentVal >= 1) return LoadScene("GameSceneLevels");
+    if (ProgressBar* bar = ProgressBar::Instance()) bar->ShowPreparing(currentVal);
 }
 
 void GameManager::Register(engine::Registry& r) {
@@ -477,6 +490,7 @@ void GameManager::Register(engine::Registry& r) {
         .Field("LevelFail_UI", &GameManager::LevelFail_UI)
         .Field("WastedPage_UI", &GameManager::WastedPage_UI)
         .Field("Pause_UI", &GameManager::Pause_UI)
+        .Field("PauseBtn", &GameManager::PauseBtn)
         .Field("Conrols_UI", &GameManager::Conrols_UI)
         .Field("DoubledReward_Btn", &GameManager::DoubledReward_Btn)
         .Field("GamePlay_UI", &GameManager::GamePlay_UI)

@@ -40,6 +40,8 @@ public:
     engine::ObjectRef LevelFail_UI;
     engine::ObjectRef WastedPage_UI;
     engine::ObjectRef Pause_UI;
+    // Hidden while a pause or end page shows: the page takes its place in the corner.
+    engine::ObjectRef PauseBtn;
     engine::ObjectRef Conrols_UI;
     engine::ObjectRef DoubledReward_Btn;
     engine::Ref<engine::Canvas> GamePlay_UI;

@@ -34,11 +34,22 @@ void ProgressBar::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
+namespace {
+void Show(const ProgressBar& bar, float p) {
+    if (Image* img = bar.ProgressBarImage.Get()) img->SetFillAmount(p);
+    if (Text* t = bar.ProgressStatusText.Get()) t->SetText(std::to_string(static_cast<int>(p * 100)) + "%");
+}
+}  // namespace
+
 void ProgressBar::Update() {
     if (!AsyncOperationObj) return;
     float p = std::clamp(AsyncOperationObj->progress * 1.15f, 0.0f, 1.0f);
-    if (Image* img = ProgressBarImage.Get()) img->SetFillAmount(p);
-    if (Text* t = ProgressStatusText.Get()) t->SetText(std::to_string(static_cast<int>(p * 100)) + "%");
+    Show(*this, prepared_ ? 0.5f + 0.5f * p : p);
+}
+
+void ProgressBar::ShowPreparing(float done) {
+    prepared_ = true;
+    if (!AsyncOperationObj) Show(*this, 0.5f * std::clamp(done, 0.0f, 1.0f));
 }
 
 void ProgressBar::Register(Registry& r) {

@@ -18,6 +18,7 @@ class Registry;
 class ProgressBar : public engine::Behaviour {
 public:
     std::shared_ptr<engine::AsyncOperation> AsyncOperationObj;  // set by whoever starts the load
+    bool prepared_ = false;  // a wait was shown: the load fills the bar's second half
     engine::Ref<engine::Image> ProgressBarImage;
     engine::Ref<engine::Text> ProgressStatusText;
     engine::Vector3 defaultProgressBarPos;
@@ -31,6 +32,8 @@ public:
     void ShowSceneLoad(std::shared_ptr<engine::AsyncOperation> operation) {
         AsyncOperationObj = std::move(operation);
     }
+    // The first half of the bar is the wait before the load, the second the load itself.
+    void ShowPreparing(float done);
 
     void Awake() override;
     void Update() override;

@@ -18,6 +18,7 @@
 #include "gameplay/ChangeBikeToCharLvlFive.h"
 #include "gameplay/ColorPicker.h"
 #include "gameplay/FadeWastedPage.h"
+#include "gameplay/FallRecovery.h"
 #include "gameplay/FlyIntoAiroplane.h"
 #include "gameplay/FollowTagged.h"
 #include "gameplay/GameManager.h"
@@ -97,6 +98,7 @@ void RegisterGameplay(engine::Registry& registry) {
     VehicleSlectionManager::Register(registry);
     LevelCompleteConditionCheck::Register(registry);
     RiderRevive::Register(registry);
+    FallRecovery::Register(registry);
     OnEnableCalls::Register(registry);
     BikeControls::Register(registry);
     FollowTagged::Register(registry);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Time.h"
+
 #include "engine/ByName.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -129,7 +131,7 @@ void CharSelection::CheckToPresentHeroChar(int n) {
     if (n == 1)
         if (GameObject* select = Btn_Select.Get()) {
             select->SetActive(true);
-            select->transform().SetLocalPosition({0, -328, 0});
+            select->transform().SetLocalPosition({0, -300, 0});  // its whole height above the bottom edge
         }
 }
 
@@ -190,7 +192,12 @@ void CharSelection::SetCoins(int coins) {
 }
 
 void CharSelection::SetCoinsText() {
+    countingUntil_ = engine::Time::time + 1.0f;  // the count-up's length; then the label shows the balance
     CountCoinsUp(*this, tempcoins, GetCoins(), &CharSelection::SetCashValue);
+}
+
+void CharSelection::Update() {
+    if (engine::Time::time >= countingUntil_) SetCashValue(GetCoins());
 }
 
 void CharSelection::SetCashValue(int val) {

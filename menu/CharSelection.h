@@ -34,6 +34,7 @@ public:
     engine::Ref<engine::Text> AvailCash_Text;
     static inline std::string HeroVideoCountPref = "HeroVideoCountPrefA";
     int tempcoins = 0;
+    float countingUntil_ = -1;  // Time::time at which the running count ends
 
     static constexpr int kHeroes = 6;
 
@@ -54,6 +55,9 @@ public:
     void SetCoins(int coins);
     void SetCoinsText();
     void SetCashValue(int val);
+    // Between counts the label follows the balance, so coins claimed elsewhere (the daily and
+    // welcome bonuses) show here too.
+    void Update() override;
     int GetCoins() const;
     void ShowOtherAnim();
 

@@ -8,11 +8,11 @@
 #include "engine/media/TextureLibrary.h"
 #include "engine/ui/Image.h"
 #include "menu/RateConfig.h"
-#include "services/SdkFacade.h"
-#include "services/StackManager.h"
 #include "platform/ports/Port.h"
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
+#include "services/SdkFacade.h"
+#include "services/StackManager.h"
 
 using engine::Log;
 
@@ -31,7 +31,8 @@ void ExitGamePage::ShowExitTexture() {
     services::SdkFacade* facade = services::SdkFacade::Instance;
     std::shared_ptr<engine::Texture> picture = facade ? facade->ExitTexture() : nullptr;
     if (!picture || picture->width <= 0 || picture->height <= 0) {
-        image->gameObject().SetActive(false);  // no picture: no empty frame to press
+        // The scene's own sprite, or nothing: an empty white panel says nothing to a player.
+        image->gameObject().SetActive(!image->sprite.empty());
         return;
     }
     engine::TextureLibrary::Add("exit_promo", picture);

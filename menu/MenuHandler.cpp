@@ -14,11 +14,13 @@
 #include "gameplay/FacadeCalls.h"
 #include "gameplay/LoadingHandOver.h"
 #include "gameplay/MyGameprefs.h"
+#include "gameplay/ProgressBar.h"
 #include "gameplay/StaticVariables.h"
 #include "menu/CharSelection.h"
 #include "menu/DailyBonusPage.h"
 #include "menu/MenuCommon.h"
 #include "menu/UI_Handler.h"
+#include "ui/LanguageHandler.h"
 
 using engine::Log;
 using engine::PlayerPrefs;
@@ -40,6 +42,7 @@ void MenuHandler::Start() {
     menu::SetActive(SpydeerMan, true);
     menu::Facade(*this).SetReachedPage(kMenu_Page);
     PlayerPrefs::SetString("Sound", "On");
+    ShowSoundState();
     // The daily bonus decides in its own start; asking here first makes the answer ready whichever of
     // the two starts runs first. It decides once per menu start either way.
     if (DailyBonusPage* bonus = DailyBonusPage::Instance(); bonus && bonus->Decide())
@@ -162,6 +165,8 @@ void MenuHandler::LoadLevelToGame() {
 }
 
 void MenuHandler::FillAmountValue(float currentVal) {
+    if (currentVal < 1 && !loadStarted_)
+        if (ProgressBar* bar = ProgressBar::Instance()) bar->ShowPreparing(currentVal);
     if (currentVal < 1 || loadStarted_) return;
     loadStarted_ = true;
     LoadingHandOver::LoadScene("MenuHandler", "GameSceneLevels");
@@ -173,6 +178,16 @@ void MenuHandler::SwitchSound() {
         img->sprite = OnOff_Btns[wasOn ? 1 : 0];
     engine::AudioListener::SetVolume(wasOn ? 0.0f : 1.0f);
     PlayerPrefs::SetString("Sound", wasOn ? "Off" : "On");
+    ShowSoundState();
+}
+
+// The toggle's caption, when it has one, says what the sound is now.
+void MenuHandler::ShowSoundState() {
+    engine::Image* img = Btn_Sound.Get();
+    if (!img) return;
+    const bool on = PlayerPrefs::GetString("Sound") != "Off";
+    for (engine::Text* t : img->gameObject().GetComponentsInChildren<engine::Text>(true))
+        t->text = on ? "SOUND ON" : "SOUND OFF";
 }
 
 void MenuHandler::ShowMenu() {
@@ -181,7 +196,7 @@ void MenuHandler::ShowMenu() {
 
 // The button signs in or out through the facade; its caption stays "Sign In" (docs/menu.md).
 void MenuHandler::CheckSignin() {
-    if (engine::Text* t = GPlus_Text.Get()) t->text = "Sign In";
+    if (engine::Text* t = GPlus_Text.Get()) t->text = LanguageHandler::Translate("Sign In");
 }
 
 void MenuHandler::For_Sounds() {

@@ -59,6 +59,7 @@ public:
     void LoadLevelToGame();
     void FillAmountValue(float currentVal);
     void SwitchSound();
+    void ShowSoundState();
     void ShowMenu();
     void CheckSignin();
     void For_Sounds();

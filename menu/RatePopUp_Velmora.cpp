@@ -8,6 +8,7 @@
 #include "menu/RateConfig.h"
 #include "services/GameDataHandler.h"
 #include "services/StackManager.h"
+#include "ui/LanguageHandler.h"
 
 namespace {
 
@@ -87,8 +88,7 @@ void RatePopUp_Velmora::RateButtonClicked(engine::GameObject* obj) {
 void RatePopUp_Velmora::ThankYouButtonClicked(engine::GameObject* obj) {
     Deactivate(obj);
     MarkRated();
-    const std::string thanks = "Thank You for Your Feedback";
-    menu::Facade(*this).ShowToast(GetCurrentLanguageText ? GetCurrentLanguageText(thanks) : thanks);
+    menu::Facade(*this).ShowToast(LanguageHandler::Translate("Thank You for Your Feedback"));
     menu::Facade(*this).SetReachedPage(std::string("New_RatePop_Thankyou_Button_Clicked"));
 }
 

@@ -21,9 +21,6 @@ public:
     engine::ObjectRef ThankYouButton;
     engine::ObjectRef LaterButton;
 
-    // Shown texts pass through the localisation's look-up once it is wired; until then the English.
-    static inline std::function<std::string(const std::string&)> GetCurrentLanguageText;
-
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

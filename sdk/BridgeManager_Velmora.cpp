@@ -7,14 +7,12 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "sdk/LanguageText.h"
+#include "sdk/MessageKeys.h"
 #include "sdk/PluginManager.h"
 
 namespace sdk {
 namespace {
 
-constexpr const char* kRewardPhrases[] = {"Coins Added Successfully", "Keys Added Successfully",
-                                          "Hoverboards Added Successfully", "Wings Added Successfully",
-                                          "Scorebooster Added Successfully"};
 constexpr int kZeroForAmountLanguage = 13;  // its coins phrase holds a "0" where the amount goes
 
 std::string FirstWord(const std::string& msg) {
@@ -65,13 +63,13 @@ void BridgeManager_Velmora::OnDestroy() {
 std::string BridgeManager_Velmora::ToastText(
     const std::string& msg, int languageIndex,
     const std::function<std::string(const std::string&)>& translate) {
-    const char* phrase = nullptr;
-    for (const char* p : kRewardPhrases)
+    std::string phrase;
+    for (std::string_view p : kRewardPhrases)
         if (msg.find(p) != std::string::npos) {
             phrase = p;
             break;
         }
-    if (!phrase) return msg;
+    if (phrase.empty()) return msg;
     const std::string amount = FirstWord(msg);
     if (phrase == kRewardPhrases[0] && languageIndex == kZeroForAmountLanguage) {
         std::string text = translate(phrase);

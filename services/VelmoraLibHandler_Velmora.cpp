@@ -8,7 +8,6 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/ui/Input.h"
 #include "platform/ports/Port.h"
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
@@ -100,10 +99,6 @@ void VelmoraLibHandler_Velmora::OnDestroy() {
 void VelmoraLibHandler_Velmora::Start() {
     nativeFunctionalities = Plugin().Construct(kPluginClass);
     Call("Initilize", {std::string(kCallbackObject)});
-}
-
-void VelmoraLibHandler_Velmora::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBackKeyPressed();
 }
 
 ports::NativePluginPort& VelmoraLibHandler_Velmora::Plugin() const {
@@ -285,28 +280,40 @@ void VelmoraLibHandler_Velmora::WebViewCallback(std::string action) {
 }
 
 void VelmoraLibHandler_Velmora::OnBackKeyPressed() {
-    if (Plugin().TakeBackKey()) return;
-    OnBackButton();
+    if (!TakeBackKey()) OnBackButton();
+}
+
+bool VelmoraLibHandler_Velmora::TakeBackKey() {
+    if (Plugin().TakeBackKey()) return true;
+    if (isWebViewShown) {  // it covers the whole screen: the key closes it before any page under it
+        HideWebView();
+        return true;
+    }
+    return CallTopPage();
+}
+
+bool VelmoraLibHandler_Velmora::CallTopPage() {
+    ::services::StackManager* stack = StackManager.Get();
+    if (!stack || stack->pages.empty()) return false;
+    // A copy: the entry's function usually removes the entry it was called from.
+    const CallMethod top = stack->pages.back();
+    switch (top.MethodType) {
+        case MethodType::PARAMETERIZED:
+            if (top.function) top.function(top.parameter);
+            break;
+        case MethodType::NONPARAMETERIZED:
+            if (top.fun) top.fun();
+            break;
+        case MethodType::GAMEOBJECTPARAM:
+            if (top.functionGameObject)
+                top.functionGameObject(&gameObject().world().CreateObject(BACKBUTONCODE));
+            break;
+    }
+    return true;
 }
 
 void VelmoraLibHandler_Velmora::OnBackButton() {
-    if (::services::StackManager* stack = StackManager.Get(); stack && !stack->pages.empty()) {
-        // A copy: the entry's function usually removes the entry it was called from.
-        const CallMethod top = stack->pages.back();
-        switch (top.MethodType) {
-            case MethodType::PARAMETERIZED:
-                if (top.function) top.function(top.parameter);
-                break;
-            case MethodType::NONPARAMETERIZED:
-                if (top.fun) top.fun();
-                break;
-            case MethodType::GAMEOBJECTPARAM:
-                if (top.functionGameObject)
-                    top.functionGameObject(&gameObject().world().CreateObject(BACKBUTONCODE));
-                break;
-        }
-        return;
-    }
+    if (CallTopPage()) return;
     SdkFacade* facade = SdkFacade::Instance;
     std::optional<BridgeConfiguration> config = facade ? facade->Configuration() : std::nullopt;
     if (facade && facade->IsInternetAvailable() && config) {

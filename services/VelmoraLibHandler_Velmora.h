@@ -1,8 +1,9 @@
 #pragma once
 // The one way the services layer reaches the device's native side: toasts, the loading indicator,
 // alert dialogs, the web view, share sheets, installed-app checks, local notifications and the launcher
-// icon, all through the native plugin created at start. It also owns the back key: every press goes to
-// the top page of the page stack, or, with nothing open, to the exit flow.
+// icon, all through the native plugin created at start. It also owns the back key's first look: an open
+// dialog, the web view, then the top page of the page stack; where the game has nothing to close, the
+// configured exit flow (app/BackKey.h).
 //
 // The plugin answers with named messages to the object "PluginManager", which this component sits on:
 // AlertCallback, WebViewCallback and OnShareAppNotFound.
@@ -62,15 +63,18 @@ public:
     void WebViewCallback(std::string action);
     void OnShareAppNotFound(std::string packageName);
 
-    // What a press of the back key does once it reaches the game.
+    // The back action: the top page of the page stack, or with nothing on it the configured exit flow
+    // (the exit web page, the facade's exit hook, or the exit dialog that freezes game time).
     void OnBackButton();
-    // The one entry point of the device's back key (Escape in a window, the driver's "back"): an open
-    // native dialog sees it first; otherwise OnBackButton.
+    // The first look of the device's back key: an open native dialog takes it, then a shown web view
+    // (it closes), then the top page of the page stack. False when none of them is open, so the game's
+    // own pages can take the key.
+    bool TakeBackKey();
+    // The back key when the bridge alone answers it: TakeBackKey, else the exit flow.
     void OnBackKeyPressed();
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -81,6 +85,7 @@ private:
     ports::NativePluginPort& Plugin() const;
     void Call(const std::string& method, const ports::NativeArgs& args = {});
     void ShowTranslatedToast(const std::string& englishKey);
+    bool CallTopPage();  // false when the page stack is missing or empty
     void Quit();
     float timeScaleBeforeExit_ = 1;  // what the exit dialog froze
 };

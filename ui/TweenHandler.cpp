@@ -26,6 +26,22 @@ Image* TweenHandler::OwnImage() const {
     return GetComponent<Image>();
 }
 
+Vector2 TweenHandler::ParkedAt(Vector2 home) const {
+    switch (m_SlideFrom) {
+        case e_SlideFrom::Left:
+            return {-kOffScreen, home.y};
+        case e_SlideFrom::Right:
+            return {kOffScreen, home.y};
+        case e_SlideFrom::Up:
+            return {home.x, kOffScreen};
+        case e_SlideFrom::Down:
+            return {home.x, -kOffScreen};
+        case e_SlideFrom::None:
+            break;
+    }
+    return home;
+}
+
 Vector2 TweenHandler::AnchoredPosition() const {
     RectTransform* rt = m_rect.Get();
     return rt ? rt->anchoredPosition : Vector2{0, 0};
@@ -40,23 +56,12 @@ void TweenHandler::Set_InitialPos() {
                                 << ": TweenHandler slides an element without a RectTransform";
                 break;
             }
-            mv_PosVec = rt->anchoredPosition;
-            switch (m_SlideFrom) {
-                case e_SlideFrom::Left:
-                    rt->anchoredPosition.x = -kOffScreen;
-                    break;
-                case e_SlideFrom::Right:
-                    rt->anchoredPosition.x = kOffScreen;
-                    break;
-                case e_SlideFrom::Up:
-                    rt->anchoredPosition.y = kOffScreen;
-                    break;
-                case e_SlideFrom::Down:
-                    rt->anchoredPosition.y = -kOffScreen;
-                    break;
-                case e_SlideFrom::None:
-                    break;
-            }
+            // An element switched off and on again before its slide ran is still parked off screen:
+            // its home is the one recorded before, not where it is parked.
+            if (!(homeRecorded_ && rt->anchoredPosition == ParkedAt(mv_PosVec)))
+                mv_PosVec = rt->anchoredPosition;
+            homeRecorded_ = true;
+            rt->anchoredPosition = ParkedAt(mv_PosVec);
             break;
         }
         case e_EffectType::Scale:

@@ -2,7 +2,8 @@
 // An element's entry animation and the matching exit: a slide in from off screen, a scale up, an alpha
 // fade or an image fill. The page animator (PageAnimHandler) drives every TweenHandler of a page.
 // Every time the element is enabled it goes back to its hidden start state, and a sliding element
-// records its home position again then, so it must be at home whenever it is enabled.
+// records its home position again then — unless it is still parked where its last enable put it (a
+// page switched off and on before its slide ran), which keeps the home recorded before.
 //
 // Entry and exit tweens of one element run side by side when both are started; the one that ends
 // last leaves its final value.
@@ -63,5 +64,7 @@ private:
     engine::Graphic* FadedGraphic() const;  // the text (mb_IsText) or the image
     engine::Image* OwnImage() const;
     engine::Vector2 AnchoredPosition() const;
+    engine::Vector2 ParkedAt(engine::Vector2 home) const;  // where a slide starts from
+    bool homeRecorded_ = false;
     void SlideTo(engine::Vector2 to, float delay);
 };

@@ -11,10 +11,12 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
+#include "engine/Renderer.h"
 #include "engine/SceneDocument.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/WindowRenderer.h"
 #include "engine/vehicles/Motorbike.h"
 #include "gameplay/Bike_Trig.h"
 #include "gameplay/GameManager.h"
@@ -25,7 +27,8 @@ using namespace engine;
 
 namespace {
 
-void BM_GameSceneLevelsFrame(benchmark::State& state) {
+// Builds the level, spawns the bike and rides it; with a renderer every frame is drawn and presented.
+void RideLevelFrames(benchmark::State& state, Renderer* renderer) {
     Log::SetConsole(nullptr, nullptr);
     Log::SetMemoryLimit(1000);
     Registry registry;
@@ -64,6 +67,10 @@ void BM_GameSceneLevelsFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         world.Step(dt);
+        if (renderer) {
+            renderer->Render(world);
+            renderer->Present();
+        }
         // Back to the start of the road every 4 s with the clock wound back, so the ride stays on the
         // passes and the level never ends.
         if (++frames % 240 == 0) {
@@ -85,6 +92,22 @@ void BM_GameSceneLevelsFrame(benchmark::State& state) {
     state.counters["active"] = live;
     PlayerPrefs::Close();
 }
+void BM_GameSceneLevelsFrame(benchmark::State& state) {
+    RideLevelFrames(state, nullptr);
+}
 BENCHMARK(BM_GameSceneLevelsFrame)->Arg(3)->Arg(7)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+// The same ride drawn in a 1280x720 window (under Xvfb, or SDL's offscreen driver without a display),
+// no vsync: the frame a player sees. Counter "fps" is frames a second of wall time.
+void BM_GameSceneLevelsWindowedFrame(benchmark::State& state) {
+    render::WindowConfig config;
+    config.vsync = false;
+    auto window = render::WindowRenderer::Create(config);
+    if (!window) return state.SkipWithError(window.error().c_str());
+    RideLevelFrames(state, window->get());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameSceneLevelsWindowedFrame)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace

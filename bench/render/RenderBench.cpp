@@ -134,11 +134,10 @@ void BM_BareGl_Level(benchmark::State& state) {
         state.SkipWithError(r.error().c_str());
         return;
     }
-    FontAtlas font;
-    (void)font.Load(FontAtlas::kDefaultFont);
+    GlyphAtlas font;
     UiBatcher ui;
     UiCollector collector;
-    ui.SetSolid(gl.FontTexture(font), FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
+    ui.SetSolid(gl.FontTexture(font), GlyphAtlas::kWhiteUv, GlyphAtlas::kWhiteUv);
     collector.Collect(scene.world, ui, font, gl);
     gl.FontTexture(font);
 

@@ -288,7 +288,7 @@ void GlBackend::DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight) {
 
 std::size_t GlBackend::TextureBytes() const {
     std::size_t bytes = 4;  // the white texel
-    if (font_) bytes += std::size_t(FontAtlas::kSize) * FontAtlas::kSize * 4;
+    if (font_) bytes += std::size_t(GlyphAtlas::kSize) * GlyphAtlas::kSize * 4;
     for (const auto& [name, t] : targets_)
         if (t.color) bytes += std::size_t(t.width) * std::size_t(t.height) * 4;
     for (const auto& [key, t] : textures_)
@@ -316,23 +316,23 @@ std::uint32_t GlBackend::TargetTexture(const std::string& name) const {
     return it == targets_.end() ? 0 : it->second.color;
 }
 
-std::uint32_t GlBackend::FontTexture(FontAtlas& font) {
+std::uint32_t GlBackend::FontTexture(GlyphAtlas& font) {
     // One texture id for the atlas's whole life, so draws batched before an upload stay valid.
     if (!font_) {
-        font_ = MakeTexture(FontAtlas::kSize, FontAtlas::kSize, font.pixels().data(), true);
+        font_ = MakeTexture(GlyphAtlas::kSize, GlyphAtlas::kSize, font.pixels().data(), true);
         fontGeneration_ = font.generation();
         font.MarkClean();
     } else if (fontGeneration_ != font.generation()) {
         glBindTexture(GL_TEXTURE_2D, font_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kSize, FontAtlas::kSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                        font.pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::kSize, GlyphAtlas::kSize, GL_RGBA,
+                        GL_UNSIGNED_BYTE, font.pixels().data());
         fontGeneration_ = font.generation();
         font.MarkClean();
     } else if (font.dirtyBottom() > font.dirtyTop()) {
         glBindTexture(GL_TEXTURE_2D, font_);
         const int top = font.dirtyTop(), rows = font.dirtyBottom() - font.dirtyTop();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, FontAtlas::kSize, rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                        font.pixels().data() + static_cast<std::size_t>(top) * FontAtlas::kSize * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, GlyphAtlas::kSize, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        font.pixels().data() + static_cast<std::size_t>(top) * GlyphAtlas::kSize * 4);
         font.MarkClean();
     }
     return font_;

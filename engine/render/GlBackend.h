@@ -55,7 +55,10 @@ public:
     // The colour texture of a render target, 0 when no camera has drawn into it yet.
     std::uint32_t TargetTexture(const std::string& name) const;
     // The atlas texture, with what changed since the last call uploaded: call again after laying out text.
-    std::uint32_t FontTexture(FontAtlas& font);
+    std::uint32_t FontTexture(GlyphAtlas& font);  // uploads what changed
+    // The atlas texture's id without uploading: for the draws of a frame, whose new glyphs go up
+    // once, with FontTexture before the frame is drawn.
+    std::uint32_t FontTextureId(GlyphAtlas& font) { return font_ ? font_ : FontTexture(font); }
     std::uint32_t WhiteTexture() const { return white_; }
 
     PixelImage ReadPixels(int width, int height);  // the bound framebuffer, rows top to bottom

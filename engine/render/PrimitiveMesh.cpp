@@ -137,13 +137,15 @@ PrimitiveMesh BuildPrimitiveMesh(PrimitiveShape shape) {
             BuildCylinder(b, 12);
             break;
         case PrimitiveShape::Plane: {
+            // One unit a side like every other shape, so a plane scaled (6, 1, 6) covers 6 x 6 m.
             Vector3 n = Vector3::Up();
-            b.Quad(b.Vertex({-5, 0, -5}, n), b.Vertex({5, 0, -5}, n), b.Vertex({5, 0, 5}, n),
-                   b.Vertex({-5, 0, 5}, n));
+            b.Quad(b.Vertex({-0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, -0.5f}, n),
+                   b.Vertex({0.5f, 0, 0.5f}, n), b.Vertex({-0.5f, 0, 0.5f}, n));
             break;
         }
         case PrimitiveShape::Torus:
-            BuildTorus(b, 0.5f, 0.15f, 12, 6);
+            // Outer diameter one unit and the tube 0.2 thick: a ring scaled 3 fills a 3 m hoop.
+            BuildTorus(b, 0.4f, 0.1f, 16, 6);
             break;
         case PrimitiveShape::Count:
             break;

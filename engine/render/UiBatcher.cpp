@@ -10,69 +10,24 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f);
 }
 
-struct TextLine {
-    std::size_t begin, end;
-    float width;
-};
-
-float AdvanceAt(const std::vector<std::uint32_t>& cps, std::size_t i, int pixelSize, const FontAtlas& font) {
-    float a = font.Advance(cps[i], pixelSize);
-    if (i + 1 < cps.size()) a += font.Kerning(cps[i], cps[i + 1], pixelSize);
-    return a;
-}
-
-// Lines break at '\n', and before a word that would cross the right edge (a word longer than the
-// whole width stays on its own line).
-std::vector<TextLine> BreakLines(const std::vector<std::uint32_t>& cps, float maxWidth, int pixelSize,
-                                 const FontAtlas& font) {
-    std::vector<TextLine> lines;
-    std::size_t lineStart = 0, lastSpace = std::string::npos;
-    float width = 0, widthAtSpace = 0;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        if (cps[i] == '\n') {
-            lines.push_back({lineStart, i, width});
-            lineStart = i + 1, width = 0, lastSpace = std::string::npos;
-            continue;
-        }
-        float a = AdvanceAt(cps, i, pixelSize, font);
-        if (cps[i] == ' ') lastSpace = i, widthAtSpace = width;
-        if (width + a > maxWidth + 0.5f && lastSpace != std::string::npos && lastSpace > lineStart) {
-            lines.push_back({lineStart, lastSpace, widthAtSpace});
-            lineStart = lastSpace + 1;
-            width = 0;
-            for (std::size_t k = lineStart; k < i; ++k) width += AdvanceAt(cps, k, pixelSize, font);
-            lastSpace = std::string::npos;
-        }
-        width += a;
-    }
-    lines.push_back({lineStart, cps.size(), width});
-    return lines;
-}
-
 }  // namespace
 
-int UiBatcher::FitSize(ScreenRect r, const std::string& utf8, int maxSize, const FontAtlas& font,
-                       float lineSpacing) {
-    if (!font.loaded() || utf8.empty()) return std::max(maxSize, 1);
-    const std::vector<std::uint32_t> cps = DecodeUtf8(utf8);
-    auto fits = [&](int size) {
-        const std::vector<TextLine> lines = BreakLines(cps, r.w, size, font);
-        if (font.LineHeight(size) * lineSpacing * static_cast<float>(lines.size()) > r.h + 0.5f) return false;
-        for (const TextLine& l : lines)
-            if (l.width > r.w + 0.5f) return false;
-        return true;
-    };
-    // Larger sizes never fit where a smaller one does not, so the largest fitting size is found by halving.
-    int lo = 1, hi = std::max(maxSize, 1);
-    if (fits(hi)) return hi;
-    while (lo < hi) {
-        int mid = (lo + hi + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
+text::TextStyle UiBatcher::StyleFor(std::string_view face, int pixelSize, TextAlign align,
+                                    float lineSpacing) {
+    text::TextStyle style;
+    if (face.substr(0, 5) == "font:") face.remove_prefix(5);
+    style.face = face.empty() ? text::FontLibrary::Instance().defaultFace() : std::string(face);
+    style.pixelSize = pixelSize;
+    style.column = static_cast<int>(align) % 3;
+    style.row = static_cast<int>(align) / 3;
+    style.lineSpacing = lineSpacing;
+    return style;
+}
+
+int UiBatcher::FitSize(ScreenRect r, std::string_view utf8, int maxSize, float lineSpacing,
+                       std::string_view face) {
+    return text::TextLayout::Instance().FitSize(
+        utf8, StyleFor(face, maxSize, TextAlign::UpperLeft, lineSpacing), maxSize, r.w, r.h);
 }
 
 void UiBatcher::Clear() {
@@ -186,38 +141,25 @@ void UiBatcher::FillRadial(ScreenRect r, Color c, std::uint32_t texture, float a
     }
 }
 
-void UiBatcher::Text(ScreenRect r, const std::string& utf8, int pixelSize, Color c, TextAlign align,
-                     FontAtlas& font, std::uint32_t atlasTexture, float lineSpacing) {
-    if (utf8.empty() || c.a <= 0 || !font.loaded() || pixelSize <= 0) return;
-    const std::vector<std::uint32_t> cps = DecodeUtf8(utf8);
-    const std::vector<TextLine> lines = BreakLines(cps, r.w, pixelSize, font);
-    auto advance = [&](std::size_t i) { return AdvanceAt(cps, i, pixelSize, font); };
-
-    const float lineHeight = font.LineHeight(pixelSize) * lineSpacing;
-    const float total = lineHeight * static_cast<float>(lines.size());
-    const int col = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
-    float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - total) / 2 : r.y + r.h - total;
+void UiBatcher::Text(ScreenRect r, std::string_view utf8, int pixelSize, Color c, TextAlign align,
+                     GlyphAtlas& atlas, std::uint32_t atlasTexture, float lineSpacing,
+                     std::string_view face) {
+    if (utf8.empty() || c.a <= 0 || pixelSize <= 0) return;
+    const text::TextStyle style = StyleFor(face, pixelSize, align, lineSpacing);
+    const text::TextLayoutResult& layout = text::TextLayout::Instance().Layout(utf8, style, r.w, r.h);
+    // Whole pixels keep the glyphs sharp.
+    const float ox = std::round(r.x), oy = std::round(r.y);
     Begin(atlasTexture);
-    for (const TextLine& line : lines) {
-        float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - line.width) / 2 : r.x + r.w - line.width;
-        // Whole pixels keep the glyphs sharp.
-        x = std::round(x);
-        const float baseline = std::round(y + font.Ascent(pixelSize));
-        for (std::size_t i = line.begin; i < line.end; ++i) {
-            const Glyph* gp = font.Get(cps[i], pixelSize);
-            if (!gp) continue;
-            const Glyph g = *gp;
-            if (g.x1 > g.x0) {
-                ScreenRect q{x + g.x0, baseline + g.y0, g.x1 - g.x0, g.y1 - g.y0};
-                std::uint32_t a = Vertex(q.x, q.y, g.u0, g.v0, c), b = Vertex(q.x + q.w, q.y, g.u1, g.v0, c),
-                              d = Vertex(q.x + q.w, q.y + q.h, g.u1, g.v1, c),
-                              e = Vertex(q.x, q.y + q.h, g.u0, g.v1, c);
-                indices_.insert(indices_.end(), {a, b, d, a, d, e});
-                draws_.back().indexCount += 6;
-            }
-            x += advance(i);
-        }
-        y += lineHeight;
+    for (const text::PlacedGlyph& pg : layout.glyphs) {
+        const Glyph& g = atlas.Get(pg.face, pg.glyph, pixelSize);
+        if (g.x1 <= g.x0) continue;
+        const float x = ox + std::round(pg.x), y = oy + std::round(pg.y);
+        ScreenRect q{x + g.x0, y + g.y0, g.x1 - g.x0, g.y1 - g.y0};
+        std::uint32_t a = Vertex(q.x, q.y, g.u0, g.v0, c), b = Vertex(q.x + q.w, q.y, g.u1, g.v0, c),
+                      d = Vertex(q.x + q.w, q.y + q.h, g.u1, g.v1, c),
+                      e = Vertex(q.x, q.y + q.h, g.u0, g.v1, c);
+        indices_.insert(indices_.end(), {a, b, d, a, d, e});
+        draws_.back().indexCount += 6;
     }
 }
 

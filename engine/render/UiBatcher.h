@@ -3,10 +3,11 @@
 // text, appended in draw order and merged into one draw per run of the same texture.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/render/FontAtlas.h"
+#include "engine/render/GlyphAtlas.h"
 
 namespace engine::render {
 
@@ -56,18 +57,21 @@ public:
     // 0.25 right, 0.5 bottom, 0.75 left) and running clockwise on screen (or not).
     void FillRadial(ScreenRect r, Color c, std::uint32_t texture, float amount, bool clockwise,
                     UvRect uv = {}, float startTurn = 0);
-    // Text laid out in `r` (word-wrapped to its width), coloured, aligned. `atlasTexture` is the
-    // backend's id of `font`'s atlas.
-    void Text(ScreenRect r, const std::string& utf8, int pixelSize, Color c, TextAlign align, FontAtlas& font,
-              std::uint32_t atlasTexture, float lineSpacing = 1.0f);
+    // Text laid out in `r` by the text layer (shaped, word-wrapped to its width), coloured, aligned,
+    // in `face` (empty: the default face) and the faces of its other scripts. `atlasTexture` is the
+    // backend's id of `atlas`.
+    void Text(ScreenRect r, std::string_view utf8, int pixelSize, Color c, TextAlign align, GlyphAtlas& atlas,
+              std::uint32_t atlasTexture, float lineSpacing = 1.0f, std::string_view face = {});
     void SetClip(const ScreenRect* clip);
     // Plain rectangles (texture 0) are drawn from this texture's opaque texel at (u, v) instead of
     // a texture of their own, so that they and the text share draws. 0: a plain white texture.
     void SetSolid(std::uint32_t texture, float u, float v) { solid_ = texture, solidU_ = u, solidV_ = v; }
     // The largest pixel size up to maxSize (at least 1) at which the wrapped text fits in `r`: what a
     // text with best fit is drawn at. A single word wider than the rect does not shrink it below 1.
-    static int FitSize(ScreenRect r, const std::string& utf8, int maxSize, const FontAtlas& font,
-                       float lineSpacing = 1.0f);
+    static int FitSize(ScreenRect r, std::string_view utf8, int maxSize, float lineSpacing = 1.0f,
+                       std::string_view face = {});
+    // The text layer's style for a face name ("font:NotoSans-Bold" or "NotoSans-Bold"; empty: the default).
+    static text::TextStyle StyleFor(std::string_view face, int pixelSize, TextAlign align, float lineSpacing);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }

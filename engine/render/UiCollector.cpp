@@ -97,26 +97,28 @@ void DrawScrollHandle(const Scrollbar& bar, ScreenRect r, Color tint, UiBatcher&
     ui.Quad(h, Mul({0.92f, 0.92f, 0.92f, 1}, tint));
 }
 
-void DrawDropdownList(const Dropdown& dd, UiBatcher& ui, FontAtlas& font, GlBackend& gl) {
+void DrawDropdownList(const Dropdown& dd, UiBatcher& ui, GlyphAtlas& font, GlBackend& gl) {
     int size = 14;
     Color textColor{0.1f, 0.1f, 0.1f, 1};
     float scale = 1;
     if (Canvas* canvas = RectTransform::RootCanvasOf(dd.gameObject()))
         scale = RectTransform::ScaleFactor(*canvas);
-    if (const Text* caption = dd.captionText.Get()) size = caption->fontSize, textColor = caption->color;
+    std::string_view face;
+    if (const Text* caption = dd.captionText.Get())
+        size = caption->fontSize, textColor = caption->color, face = caption->font.uri;
     for (int i = 0; i < static_cast<int>(dd.options.size()); ++i) {
         ScreenRect row = ToScreen(dd.OptionRect(i));
         ui.Quad(row, i == dd.value ? Color{0.85f, 0.9f, 1, 1} : Color{1, 1, 1, 1});
         ui.Quad({row.x, row.y + row.h - 1, row.w, 1}, {0.7f, 0.7f, 0.7f, 1});
         ScreenRect inner{row.x + 10 * scale, row.y, row.w - 20 * scale, row.h};
         ui.Text(inner, dd.options[i], static_cast<int>(std::lround(size * scale)), textColor,
-                TextAlign::MiddleLeft, font, gl.FontTexture(font));
+                TextAlign::MiddleLeft, font, gl.FontTextureId(font), 1.0f, face);
     }
 }
 
 }  // namespace
 
-void UiCollector::Collect(World& world, UiBatcher& ui, FontAtlas& font, GlBackend& gl) {
+void UiCollector::Collect(World& world, UiBatcher& ui, GlyphAtlas& font, GlBackend& gl) {
     std::vector<const Dropdown*> open;
     for (const UiDrawItem& item : UiDrawList::Collect(world)) {
         if (!item.graphic) continue;  // a selectable's bare rectangle catches the pointer but shows nothing
@@ -131,10 +133,10 @@ void UiCollector::Collect(World& world, UiBatcher& ui, FontAtlas& font, GlBacken
             const float scale = item.canvas ? RectTransform::ScaleFactor(*item.canvas) : 1.0f;
             int size = static_cast<int>(std::lround(text->fontSize * scale));
             // Best fit: fontSize is the largest size; shrink until the text fits its rect.
-            if (text->bestFit) size = UiBatcher::FitSize(r, text->text, size, font);
+            if (text->bestFit) size = UiBatcher::FitSize(r, text->text, size, 1.0f, text->font.uri);
             ui.Text(r, text->text, size, c,
                     static_cast<TextAlign>(std::clamp(static_cast<int>(text->alignment), 0, 8)), font,
-                    gl.FontTexture(font));
+                    gl.FontTextureId(font), 1.0f, text->font.uri);
         } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
             const Rect& uv = raw->uvRect;  // bottom-left origin, as texture coordinates go
             std::uint32_t tex = 0;

@@ -2,8 +2,8 @@
 // Turns the World's canvases into the frame's UI batch: every visible widget in drawing order (the
 // event system hit-tests the same list), tinted by its selectable's state, then open dropdown lists
 // above everything.
-#include "engine/render/FontAtlas.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/UiBatcher.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ inline constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
 class UiCollector {
 public:
-    void Collect(World& world, UiBatcher& ui, FontAtlas& font, GlBackend& gl);
+    void Collect(World& world, UiBatcher& ui, GlyphAtlas& font, GlBackend& gl);
 };
 
 }  // namespace engine::render

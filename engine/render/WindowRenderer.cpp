@@ -15,6 +15,7 @@
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SdlInput.h"
 #include "engine/render/UiCollector.h"
+#include "engine/render/WorldLabels.h"
 #include "engine/ui/GUI.h"
 
 namespace engine::render {
@@ -22,11 +23,12 @@ namespace engine::render {
 struct WindowRenderer::Impl {
     SdlWindow window;
     GlBackend gl;
-    FontAtlas font;
+    GlyphAtlas font;
     MeshBatcher batcher;
     UiBatcher ui;
     SceneCollector scene;
     UiCollector uiCollector;
+    WorldLabels worldLabels;
     SdlInput input;
     RenderStats stats;
     bool overlay = false;
@@ -72,8 +74,18 @@ struct WindowRenderer::Impl {
         scene.Collect(world);
         scene.DrawCameras(gl, batcher, width, height);
         ui.Clear();
-        ui.SetSolid(gl.FontTexture(font), FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
+        ui.SetSolid(gl.FontTexture(font), GlyphAtlas::kWhiteUv, GlyphAtlas::kWhiteUv);
+        const int atlasGeneration = font.generation();
+        worldLabels.Collect(world, ui, font, gl, width, height);
         uiCollector.Collect(world, ui, font, gl);
+        if (font.generation() != atlasGeneration) {
+            // The atlas filled up and started over mid-frame: the quads before that point at evicted
+            // glyphs, so the frame's UI is laid out again on the fresh page.
+            ui.Clear();
+            ui.SetSolid(gl.FontTexture(font), GlyphAtlas::kWhiteUv, GlyphAtlas::kWhiteUv);
+            worldLabels.Collect(world, ui, font, gl, width, height);
+            uiCollector.Collect(world, ui, font, gl);
+        }
         if (runGui) world.RunOnGUI();
         DrawGui();
         gl.stats().objectsDrawn = scene.objectsDrawn();
@@ -98,8 +110,6 @@ Result<std::unique_ptr<WindowRenderer>> WindowRenderer::Create(const WindowConfi
     if (auto r = impl->window.Open(config); !r) return Fail(r.error());
     if (auto r = impl->gl.Init(); !r) return Fail(r.error());
     impl->input.SetWindow(impl->window.handle());
-    if (auto r = impl->font.Load(FontAtlas::kDefaultFont); !r)
-        Log::Error("render") << r.error() << "; texts will not show";  // the game still plays
     Log::Info("render") << "window " << config.width << "x" << config.height << " on "
                         << impl->window.videoDriver() << ", "
                         << reinterpret_cast<const char*>(glGetString(GL_RENDERER)) << ", "

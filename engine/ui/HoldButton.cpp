@@ -16,12 +16,20 @@ void HoldButton::OnPointerUp(Vector2) {
     RunBindings(onRelease, *this, "onRelease");
 }
 
+void HoldButton::OnDisable() {
+    if (!pressed) return;
+    pressed = false;
+    RunBindings(onRelease, *this, "onRelease");
+}
+
 void HoldButton::Register(Registry& r) {
     r.Class<HoldButton>("HoldButton")
         .Base<Selectable>()
         .Field("pressed", &HoldButton::pressed)
         .Field("onPress", &HoldButton::onPress)
-        .Field("onRelease", &HoldButton::onRelease);
+        .Field("onRelease", &HoldButton::onRelease)
+        .Field("axis", &HoldButton::axis)
+        .Field("axisValue", &HoldButton::axisValue);
 }
 
 }  // namespace engine

@@ -56,7 +56,8 @@ void Joystick::Register(Registry& r) {
         .Field("value", &Joystick::value)
         .Field("deadZone", &Joystick::deadZone)
         .Field("handleRange", &Joystick::handleRange)
-        .Field("handle", &Joystick::handle);
+        .Field("handle", &Joystick::handle)
+        .Field("axis", &Joystick::axis);
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // stick's centre divided by its radius (half the smaller side of its rectangle), limited to the unit
 // circle, x right and y up. Back to zero on release. Offsets under deadZone read as zero. The handle,
 // when set, is moved to show the stick's position. The driver may set value directly.
+#include <string>
+
 #include "engine/Math.h"
 #include "engine/Refs.h"
 #include "engine/ui/Selectable.h"
@@ -18,6 +20,7 @@ public:
     float deadZone = 0;
     float handleRange = 1;  // how far the handle travels, in radii
     Ref<RectTransform> handle;
+    std::string axis;  // the driver's "axis" name for this stick, e.g. "stick"
 
     bool dragging() const { return dragging_; }
     float Horizontal() const { return value.x; }

@@ -43,7 +43,11 @@ struct Online {
     std::string Ref(const std::string& path, const std::string& component, const std::string& field) {
         return Get(path, component, field).get<std::string>();
     }
-    void Click(const std::string& path) { Ok({{"cmd", "click"}, {"path", path}}); }
+    // As a person does: waits for the button to be on screen and uncovered, then presses its centre.
+    void Click(const std::string& path) {
+        json a = game->Press(path);
+        EXPECT_TRUE(a.value("ok", false)) << path << " -> " << a.dump();
+    }
     void Advance(double s) { Ok({{"cmd", "advance"}, {"seconds", s}}); }
     int Coins() { return Ok({{"cmd", "prefs"}})["prefs"].value("TotalCoins", 0); }
     // Steps a few frames at a time, with short real pauses (web requests take real time), until `done`.
@@ -61,6 +65,9 @@ struct Online {
     }
     void BootToMenu() {
         ASSERT_TRUE(Until([this] { return Ok({{"cmd", "scene"}})["scene"] == "MenuScene"; }));
+        // A first start shows the daily bonus over the welcome panel, in front of every button.
+        Click("/Canvas/DailyBonus_UI/Day1/Claim");
+        Click("/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim");
         ASSERT_EQ(Get("/PluginManager", "PluginManager", "isInternetAvailable"), true);
         ASSERT_TRUE(RewardedHeld()) << Ads().dump();
     }

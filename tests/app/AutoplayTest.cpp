@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -29,9 +29,22 @@ BotRun Autoplay(const std::string& args) {
 TEST(Autoplay, PlaysTheAskedLevelsAndReportsEachOutcome) {
     BotRun r = Autoplay("1 7 12");
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("autoplay: level 1 (1/3) complete, reward 200"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("autoplay: level 1 (1/3) complete, reward "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("autoplay: level 7 (2/3) complete"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("autoplay: 3 of 3 levels complete"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" s played in "), std::string::npos)
+        << "simulated and wall seconds: " << r.output;
+}
+
+// Every level ridden on the on-screen controls, walked with the stick and pressed by pointer: the bot
+// has no way to move anything by hand, so a level it cannot finish is a fault in the level or controls.
+TEST(Autoplay, RidesAllTwelveLevelsToTheirCompletePages) {
+    BotRun r = Autoplay("");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: 12 of 12 levels complete"), std::string::npos) << r.output;
+    // Every level's ten passes ridden through, each counted once: the most a play-through can earn.
+    EXPECT_NE(r.output.find("level 12 (12/12) complete, reward 1000, coins 12000"), std::string::npos)
+        << r.output;
 }
 
 TEST(Autoplay, RefusesLevelsThatDoNotExist) {

@@ -90,19 +90,36 @@ TEST(Driver, PrefsClockNetworkLogAndQuit) {
     EXPECT_EQ(game.Wait(), 0);
 }
 
-TEST(Driver, ClickRunsAButtonsBindingsOnlyWhenItCanBePressed) {
+TEST(Driver, ClickPressesAtTheButtonsCentreOnlyWhereAPersonCouldPressIt) {
+    // Buttons laid out side by side in a 1280x720 window; /Canvas/Cover lies over /Canvas/Covered.
     GameProcess game({}, std::string(HR_SOURCE_DIR) + "/tests/app/assets");
     json get = {{"cmd", "get"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}};
     EXPECT_EQ(game.Send(get)["value"], "idle");
-    EXPECT_EQ(game.Send({{"cmd", "click"}, {"path", "/Canvas/Btn"}})["ok"], true);
+    json pressed = game.Send({{"cmd", "click"}, {"path", "/Canvas/Btn"}});
+    EXPECT_EQ(pressed["ok"], true) << pressed.dump();
+    EXPECT_EQ(pressed["position"], json({340, 360})) << "the centre, screen pixels from the top-left";
     EXPECT_EQ(game.Send(get)["value"], "clicked");
-    json off = game.Send({{"cmd", "click"}, {"path", "/Canvas/Off"}});
-    EXPECT_EQ(off["ok"], false);
-    EXPECT_NE(off["error"].get<std::string>().find("not interactable"), std::string::npos);
-    json hidden = game.Send({{"cmd", "click"}, {"path", "/Canvas/Hidden"}});
-    EXPECT_NE(hidden["error"].get<std::string>().find("not active"), std::string::npos);
-    json label = game.Send({{"cmd", "click"}, {"path", "/Canvas/Label"}});
-    EXPECT_NE(label["error"].get<std::string>().find("has no Button"), std::string::npos);
+
+    struct Refusal {
+        const char* path;
+        const char* error;
+    };
+    const Refusal refusals[] = {
+        {"/Canvas/Off", "not interactable"}, {"/Canvas/Hidden", "not active"},
+        {"/Canvas/Label", "has no Button"},  {"/Canvas/Covered", "covered at its centre by /Canvas/Cover"},
+        {"/Canvas/Away", "off screen"},      {"/Canvas/Clear", "fully transparent"},
+        {"/Canvas/Flat", "zero-sized"},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.path);
+        json a = game.Send({{"cmd", "click"}, {"path", c.path}});
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", std::string()).find(c.error), std::string::npos) << a.dump();
+    }
+    EXPECT_EQ(game.Send(get)["value"], "clicked") << "no refused press ran a binding";
+    // force keeps the bindings-only press for unit-level checks.
+    EXPECT_EQ(game.Send({{"cmd", "click"}, {"path", "/Canvas/Away"}, {"force", true}})["forced"], true);
+    EXPECT_EQ(game.Send(get)["value"], "away");
     // Bindings and references read back as JSON with object paths.
     json bindings =
         game.Send({{"cmd", "get"}, {"path", "/Canvas/Btn"}, {"component", "Button"}, {"field", "onClick"}});
@@ -120,8 +137,67 @@ TEST(Driver, ClickRunsAButtonsBindingsOnlyWhenItCanBePressed) {
                          {"arg", "x"}})["ok"],
               true);
     EXPECT_EQ(game.Send(get)["value"], "x");
+    // The scene's seven; the native stand-in's overlay has buttons of its own.
     json found = game.Send({{"cmd", "find"}, {"component", "Button"}});
-    EXPECT_EQ(found["objects"].size(), 3u);
+    int onCanvas = 0;
+    for (const json& o : found["objects"])
+        onCanvas += o.value("path", std::string()).rfind("/Canvas/", 0) == 0;
+    EXPECT_EQ(onCanvas, 7);
+}
+
+TEST(Driver, PointerKeyAndWhereActAsAFingerAndKeysDo) {
+    GameProcess game({}, std::string(HR_SOURCE_DIR) + "/tests/app/assets");
+    json get = {{"cmd", "get"}, {"path", "/Canvas/Label"}, {"component", "Text"}, {"field", "text"}};
+    json where = game.Send({{"cmd", "where"}, {"path", "/Canvas/Btn"}});
+    EXPECT_EQ(where["rect"], json({290, 310, 100, 100}));
+    EXPECT_EQ(where["visible"], true);
+    EXPECT_EQ(where["pressable"], true);
+    json covered = game.Send({{"cmd", "where"}, {"path", "/Canvas/Covered"}});
+    EXPECT_EQ(covered["visible"], true);
+    EXPECT_EQ(covered["pressable"], false);
+    EXPECT_EQ(covered["over"], "/Canvas/Cover");
+    EXPECT_EQ(game.Send({{"cmd", "where"}, {"path", "/Canvas/Away"}})["onScreen"], false);
+    EXPECT_FALSE(game.Send({{"cmd", "where"}, {"path", "/Canvas"}}).contains("velocity"));
+
+    // Pressed, dragged off and released elsewhere: no click, as with a mouse.
+    EXPECT_EQ(game.Send({{"cmd", "pointer"}, {"phase", "down"}, {"position", {340, 360}}})["over"],
+              "/Canvas/Btn");
+    game.Send({{"cmd", "pointer"}, {"phase", "move"}, {"position", {700, 600}}});
+    game.Send({{"cmd", "pointer"}, {"phase", "up"}, {"position", {700, 600}}});
+    EXPECT_EQ(game.Send(get)["value"], "idle");
+    // Pressed and released over it: a click.
+    game.Send({{"cmd", "pointer"}, {"phase", "down"}, {"position", {300, 320}}});
+    game.Send({{"cmd", "pointer"}, {"phase", "up"}, {"position", {380, 400}}});
+    EXPECT_EQ(game.Send(get)["value"], "clicked");
+    // A press on the cover does not reach the button under it.
+    game.Send({{"cmd", "pointer"}, {"phase", "down"}, {"position", {640, 360}}, {"frames", 0}});
+    game.Send({{"cmd", "pointer"}, {"phase", "up"}, {"position", {640, 360}}});
+    EXPECT_EQ(game.Send(get)["value"], "clicked");
+
+    EXPECT_EQ(game.Send({{"cmd", "key"}, {"key", "escape"}, {"down", true}})["held"], true);
+    EXPECT_EQ(game.Send({{"cmd", "key"}, {"key", "escape"}, {"down", false}})["held"], false);
+
+    struct Case {
+        json request;
+        const char* error;
+    };
+    const Case bad[] = {
+        {{{"cmd", "pointer"}, {"phase", "hover"}, {"position", {1, 1}}}, "down, move or up"},
+        {{{"cmd", "pointer"}, {"phase", "down"}}, "missing \"position\""},
+        {{{"cmd", "pointer"}, {"phase", "down"}, {"position", {1}}}, "position:"},
+        {{{"cmd", "pointer"}, {"phase", "down"}, {"position", {1, 1}}, {"pointer", -1}},
+         "\"pointer\" must be"},
+        {{{"cmd", "key"}, {"key", "f13"}, {"down", true}}, "unknown key \"f13\""},
+        {{{"cmd", "key"}, {"key", "space"}}, "\"down\" must be true or false"},
+        {{{"cmd", "axis"}, {"name", "throttle"}, {"value", 1}}, "no on-screen control for axis \"throttle\""},
+        {{{"cmd", "where"}, {"path", "/Nope"}}, "no object at /Nope"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.request.dump());
+        json a = game.Send(c.request);
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", std::string()).find(c.error), std::string::npos) << a.dump();
+    }
 }
 
 // The program measures its own frames: headless, a frame is the step itself, and the figures cover the

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "GameProcess.h"
 
 #include <poll.h>
@@ -49,6 +51,15 @@ void GameProcess::Launch(std::vector<std::string> extraArgs, std::string assetsD
 }
 
 GameProcess::~GameProcess() {
+    // Every scenario through the program fails on a text the translation table lacks.
+    if (in_ >= 0 && pid_ > 0) {
+        nlohmann::json log = nlohmann::json::parse(SendLine(R"({"cmd":"log"})"), nullptr, false);
+        if (log.is_object() && log.contains("lines")) {  // else the program has ended already
+            for (const nlohmann::json& line : log["lines"]) {
+                EXPECT_EQ(line.value("text", "").find("missing key"), std::string::npos) << line.dump();
+            }
+        }
+    }
     if (in_ >= 0) close(in_);
     if (pid_ > 0) {
         int status = 0;
@@ -110,4 +121,45 @@ int GameProcess::Wait() {
     waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+nlohmann::json GameProcess::Press(const std::string& path, double seconds) {
+    using nlohmann::json;
+    constexpr int kFramesPerLook = 3;  // at the default 1/60 s
+    json where;
+    for (double waited = 0; waited <= seconds; waited += kFramesPerLook / 60.0) {
+        where = Send({{"cmd", "where"}, {"path", path}});
+        if (where.value("pressable", false)) return Send({{"cmd", "click"}, {"path", path}});
+        Send({{"cmd", "step"}, {"frames", kFramesPerLook}});
+    }
+    return {{"ok", false}, {"error", "never pressable: " + where.value("reason", where.dump())}};
+}
+
+std::vector<std::string> GameProcess::UnpressableButtons(const std::string& page, const std::string& scrolled,
+                                                         int* checked) {
+    using nlohmann::json;
+    std::vector<std::string> faults;
+    int looked = 0;
+    const json found = Send({{"cmd", "find"}, {"component", "Selectable"}})["objects"];
+    for (const json& o : found) {
+        const std::string path = o["path"];
+        if (!o["activeInHierarchy"].get<bool>() || path.rfind(page + "/", 0) != 0) continue;
+        if (!scrolled.empty() && path.rfind(scrolled + "/", 0) == 0) continue;
+        const json interactable =
+            Send({{"cmd", "get"}, {"path", path}, {"component", "Selectable"}, {"field", "interactable"}});
+        if (interactable.value("value", true) == false) continue;
+        const json w = Send({{"cmd", "where"}, {"path", path}});
+        const std::string why = w.value("reason", std::string());
+        ++looked;
+        if (!w.value("pressable", false)) {
+            faults.push_back(why);
+            continue;
+        }
+        const json r = w["rect"];
+        const double x = r[0], y = r[1], width = r[2], height = r[3];
+        if (x < 0 || y < 0 || x + width > 1280 || y + height > 720)
+            faults.push_back(path + " reaches outside the 1280x720 window: " + r.dump());
+    }
+    if (checked) *checked = looked;
+    return faults;
 }

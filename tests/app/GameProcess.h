@@ -17,6 +17,16 @@ public:
     // Sends one line and reads one answer line ("" when the program has gone).
     std::string SendLine(const std::string& line);
     nlohmann::json Send(const nlohmann::json& request);
+    // As a person presses a button: waits (running frames, up to `seconds` of game time) until the
+    // driver's "where" says it can be seen and pressed, then clicks it. Answers the click, or the last
+    // "where" as an error when it never became pressable.
+    nlohmann::json Press(const std::string& path, double seconds = 3.0);
+    // Every active button, hold button, stick or bar under `page` (but not under `scrolled`, a strip brought
+    // into view by its scrollbar) that a person could not press: off screen, partly outside the window, not
+    // drawn, or covered at its centre; each with the reason. Buttons switched off for now (not interactable)
+    // are the page's choice and left out. `checked` counts the buttons looked at.
+    std::vector<std::string> UnpressableButtons(const std::string& page, const std::string& scrolled = "",
+                                                int* checked = nullptr);
     int Wait();   // exit code after the program ends
     void Kill();  // SIGKILL now: nothing of the program's own shutdown runs
     const std::string& dataDir() const { return dataDir_; }

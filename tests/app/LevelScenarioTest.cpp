@@ -44,7 +44,15 @@ struct Ride {
         return p.contains(key) ? p[key].get<int>() : 0;
     }
     bool TimerRuns() { return Get("/UI/GamePlay_UI/TimerBg", "TimerScript", "TimerCanRun").get<bool>(); }
-    void CloseHelp() { Send({{"cmd", "click"}, {"path", "/UI/Pages/InstrutionsPage/Close"}}); }
+    void CloseHelp() { Press("/UI/Pages/InstrutionsPage/Close"); }
+    void Press(const std::string& path) {
+        json a = game.Press(path);
+        EXPECT_TRUE(a.value("ok", false)) << path << " -> " << a.dump();
+    }
+    json Where(const std::string& path) { return Send({{"cmd", "where"}, {"path", path}}); }
+    void Axis(const std::string& name, const json& value) {
+        Send({{"cmd", "axis"}, {"name", name}, {"value", value}});
+    }
 
     // The scene loaded with level n and hero 1, walked to bike 1 and ridden off.
     void Start(int level, int coins = 0) {
@@ -60,13 +68,16 @@ struct Ride {
         Step(2);
         Move("/Character/Hero1", -18, 1, 10.5f);  // bike 1's zone
         ASSERT_TRUE(Active("/UI/GamePlay_UI/Garage/Btn_Play"));
-        Send({{"cmd", "click"}, {"path", "/UI/GamePlay_UI/Garage/Btn_Play"}});
+        Press("/UI/GamePlay_UI/Garage/Btn_Play");
         Step(2);
         bike = "/Bike_h1_b1(Clone)";
         ASSERT_TRUE(Active(bike));
     }
     // Ramp, stunt zone and gate; the help page at the gate closed, which starts the clock.
     void EnterMissionArea() {
+        // Even levels from 4 show their help once the bike is ready; play holds still until it closes.
+        Advance(3.2);
+        if (Active("/UI/Pages/InstrutionsPage")) CloseHelp();
         MoveBike(0, 38);
         MoveBike(0, 60);
         MoveBike(0, 80);
@@ -231,10 +242,141 @@ TEST(MissionEnds, HelpClosedBeforeTheGateStartsNoClockAndTheGateShowsItAgain) {
     r.Start(4);
     r.Advance(3.2);  // even levels from 4 show their help once the bike is ready
     EXPECT_TRUE(r.Active("/UI/Pages/InstrutionsPage/Help4"));
+    const json before = r.Where(r.bike)["position"];
+    r.Send(
+        {{"cmd", "set"}, {"path", r.bike}, {"component", "Motorbike"}, {"field", "throttle"}, {"value", 1}});
+    r.Advance(1);
+    EXPECT_EQ(r.Where(r.bike)["position"], before) << "play holds still under the help page";
     r.CloseHelp();
+    r.Advance(1);
+    EXPECT_NE(r.Where(r.bike)["position"], before) << "and goes on once it closes";
+    r.Send(
+        {{"cmd", "set"}, {"path", r.bike}, {"component", "Motorbike"}, {"field", "throttle"}, {"value", 0}});
     EXPECT_FALSE(r.TimerRuns());
     EXPECT_FALSE(r.Active("/UI/GamePlay_UI/TimerBg"));
     r.EnterMissionArea();  // shown again at the gate; closing it now starts the clock
+}
+
+}  // namespace
+
+namespace {
+
+// The riding controls by finger: the throttle held, the bike ridden into the map's east wall.
+TEST(RidingControls, TheBikeRidesOnItsOnScreenThrottleAndStopsAtTheMapsEdge) {
+    Ride r;
+    r.Start(1);
+    r.Advance(3.2);  // the controls show once the bike is ready
+    EXPECT_FALSE(r.Where("/UI/Joystick_UI/Stick")["visible"].get<bool>()) << "no stick on the bike";
+    EXPECT_FALSE(r.Where("/UI/PlayArea_UI/Conrols_UI/Revive")["visible"].get<bool>()) << "nothing to revive";
+    ASSERT_TRUE(r.Where("/UI/PlayArea_UI/Conrols_UI/Throttle")["pressable"].get<bool>());
+    const double z0 = r.Where(r.bike)["position"][2].get<double>();
+    r.Axis("throttle", 1);
+    r.Advance(2);
+    EXPECT_TRUE(r.Get("/UI/PlayArea_UI/Conrols_UI/Throttle", "HoldButton", "pressed").get<bool>());
+    EXPECT_GT(r.Where(r.bike)["position"][2].get<double>(), z0 + 5) << "the held throttle rides forward";
+    r.Axis("throttle", 0);
+    EXPECT_FALSE(r.Get("/UI/PlayArea_UI/Conrols_UI/Throttle", "HoldButton", "pressed").get<bool>());
+
+    // Facing east next to the east wall, full throttle for four seconds: the wall holds.
+    r.Send({{"cmd", "teleport"}, {"path", r.bike}, {"position", {110, 1, 150}}, {"rotation", {0, 90, 0}}});
+    r.Axis("throttle", 1);
+    r.Advance(4);
+    r.Axis("throttle", 0);
+    EXPECT_LT(r.Where(r.bike)["position"][0].get<double>(), 120.0);
+    EXPECT_GT(r.Where(r.bike)["position"][1].get<double>(), -1.0);
+}
+
+TEST(RidingControls, ABikeBelowTheGroundIsPutBackOnTheRoadAndACrashShowsRevive) {
+    Ride r;
+    r.Start(1);
+    r.Advance(3.2);
+    r.MoveBike(0, 30);
+    r.Advance(1);
+    r.Send({{"cmd", "teleport"}, {"path", r.bike}, {"position", {0, -30, 60}}});  // through a gap
+    r.Advance(0.5);
+    const json at = r.Where(r.bike)["position"];
+    EXPECT_GT(at[1].get<double>(), -1.0);
+    EXPECT_NEAR(at[2].get<double>(), 30, 3) << "back where it last stood";
+    EXPECT_EQ(r.Get("/GameManager", "FallRecovery", "recoveries"), 1);
+
+    r.Send({{"cmd", "call"}, {"path", r.bike}, {"component", "Motorbike"}, {"method", "Crash"}});
+    r.Step(2);
+    r.Press("/UI/PlayArea_UI/Conrols_UI/Revive");
+    r.Advance(3);
+    EXPECT_FALSE(r.Where("/UI/PlayArea_UI/Conrols_UI/Revive")["visible"].get<bool>()) << "revived";
+}
+
+}  // namespace
+
+namespace {
+
+void EveryButtonOnThePageCanBePressed(Ride& r, const std::string& page) {
+    SCOPED_TRACE(page);
+    int checked = 0;
+    for (const std::string& fault : r.game.UnpressableButtons(page, "", &checked)) ADD_FAILURE() << fault;
+    EXPECT_GT(checked, 0) << "no button shown";
+}
+
+// The playing scene's pages by pointer and key: the help page, the riding controls, pause, the end
+// pages, each with every button it shows in view and uncovered.
+TEST(PlayingPages, EveryPageShowsItsButtonsInViewAndTheEndPagesTakeThePauseButtonsPlace) {
+    Ride r;
+    r.Start(4, 100);
+    r.Advance(3.2);
+    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/InstrutionsPage");
+    r.CloseHelp();
+    EveryButtonOnThePageCanBePressed(r, "/UI/PlayArea_UI");
+    EveryButtonOnThePageCanBePressed(r, "/UI/GamePlay_UI");
+    r.Press("/UI/GamePlay_UI/PauseBtn");
+    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/Pause_UI");
+    r.Press("/UI/Pages/Pause_UI/Resume");
+    EXPECT_TRUE(r.Where("/UI/GamePlay_UI/PauseBtn")["pressable"].get<bool>());
+
+    r.Static("Is_LevelComplete", true);
+    r.Send({{"cmd", "call"},
+            {"path", "/GameManager"},
+            {"component", "GameManager"},
+            {"method", "LevelComplete_Page"}});
+    r.Advance(1.5);  // heading and buttons slide in
+    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/LevelComplete_UI");
+    EXPECT_FALSE(r.Where("/UI/GamePlay_UI/PauseBtn")["visible"].get<bool>());
+}
+
+TEST(PlayingPages, TheFailPageComesAfterTheWastedOverlayWithItsButtonsInView) {
+    Ride r;
+    r.Start(2);
+    r.EnterMissionArea();
+    r.MoveBike(-15, 230);  // a red zone
+    EXPECT_TRUE(r.Active("/UI/Pages/WastedPage_UI"));
+    r.Advance(2.1);
+    EXPECT_FALSE(r.Active("/UI/Pages/WastedPage_UI")) << "the overlay ends as the page comes";
+    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/LevelFail_UI");
+    EXPECT_FALSE(r.Where("/UI/GamePlay_UI/PauseBtn")["visible"].get<bool>());
+}
+
+}  // namespace
+
+namespace {
+
+// Walked with the stick to bike 3 with too few coins: BUY says why nothing happened.
+TEST(PlayingPages, TheGarageSaysWhenABuyLacksCoinsAndItsNumbersAreCaptioned) {
+    Ride r;
+    for (int i = 0; i < 600 && r.game.Send({{"cmd", "scene"}})["scene"] != "MenuScene"; ++i) r.Step(1);
+    r.Send({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 100}, {"type", "int"}});
+    r.Static("my_levelSelected", 1);
+    r.Static("my_charactedSelected", 1);
+    r.Send({{"cmd", "load"}, {"scene", "GameSceneLevels"}});
+    r.Step(2);
+    r.Send({{"cmd", "ride"}, {"route", {{{"walk", {-10, 10.5}}, {"radius", 0.6}}}}});
+    r.Step(3);
+    EveryButtonOnThePageCanBePressed(r, "/UI/GamePlay_UI/Garage");
+    EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Btn_Buy/PriceCaption", "Text", "text"), "PRICE");
+    EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Text_Price", "Text", "text"), "1500");
+    r.Press("/UI/GamePlay_UI/Garage/Btn_Buy");
+    r.Step(2);
+    EXPECT_EQ(r.Get("/ToastCanvas/ToastPopUp/Text", "Text", "text"),
+              "Not enough coins: this bike costs 1500");
+    EXPECT_EQ(r.Pref("TotalCoins"), 100);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -77,7 +77,7 @@ TEST(Lifecycle, InactiveObjectGetsNoHooksUntilActivatedThenAwakeOnce) {
     go.SetActive(false);
     go.SetActive(true);
     tw.Step();
-    std::vector<std::string> want = {":Awake", ":OnEnable", ":Start", ":Update", ":LateUpdate",
+    std::vector<std::string> want = {":Awake",     ":OnEnable", ":Start",  ":Update",    ":LateUpdate",
                                      ":OnDisable", ":OnEnable", ":Update", ":LateUpdate"};
     EXPECT_EQ(j, want);
 }
@@ -301,7 +301,7 @@ TEST(Frame, FixedStepsFollowScaledTimeAndRunBeforeUpdate) {
     };
     TestWorld tw(0.05f);  // 2.5 fixed steps a frame
     auto& s = tw.Spawn("S").AddComponent<Stepper>();
-    tw.Step();             // Start happens in step 3, after this frame's fixed steps
+    tw.Step();  // Start happens in step 3, after this frame's fixed steps
     s.order.clear();
     tw.Step(2);  // 0.01 s left over from the first frame, so three steps, then two
     EXPECT_EQ(std::string(s.order.begin(), s.order.end()), "FFFUFFU");
@@ -309,4 +309,28 @@ TEST(Frame, FixedStepsFollowScaledTimeAndRunBeforeUpdate) {
     Time::timeScale = 0;
     tw.Step(3);
     EXPECT_EQ(std::string(s.order.begin(), s.order.end()), "UUU");
+}
+
+namespace {
+// Counts, when it wakes, the active probes under it: what a page's animator does.
+class ChildCounter : public Behaviour {
+public:
+    int activeBelowAtAwake = -1;
+    void Awake() override {
+        activeBelowAtAwake = static_cast<int>(gameObject().GetComponentsInChildren<Probe>(false).size());
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, ASwitchedOnParentWakesWithItsChildrenAlreadyActive) {
+    TestWorld tw;
+    auto& page = tw.Spawn("Page");
+    page.SetActive(false);
+    auto& child = tw.Spawn("Child");
+    child.transform().SetParent(&page.transform());
+    child.AddComponent<Probe>();
+    auto& counter = page.AddComponent<ChildCounter>();
+    ASSERT_EQ(counter.activeBelowAtAwake, -1);
+    page.SetActive(true);
+    EXPECT_EQ(counter.activeBelowAtAwake, 1);
 }

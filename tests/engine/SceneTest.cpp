@@ -223,6 +223,27 @@ TEST_F(SceneFixture, SurvivorsStayAcrossLoadsAndEventsFire) {
     EXPECT_EQ(events, want);
 }
 
+TEST_F(SceneFixture, ListenersRemovedBeforeOrDuringAnEventAreNotCalled) {
+    Write("scenes/MenuScene.json", R"({"objects":[{"name":"Menu"}]})");
+    std::vector<std::string> calls;
+    std::uint64_t second = 0;
+    scenes->AddSceneLoadedListener([&](const std::string&, int) {
+        calls.push_back("first");
+        scenes->RemoveSceneListener(second);  // a listener leaving another mid-event
+        scenes->AddSceneLoadedListener([&](const std::string&, int) { calls.push_back("added"); });
+    });
+    second = scenes->AddSceneLoadedListener([&](const std::string&, int) { calls.push_back("second"); });
+    const std::uint64_t gone =
+        scenes->AddSceneLoadedListener([&](const std::string&, int) { calls.push_back("gone"); });
+    scenes->RemoveSceneListener(gone);
+    scenes->RemoveSceneListener(12345);  // unknown: ignored
+    ASSERT_TRUE(scenes->LoadSceneNow("MenuScene"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"})) << "one added during the event waits for the next";
+    calls.clear();
+    ASSERT_TRUE(scenes->LoadSceneNow("MenuScene"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
 TEST_F(SceneFixture, AsyncLoadRisesToNinetyPercentOverFramesThenWaitsForActivation) {
     Write("scenes/GameSceneLevels.json", R"({"objects":[{"name":"Level"}]})");
     auto op = scenes->LoadSceneAsync("GameSceneLevels");

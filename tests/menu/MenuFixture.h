@@ -46,6 +46,7 @@
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
+#include "ui/LanguageHandler.h"
 #include "ui/MoveUIBase.h"
 #include "ui/PageAnimHandler.h"
 #include "ui/RegisterUi.h"
@@ -158,9 +159,9 @@ struct MenuWorld {
         DailyBonusPage::_instance = {};
         RatePopHandler::Instance = {};
         RatePopUp_Velmora::Instance = {};
-        RatePopUp_Velmora::GetCurrentLanguageText = nullptr;
         services::VelmoraLibHandler_Velmora::Instance = nullptr;
         services::SdkFacade::Instance = nullptr;
+        LanguageHandler::ResetState();
         BtnAct_AdsRelated::myScript = {};
         GameManager::Instance = {};
         CarUpgradeManager::myScript = {};

@@ -7,6 +7,7 @@
 #include "menu/OnClickRate.h"
 #include "platform/StoreApp.h"
 #include "tests/menu/MenuFixture.h"
+#include "ui/TextReader.h"
 
 using namespace menu_test;
 using engine::Log;
@@ -149,7 +150,18 @@ TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
     EXPECT_EQ(CountCalls("PluginManager.ShowToast(Thank You for Your Feedback)"), 1);
     EXPECT_EQ(CountCalls("PluginManager.SetReachedPage(New_RatePop_Thankyou_Button_Clicked)"), 1);
     EXPECT_TRUE(w.data->GameData->isRated);
-    RatePopUp_Velmora::GetCurrentLanguageText = [](const std::string& s) { return "[de] " + s; };
+    // A live localisation with German chosen.
+    w.tw.world().BeginBatch();
+    GameObject& l10n = w.Make("Localization");
+    auto& reader = l10n.AddComponent<Localization::TextReader>();
+    reader.resourceFileName = "";
+    auto& languages = l10n.AddComponent<LanguageHandler>();
+    w.tw.world().EndBatch();
+    reader.LoadFromText(
+        "Key\tEnglish\tGerman\nThank You for Your Feedback\tThank You for Your Feedback\t[de] "
+        "Thank You for Your Feedback",
+        "test table");
+    languages.SetLanguageIndex(1);
     w.data->GameData->isRated = false;
     w.handler->ShowRatePopUp(3);
     w.page->ThankYouButtonClicked(w.pageObj);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -22,13 +24,25 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "gameplay/BtnAct_AdsRelated.h"
+#include "gameplay/CarUpgradeManager.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/RegisterGameplay.h"
+#include "menu/CharSelection.h"
+#include "menu/DailyBonusPage.h"
+#include "menu/LevelSelectionManager.h"
+#include "menu/MenuHandler.h"
+#include "menu/RatePopHandler.h"
+#include "menu/RatePopUp_Velmora.h"
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/RegisterServices.h"
 #include "tests/render/TestDisplay.h"
-#include "ui/RegisterUi.h"
 #include "tests/support/SdlEvents.h"
+#include "ui/LanguageHandler.h"
+#include "ui/RegisterUi.h"
+#include "ui/TextReader.h"
 
 namespace {
 
@@ -108,6 +122,103 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     ASSERT_TRUE(renderer.Screenshot(world, heroShot));
     EXPECT_GT(DistinctColours(heroShot), 8);
     EXPECT_TRUE(world.FindByPath("/Heros/Hero1")->activeSelf());
+    PlayerPrefs::Close();
+}
+
+// A world's end destroys its objects without OnDestroy, so the singletons of the menu scene another
+// test loaded still name its components: cleared before loading the scene again.
+void ClearMenuSingletons() {
+    MenuHandler::Instance = {};
+    UI_Handler::_instance = {};
+    LevelSelectionManager::Instance = {};
+    CharSelection::Instance = {};
+    DailyBonusPage::_instance = {};
+    RatePopHandler::Instance = {};
+    RatePopUp_Velmora::Instance = {};
+    BtnAct_AdsRelated::myScript = {};
+    GameManager::Instance = {};
+    CarUpgradeManager::myScript = {};
+}
+
+// The main page in Hindi: every label's white pixels lie inside its own rectangle, and there are plenty.
+TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
+    ClearMenuSingletons();
+    Log::SetConsole(nullptr, nullptr);
+    PlayerPrefs::Close();
+    Time::Reset();
+    const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
+    ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
+    Registry registry;
+    RegisterEngineComponents(registry);
+    services::RegisterServices(registry);
+    RegisterUi(registry);
+    RegisterGameplay(registry);
+    RegisterMenu(registry);
+    World world(registry);
+    InstallEngineSystems(world);
+    world.MakeCurrent();
+    LanguageHandler::ResetState();
+    world.BeginBatch();
+    GameObject& l10n = world.CreateObject("Localization");
+    auto& reader = l10n.AddComponent<Localization::TextReader>();
+    reader.resourceFileName = "";
+    l10n.AddComponent<LanguageHandler>();
+    world.EndBatch();
+    std::ifstream table(assets + "/MultiLanguageData.txt", std::ios::binary);
+    reader.LoadFromText(std::string(std::istreambuf_iterator<char>(table), {}), "MultiLanguageData");
+    SceneManager scenes(world, assets, {"BaseScene", "MenuScene", "GameSceneLevels"});
+    PlayerPrefs::SetString("DailyCash", "2099-01-01 00:00:00");
+    PlayerPrefs::SetInt("WelcomeBonusA", 1);
+    PlayerPrefs::SetInt("LanguageIndex", 1);
+    ASSERT_TRUE(scenes.LoadSceneNow("MenuScene"));
+
+    render::WindowConfig config;
+    config.videoDriver = engine::testing::AcquireTestDisplay().videoDriver;
+    config.vsync = false;
+    auto created = render::WindowRenderer::Create(config);
+    ASSERT_TRUE(created) << created.error();
+    render::WindowRenderer& renderer = **created;
+    for (int i = 0; i < 90; ++i) {
+        ASSERT_TRUE(renderer.PollEvents(world));
+        world.Step(1.0f / 60.0f);
+        renderer.Render(world);
+        renderer.Present();
+    }
+    const fs::path dir = std::string(HR_BINARY_DIR) + "/screenshots";
+    fs::create_directories(dir);
+    const std::string shot = (dir / "menu_main_hindi.png").string();
+    ASSERT_TRUE(renderer.Screenshot(world, shot));
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(data, nullptr);
+    auto white = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return false;
+        const stbi_uc* p = data + (static_cast<std::size_t>(y) * w + x) * 3;
+        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+    };
+    int labels = 0;
+    for (const char* path :
+         {"/Canvas/Menu_UI/Title", "/Canvas/Menu_UI/Btn_Play/Label", "/Canvas/Menu_UI/Btn_Settings/Label",
+          "/Canvas/Menu_UI/Btn_Rate/Label", "/Canvas/Menu_UI/Btn_Exit/Label"}) {
+        SCOPED_TRACE(path);
+        GameObject* go = world.FindByPath(path);
+        ASSERT_NE(go, nullptr);
+        EXPECT_NE(go->GetComponent<Text>()->text.find("\xE0\xA4"), std::string::npos) << "Devanagari text";
+        const Rect r = RectTransform::ScreenRectOf(*go);
+        int inside = 0, ring = 0;
+        const int margin = 8;
+        for (int y = static_cast<int>(r.y) - margin; y < static_cast<int>(r.yMax()) + margin; ++y)
+            for (int x = static_cast<int>(r.x) - margin; x < static_cast<int>(r.xMax()) + margin; ++x) {
+                if (!white(x, y)) continue;
+                (r.Contains({static_cast<float>(x), static_cast<float>(y)}) ? inside : ring)++;
+            }
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(ring, 0);
+        ++labels;
+    }
+    EXPECT_EQ(labels, 5);
+    stbi_image_free(data);
+    LanguageHandler::ResetState();
     PlayerPrefs::Close();
 }
 

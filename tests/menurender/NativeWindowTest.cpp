@@ -1,6 +1,7 @@
-// The native stand-in's windows in a real window: Escape through SDL reaches the bridge's back key and
-// opens the exit dialog over the menu, its "No" pressed by the pointer resumes the game, a toast shows
-// at the bottom and the web view's Stay closes it. Screenshots of each are kept beside the menu's.
+// The back key and the native stand-in's windows in a real window: Escape through SDL opens the exit page
+// on the main menu and closes it again; the exit dialog keeps Escape while it is open and its "No",
+// pressed by the pointer, resumes the game; a toast shows at the bottom and the web view's Stay closes
+// it. Screenshots of each are kept beside the menu's.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/BackKey.h"
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -68,7 +70,7 @@ void ForgetEarlierWorlds() {
     CarUpgradeManager::myScript = {};
 }
 
-TEST(NativeWindow, EscapeOpensTheExitDialogAndItsNoButtonPressedByPointerResumes) {
+TEST(NativeWindow, EscapeOpensAndClosesTheExitPageAndTheExitDialogKeepsItUntilNoIsPressed) {
     ForgetEarlierWorlds();
     Log::SetConsole(nullptr, nullptr);
     PlayerPrefs::Close();
@@ -84,6 +86,7 @@ TEST(NativeWindow, EscapeOpensTheExitDialogAndItsNoButtonPressedByPointerResumes
     RegisterMenu(registry);
     World world(registry);
     InstallEngineSystems(world);
+    herorider::InstallBackKey(world);
     world.MakeCurrent();
     platform::NativePluginStandIn& plugin = platform::UseNativePlugin(world);
     GameObject& services = world.CreateObject("PluginManager");
@@ -113,21 +116,36 @@ TEST(NativeWindow, EscapeOpensTheExitDialogAndItsNoButtonPressedByPointerResumes
     const fs::path dir = std::string(HR_BINARY_DIR) + "/screenshots";
     fs::create_directories(dir);
 
-    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    auto escape = [&] {
+        PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        frames(1);
+        PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        frames(1);
+    };
+    GameObject* exitPage = MenuHandler::Instance.Get() ? MenuHandler::Instance->ExitPage_UI.Get() : nullptr;
+    ASSERT_NE(exitPage, nullptr);
+    escape();
+    ASSERT_TRUE(exitPage->activeInHierarchy()) << "Escape on the main menu did not open the exit page";
+    EXPECT_FALSE(plugin.Dialog().has_value()) << "one press acts once";
+    frames(20);
+    ASSERT_TRUE(renderer.Screenshot(world, (dir / "back_exit_page.png").string()));
+    escape();
+    EXPECT_FALSE(exitPage->activeInHierarchy()) << "the page on top closes";
+    EXPECT_FALSE(plugin.Dialog().has_value());
+
+    // What the key does where the game has nothing to close: the exit dialog, which freezes time.
+    bridge.OnBackButton();
     frames(1);
-    PushKey(SDL_KEYUP, SDLK_ESCAPE);
-    frames(1);
-    ASSERT_TRUE(plugin.Dialog().has_value()) << "Escape did not reach the back key";
+    ASSERT_TRUE(plugin.Dialog().has_value());
     EXPECT_EQ(plugin.Dialog()->message, "Do you want to exit");
     EXPECT_EQ(Time::timeScale, 0.0f);
     EXPECT_EQ(bridge.nativeDialogType, services::NativeDialogType::EXITPAGE);
     ASSERT_TRUE(renderer.Screenshot(world, (dir / "native_dialog.png").string()));
 
-    // Escape again: the open dialog keeps the back key; nothing stacks up.
-    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
-    frames(1);
-    PushKey(SDL_KEYUP, SDLK_ESCAPE);
-    frames(1);
+    // Escape while it is open: the dialog keeps the back key; nothing opens under it, nothing stacks up.
+    escape();
+    EXPECT_TRUE(plugin.Dialog().has_value());
+    EXPECT_FALSE(exitPage->activeInHierarchy());
     EXPECT_EQ(plugin.PendingMessages(), 0u);
 
     GameObject* no = world.FindByPath("/NativeOverlay/Dialog/Box/No");

@@ -36,7 +36,19 @@ struct GameRun {
             Step(2);
         }
         Step(2);
+        // A first start's bonuses come over the main menu: claimed by pointer, as a person does.
+        if (Showing("/Canvas/DailyBonus_UI")) Press("/Canvas/DailyBonus_UI/Day1/Claim");
+        if (Showing("/Canvas/Menu_UI/WelcomeBonus")) Press("/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim");
     }
+    void Press(const std::string& path) {
+        json a = game.Press(path);
+        EXPECT_TRUE(a.value("ok", false)) << path << " -> " << a.dump();
+    }
+    bool Showing(const std::string& path) {
+        json objects = Ok({{"cmd", "find"}, {"path", path}})["objects"];
+        return !objects.empty() && objects[0].value("activeInHierarchy", false);
+    }
+    json Dialog() { return Ok({{"cmd", "dialog"}})["dialog"]; }
     // The rate dialog answered "Rate US": the player is marked as rated in memory.
     void RateThroughTheDialog() {
         Ok({{"cmd", "call"},
@@ -75,15 +87,23 @@ TEST(QuitScenario, AChangeJustBeforeEachKindOfQuitIsOnDiskAfterIt) {
          true},
         {"the exit page's quit button",
          [](GameRun& r) {
-             r.Ok({{"cmd", "click"}, {"path", "/Canvas/Menu_UI/Btn_Exit"}});
-             r.Step();
-             r.Ok({{"cmd", "click"}, {"path", "/Canvas/ExitPage_UI/Btn_Quit"}});
+             r.Press("/Canvas/Menu_UI/Btn_Exit");
+             r.Press("/Canvas/ExitPage_UI/Btn_Quit");
          },
          true},
-        {"the back key's exit dialog",
+        {"the back key's exit page, then its quit",
          [](GameRun& r) {
              r.Ok({{"cmd", "back"}});
              r.Step();
+             r.Press("/Canvas/ExitPage_UI/Btn_Quit");
+         },
+         true},
+        {"the exit dialog's yes",
+         [](GameRun& r) {
+             r.Ok({{"cmd", "call"},
+                   {"path", "/PluginManager"},
+                   {"component", "VelmoraLibHandler_Velmora"},
+                   {"method", "OnBackButton"}});
              json dialog = r.Ok({{"cmd", "dialog"}, {"answer", "yes"}})["dialog"];
              ASSERT_TRUE(dialog.is_object());
              EXPECT_EQ(dialog["message"], "Do you want to exit");
@@ -132,33 +152,65 @@ TEST(QuitScenario, AChangeJustBeforeEachKindOfQuitIsOnDiskAfterIt) {
     }
 }
 
-TEST(BackKeyScenario, ThePageOnTopClosesFirstThenTheExitDialogOpensAndNoStays) {
+// One press acts once: on the main menu the exit page opens, the next press closes it; a menu page goes
+// back to the main menu; in a level the pause page opens and closes; on the fail page, with nothing of
+// the game to close, the exit dialog opens, keeps the key while it is open, and "No" stays.
+TEST(BackKeyScenario, TheTopPageClosesTheMainMenuOpensTheExitPageAndAnEndPageTheExitDialog) {
     char tmpl[] = "/tmp/hr_back_XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     {
         GameRun run(dir);
         run.BootToMenu();
-        auto exitPageOpen = [&] {
-            return run.Ok({{"cmd", "find"}, {"path", "/Canvas/ExitPage_UI"}})["objects"][0]["active"]
-                .get<bool>();
-        };
-        run.Ok({{"cmd", "click"}, {"path", "/Canvas/Menu_UI/Btn_Exit"}});
-        run.Step();
-        ASSERT_TRUE(exitPageOpen());
-        run.Ok({{"cmd", "back"}});
-        run.Step();
-        EXPECT_FALSE(exitPageOpen()) << "the page on top closes";
-        EXPECT_TRUE(run.Ok({{"cmd", "dialog"}})["dialog"].is_null()) << "and nothing else happens";
-        for (int round = 0; round < 2; ++round) {  // the dialog comes back after "No"
+        auto back = [&] {
             run.Ok({{"cmd", "back"}});
             run.Step();
+        };
+        const std::string exitPage = "/Canvas/ExitPage_UI";
+        back();
+        EXPECT_TRUE(run.Showing(exitPage)) << "the main menu with nothing open: the exit page";
+        EXPECT_TRUE(run.Dialog().is_null()) << "and nothing else";
+        back();
+        EXPECT_FALSE(run.Showing(exitPage)) << "the page on top closes";
+        EXPECT_TRUE(run.Dialog().is_null());
+        run.Press("/Canvas/Menu_UI/Btn_Exit");
+        back();
+        EXPECT_FALSE(run.Showing(exitPage)) << "opened by its button, closed by the key alike";
+        run.Press("/Canvas/Menu_UI/Btn_Settings");
+        back();
+        EXPECT_TRUE(run.Showing("/Canvas/Menu_UI"));
+        EXPECT_FALSE(run.Showing(exitPage)) << "back from a page lands on the main menu only";
+
+        run.Ok({{"cmd", "load"}, {"scene", "GameSceneLevels"}});
+        run.Step(5);
+        ASSERT_EQ(run.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+        run.Ok({{"cmd", "call"},
+                {"path", "/GameManager"},
+                {"component", "GameManager"},
+                {"method", "OffHelpPage"}});
+        run.Step();
+        back();
+        EXPECT_TRUE(run.Showing("/UI/Pages/Pause_UI")) << "riding: the pause page";
+        back();
+        EXPECT_FALSE(run.Showing("/UI/Pages/Pause_UI"));
+        EXPECT_TRUE(run.Dialog().is_null());
+
+        run.Ok({{"cmd", "call"},
+                {"path", "/GameManager"},
+                {"component", "GameManager"},
+                {"method", "ShowFailPage"}});
+        run.Step();
+        for (int round = 0; round < 2; ++round) {  // the dialog comes back after "No"
+            back();
+            back();  // the open dialog keeps the key: nothing opens under it
+            EXPECT_FALSE(run.Showing("/UI/Pages/Pause_UI"));
             json dialog = run.Ok({{"cmd", "dialog"}, {"answer", "no"}})["dialog"];
             ASSERT_TRUE(dialog.is_object());
             EXPECT_EQ(dialog["message"], "Do you want to exit");
             run.Step();
-            EXPECT_TRUE(run.Ok({{"cmd", "dialog"}})["dialog"].is_null());
+            EXPECT_TRUE(run.Dialog().is_null());
         }
-        EXPECT_EQ(run.Ok({{"cmd", "scene"}})["scene"], "MenuScene");
+        EXPECT_TRUE(run.Showing("/UI/Pages/LevelFail_UI"));
+        EXPECT_EQ(run.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
         run.Ok({{"cmd", "quit"}});
     }
     std::filesystem::remove_all(dir);

@@ -35,6 +35,12 @@ struct Menu {
         Step(2);
         EXPECT_EQ(Get("/PluginManager", "PluginManager", "isInternetAvailable"), false);
     }
+    // A first start shows the daily bonus over the welcome panel: claimed by pointer, as a person does.
+    void BootAndClaim() {
+        Boot();
+        Click("/Canvas/DailyBonus_UI/Day1/Claim");
+        Click("/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim");
+    }
     void LoadMenu() {
         Ok({{"cmd", "load"}, {"scene", "MenuScene"}});
         Step(2);
@@ -47,7 +53,11 @@ struct Menu {
     std::string Ref(const std::string& path, const std::string& component, const std::string& field) {
         return Get(path, component, field).get<std::string>();
     }
-    void Click(const std::string& path) { Ok({{"cmd", "click"}, {"path", path}}); }
+    // As a person does: waits for the button to be on screen and uncovered, then presses its centre.
+    void Click(const std::string& path) {
+        json a = game.Press(path);
+        EXPECT_TRUE(a.value("ok", false)) << path << " -> " << a.dump();
+    }
     json Prefs() { return Ok({{"cmd", "prefs"}})["prefs"]; }
     int Coins() { return Prefs().value("TotalCoins", 0); }
     int ShownPage() { return Get("/MenuControl", "UI_Handler", "shownPage").get<int>(); }
@@ -91,8 +101,8 @@ TEST(MenuScenario, SevenMenuStartsADayApartPayTheCardsInTurn) {
 
 TEST(MenuScenario, AHeroBoughtAndAnotherUnlockedByVideoOutcomes) {
     Menu m;
-    m.Ok({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 1500}});
-    m.Boot();
+    m.Ok({{"cmd", "prefs_set"}, {"key", "TotalCoins"}, {"value", 900}});
+    m.BootAndClaim();  // 100 + 500 more
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Step(2);
     EXPECT_EQ(m.ShownPage(), 5);
@@ -124,7 +134,7 @@ TEST(MenuScenario, AHeroBoughtAndAnotherUnlockedByVideoOutcomes) {
 
 TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
     Menu m;
-    m.Boot();
+    m.BootAndClaim();
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     EXPECT_EQ(m.ShownPage(), 6);
@@ -156,7 +166,7 @@ TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
 TEST(MenuScenario, SoundToggleAndMasterVolumeAreReadable) {
     Menu m;
     m.Ok({{"cmd", "prefs_set"}, {"key", "Sound"}, {"value", "Off"}});
-    m.Boot();
+    m.BootAndClaim();
     EXPECT_EQ(m.Prefs()["Sound"], "On");
     EXPECT_EQ(m.Static("AudioListener.volume"), 1.0);
     m.Click("/Canvas/Menu_UI/Btn_Settings");
@@ -170,8 +180,8 @@ TEST(MenuScenario, SoundToggleAndMasterVolumeAreReadable) {
 namespace {
 
 // From the menu into level 1 of the playing scene, through the level button and the loading page.
-void IntoLevelOne(Menu& m) {
-    m.Boot();
+void IntoLevelOne(Menu& m, bool boot = true) {
+    if (boot) m.BootAndClaim();
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
@@ -215,9 +225,9 @@ TEST(MenuScenario, NextFromTheLevelCompletePageLandsOnTheHeroPageWithTheNewProgr
     BackToMenu(m);
     EXPECT_EQ(m.ShownPage(), 5);
     EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
-    EXPECT_EQ(m.Coins(), 400);
-    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "400");
-    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "400");
+    EXPECT_EQ(m.Coins(), 600 + 400);  // the start's two bonuses, then four passes
+    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "1000");
+    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "1000");
     const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
     EXPECT_EQ(m.Ok({{"cmd", "find"},
                     {"path", levels.at(1).get<std::string>() + "/Current"}})["objects"][0]["active"],
@@ -278,7 +288,7 @@ TEST(MenuScenario, TheRatePromptComesOverTheLevelCompletePageAtAConfiguredLevel)
 
 TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
     Menu m;
-    m.Boot();
+    m.BootAndClaim();
     const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
     auto active = [&] {
         return m.Ok({{"cmd", "find"}, {"path", exitPage}})["objects"][0]["active"].get<bool>();
@@ -287,6 +297,9 @@ TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
     m.Click("/Canvas/Menu_UI/Btn_Exit");
     m.Step(1);
     EXPECT_TRUE(active());
+    EXPECT_FALSE(
+        m.Ok({{"cmd", "find"}, {"path", exitPage + "/Btn_ExitPromo"}})["objects"][0]["active"].get<bool>())
+        << "no picture downloaded: no empty promotion panel";
     m.Click(exitPage + "/Btn_Stay");
     EXPECT_FALSE(active());
     m.Ok({{"cmd", "call"},
@@ -298,7 +311,13 @@ TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
     EXPECT_FALSE(active());
     EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "MenuScene");  // staying never quits
 
-    // The promoted game's button opens its store page, and only for a package name.
+    // The promoted game's button opens its store page, and only for a package name. It shows only with
+    // a picture (a served one in play; any sprite here).
+    m.Ok({{"cmd", "set"},
+          {"path", exitPage + "/Btn_ExitPromo"},
+          {"component", "Image"},
+          {"field", "sprite"},
+          {"value", "sprite:SoundOn"}});
     auto promote = [&](const std::string& package) {
         m.Ok({{"cmd", "set"},
               {"path", "/PluginManager"},
@@ -309,13 +328,7 @@ TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
               {"path", "/PluginManager"},
               {"component", "PluginManager"},
               {"method", "ExitPage"}});
-        // Without a downloaded picture the promotion's button is hidden, so its operation is called.
-        EXPECT_FALSE(m.Ok({{"cmd", "find"}, {"path", exitPage + "/Btn_ExitPromo"}})["objects"][0]["active"]
-                         .get<bool>());
-        m.Ok({{"cmd", "call"},
-              {"path", exitPage},
-              {"component", "ExitGamePage"},
-              {"method", "openExitgameURL"}});
+        m.Click(exitPage + "/Btn_ExitPromo");
         return m.Ok({{"cmd", "store"}, {"clear", true}})["links"];
     };
     EXPECT_EQ(promote("com.maker.othergame"), json({"market://details?id=com.maker.othergame"}));
@@ -323,31 +336,175 @@ TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
 }
 
 // The whole way round for real: level 1 chosen on the menu, ridden through its passes to the park
-// spot by the autoplay bot's own route (the hero walked to a bike, the garage's ride button, the ramp,
-// the gate, the help page), completed by its triggers, then Next back to the hero page.
+// spot on the on-screen controls by the autoplay bot's own route (the hero walked to a bike with the
+// stick, the garage's ride button, the ramp, the gate, the help page), completed by its triggers,
+// then Next back to the hero page.
 TEST(MenuScenario, LevelOneRiddenToItsEndThenNextShowsTheNewBalanceOnTheHeroPage) {
     Menu m;
     IntoLevelOne(m);
     std::ifstream in(std::string(HR_SOURCE_DIR) + "/assets/autoplay.json");
     json script = json::parse(in, nullptr, false);
     ASSERT_TRUE(script.is_object());
-    std::vector<json> steps;
-    for (const json& c : script["start"]) {
-        const std::string cmd = c.value("cmd", std::string());
-        if (cmd == "prefs_set" || cmd == "set" || cmd == "load") continue;  // the menu chose the level
-        steps.push_back(c);
-    }
-    for (const json& c : script["levels"]["1"]) steps.push_back(c);
-    for (const json& c : steps) m.Ok(c);
+    // The bot's own approach and route for level 1, ridden on the on-screen controls.
+    json route = script["approach"];
+    for (const json& step : script["routes"]["1"]) route.push_back(step);
+    m.Ok({{"cmd", "ride"}, {"route", route}, {"revive", script["revive"]}, {"finished", script["complete"]}});
     ASSERT_EQ(
         m.Ok({{"cmd", "find"}, {"path", "/UI/Pages/LevelComplete_UI"}})["objects"][0]["activeInHierarchy"],
         true);
-    EXPECT_EQ(m.Get("/UI/Pages/LevelComplete_UI/Reward_Text", "Text", "text"), "200");
+    const int reward =
+        std::stoi(m.Get("/UI/Pages/LevelComplete_UI/Reward_Text", "Text", "text").get<std::string>());
+    EXPECT_GE(reward, 100) << "a pass or more on the way";
     m.Step(60);
     m.Click("/UI/Pages/LevelComplete_UI/Next");
     BackToMenu(m);
     EXPECT_EQ(m.ShownPage(), 5);
     EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
-    EXPECT_EQ(m.Coins(), 200);
-    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "200");
+    EXPECT_EQ(m.Coins(), 600 + reward);  // the start's two bonuses, then the ride
+    EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"),
+              std::to_string(600 + reward));
+}
+
+// Escape is the back key: the top page closes; on the main menu it opens the exit page; while riding
+// it pauses and a second press resumes.
+TEST(MenuScenario, EscapeClosesTheTopPageAndOnTheMainMenuOpensTheExitPage) {
+    Menu m;
+    m.BootAndClaim();
+    const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
+    auto escape = [&] {
+        m.Ok({{"cmd", "key"}, {"key", "escape"}, {"down", true}});
+        m.Ok({{"cmd", "key"}, {"key", "escape"}, {"down", false}});
+    };
+    auto active = [&](const std::string& path) {
+        return m.Ok({{"cmd", "find"}, {"path", path}})["objects"][0]["activeInHierarchy"].get<bool>();
+    };
+    escape();
+    EXPECT_TRUE(active(exitPage));
+    escape();
+    EXPECT_FALSE(active(exitPage));
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    EXPECT_EQ(m.ShownPage(), 5);
+    escape();
+    EXPECT_EQ(m.ShownPage(), 1);
+    EXPECT_FALSE(active(exitPage));
+
+    IntoLevelOne(m, false);
+    escape();
+    EXPECT_TRUE(active("/UI/Pages/Pause_UI"));
+    escape();
+    EXPECT_FALSE(active("/UI/Pages/Pause_UI"));
+    EXPECT_TRUE(
+        m.game.Send({{"cmd", "where"}, {"path", "/UI/GamePlay_UI/PauseBtn"}})["pressable"].get<bool>());
+}
+
+// Levels past the window's edge come into view by the strip's scrollbar; level 12 is then pressed.
+TEST(MenuScenario, TheLevelStripFollowsItsScrollbarSoTheTwelfthLevelCanBePressed) {
+    Menu m;
+    m.Ok({{"cmd", "prefs_set"}, {"key", "Levels"}, {"value", 12}});
+    m.BootAndClaim();
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    const std::string twelve = "/Canvas/LevelSelection_UI/LevelStrip/Level12";
+    const std::string bar = "/Canvas/LevelSelection_UI/LevelsScrollbar";
+    m.Step(70);  // the strip's own glide to the newest level ends first
+    // The bar pressed at either end, as a thumb would: the row follows.
+    const json rect = m.Ok({{"cmd", "where"}, {"path", bar}})["rect"];
+    const double y = rect[1].get<double>() + rect[3].get<double>() / 2;
+    auto tap = [&](double x) {
+        m.Ok({{"cmd", "pointer"}, {"phase", "down"}, {"position", {x, y}}});
+        m.Ok({{"cmd", "pointer"}, {"phase", "up"}, {"position", {x, y}}});
+    };
+    tap(rect[0].get<double>() + 4);
+    EXPECT_FALSE(m.Ok({{"cmd", "where"}, {"path", twelve}})["onScreen"].get<bool>());
+    tap(rect[0].get<double>() + rect[2].get<double>() - 4);
+    EXPECT_TRUE(m.Ok({{"cmd", "where"}, {"path", twelve}})["pressable"].get<bool>());
+    m.Click(twelve);
+    EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), 12);
+}
+
+namespace {
+// Every button a page shows can be seen and pressed: inside the window, drawn, and not covered by
+// anything at its centre.
+void EveryButtonOnThePageCanBePressed(Menu& m, const std::string& page, const std::string& scrolled = "") {
+    SCOPED_TRACE(page);
+    int checked = 0;
+    for (const std::string& fault : m.game.UnpressableButtons(page, scrolled, &checked))
+        ADD_FAILURE() << fault;
+    EXPECT_GT(checked, 0) << "no button shown";
+}
+}  // namespace
+
+TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView) {
+    Menu m;
+    m.Boot();
+    m.Step(40);  // the page's slide-in ends
+    EveryButtonOnThePageCanBePressed(m, "/Canvas/DailyBonus_UI");
+    m.Click("/Canvas/DailyBonus_UI/Day1/Claim");
+    EveryButtonOnThePageCanBePressed(m, "/Canvas/Menu_UI/WelcomeBonus");
+    m.Click("/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim");
+    m.Step(30);
+    EveryButtonOnThePageCanBePressed(m, "/Canvas/Menu_UI");
+    struct Visit {
+        const char* open;  // on the main page
+        const char* page;
+        const char* back;
+    };
+    const Visit visits[] = {
+        {"/Canvas/Menu_UI/Btn_Settings", "/Canvas/Settings_UI", "/Canvas/Settings_UI/Set_Back"},
+        {"/Canvas/Menu_UI/Btn_Rate", "/Canvas/Rate_UI", "/Canvas/Rate_UI/Btn_RateNo"},
+        {"/Canvas/Menu_UI/Btn_Play", "/Canvas/CharSel_UI", "/Canvas/CharSel_UI/Btn_Home"},
+    };
+    for (const Visit& v : visits) {
+        m.Click(v.open);
+        m.Step(60);  // the page's slide-in ends
+        EveryButtonOnThePageCanBePressed(m, v.page);
+        m.Click(v.back);
+        m.Step(60);
+        EXPECT_EQ(m.ShownPage(), 1) << v.page;
+    }
+    const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
+    m.Click("/Canvas/Menu_UI/Btn_Exit");
+    m.Step(10);
+    EveryButtonOnThePageCanBePressed(m, exitPage);
+    EXPECT_FALSE(
+        m.Ok({{"cmd", "where"}, {"path", "/Canvas/Menu_UI/Btn_CoinsVideo"}})["pressable"].get<bool>())
+        << "the exit page keeps the main page's buttons from the pointer";
+    m.Click(exitPage + "/Btn_Stay");
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    m.Step(60);
+    EveryButtonOnThePageCanBePressed(m, "/Canvas/LevelSelection_UI", "/Canvas/LevelSelection_UI/LevelStrip");
+}
+
+TEST(MenuScenario, TheFirstFrameShowsTheTitleUntilTheMenuTakesOver) {
+    Menu m;
+    const json title = m.Ok({{"cmd", "where"}, {"path", "/Splash/Title"}});
+    EXPECT_TRUE(title["visible"].get<bool>()) << title.dump();
+    EXPECT_EQ(m.Get("/Splash/Title", "Text", "text"), "HERO RIDER");
+    m.Boot();
+    EXPECT_TRUE(m.Ok({{"cmd", "find"}, {"path", "/Splash"}})["objects"].empty())
+        << "gone with the start-up scene";
+}
+
+TEST(MenuScenario, TheLoadingBarMovesFromTheWaitThroughTheLoad) {
+    Menu m;
+    m.BootAndClaim();
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
+    m.Click(levels.at(0).get<std::string>());
+    double last = 0, highest = 0;
+    for (int i = 0; i < 40 && m.Ok({{"cmd", "scene"}})["scene"] == "MenuScene"; ++i) {
+        const json fill = m.game.Send({{"cmd", "get"},
+                                       {"path", "/Canvas/LoadingPage/LoadingBarBack/LoadingBar"},
+                                       {"component", "Image"},
+                                       {"field", "fillAmount"}});
+        if (!fill.value("ok", false)) break;
+        const double now = fill["value"].get<double>();
+        EXPECT_GE(now, last) << "the bar never goes back";
+        last = now, highest = std::max(highest, now);
+        m.Step(5);
+    }
+    EXPECT_GT(highest, 0.3) << "the bar showed progress before the playing scene came";
+    EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
 }

@@ -82,9 +82,7 @@ TEST_F(GlBackendTest, SkyBlendsFromHorizonToZenith) {
 }
 
 TEST_F(GlBackendTest, UiQuadsFillsAndTextLandInTheirRects) {
-    FontAtlas font;
-    auto loaded = font.Load(FontAtlas::kDefaultFont);
-    ASSERT_TRUE(loaded) << loaded.error();
+    GlyphAtlas font;
     UiBatcher ui;
     ui.Quad({10, 10, 100, 50}, {0, 1, 0, 1});
     ui.Quad({200, 10, 100, 50}, {1, 1, 1, 0.5f});                      // half alpha over black

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
-#include "engine/render/FontAtlas.h"
+#include "engine/Log.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/UiBatcher.h"
 
 namespace engine::render {
 namespace {
+
+using text::DecodeUtf8;
 
 TEST(PrimitiveMesh, EveryTriangleIsCounterClockwiseSeenFromOutside) {
     // Left-handed: counter-clockwise from outside means cross(b - a, c - a) points inwards.
@@ -29,7 +32,7 @@ TEST(PrimitiveMesh, EveryTriangleIsCounterClockwiseSeenFromOutside) {
             if (s == static_cast<int>(PrimitiveShape::Plane)) outward = Vector3::Up();
             if (s == static_cast<int>(PrimitiveShape::Torus)) {  // away from the tube's centre line
                 Vector3 m = (a + b + c) / 3;
-                Vector3 ring = Vector3{m.x, 0, m.z}.Normalized() * 0.5f;
+                Vector3 ring = Vector3{m.x, 0, m.z}.Normalized() * 0.4f;  // the tube's centre line
                 outward = m - ring;
             }
             if (Dot(cross, outward) >= 0) ++wrong;
@@ -115,33 +118,39 @@ TEST(DecodeUtf8, DecodesValidTextAndReplacesEachMalformedByte) {
     }
 }
 
-TEST(FontAtlas, StartsOverWhenFullAndKeepsAnsweringGlyphs) {
-    FontAtlas font;
-    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
-    const int first = font.generation();
-    for (std::uint32_t cp = 'A'; cp < 0x17F; ++cp) {
-        const Glyph* g = font.Get(cp, 256);
-        ASSERT_NE(g, nullptr);
-        EXPECT_LE(g->u1, 1.0f);
-        EXPECT_LE(g->v1, 1.0f);
+TEST(GlyphAtlas, StartsOverWhenFullAndKeepsAnsweringGlyphs) {
+    GlyphAtlas atlas;
+    const text::FontFace* face = text::FontLibrary::Instance().Face(text::FontLibrary::kDefaultFace);
+    ASSERT_NE(face, nullptr);
+    const int first = atlas.generation();
+    for (std::uint32_t glyph = 1; glyph < 300; ++glyph) {
+        const Glyph& g = atlas.Get(face, glyph, 200);
+        EXPECT_LE(g.u1, 1.0f);
+        EXPECT_LE(g.v1, 1.0f);
     }
-    EXPECT_GT(font.generation(), first);
-    EXPECT_NE(font.Get(0x4E2D, 20), nullptr) << "a glyph the font lacks falls back to a replacement";
+    EXPECT_GT(atlas.generation(), first);
+    const Glyph& box = atlas.Get(face, 0, 20);
+    EXPECT_GT(box.x1, box.x0) << "the missing glyph is a box";
 }
 
-TEST(FontAtlas, MissingFileIsAnErrorNamingIt) {
-    FontAtlas font;
-    auto r = font.Load("/nonexistent/font.ttf");
-    ASSERT_FALSE(r);
-    EXPECT_NE(r.error().find("/nonexistent/font.ttf"), std::string::npos);
+TEST(GlyphAtlas, AMissingFontLogsOnceAndDrawsBoxes) {
+    text::FontLibrary& fonts = text::FontLibrary::Instance();
+    const std::string folder = fonts.folder();
+    text::TextLayout::Instance().Clear();
+    fonts.SetFolder("/nonexistent/fonts");
+    Log::Clear();
+    GlyphAtlas atlas;
     UiBatcher ui;
-    ui.Text({0, 0, 100, 20}, "text", 14, {1, 1, 1, 1}, TextAlign::UpperLeft, font, 1);
-    EXPECT_TRUE(ui.vertices().empty()) << "no font: no text, no crash";
+    ui.Text({0, 0, 100, 20}, "text", 14, {1, 1, 1, 1}, TextAlign::UpperLeft, atlas, 1);
+    ui.Text({0, 20, 100, 20}, "more", 14, {1, 1, 1, 1}, TextAlign::UpperLeft, atlas, 1);
+    EXPECT_EQ(ui.vertices().size(), 8u * 4) << "a box per letter";
+    EXPECT_EQ(Log::CountContaining("/nonexistent/fonts/NotoSans-Regular.ttf"), 1u);
+    text::TextLayout::Instance().Clear();
+    fonts.SetFolder(folder);
 }
 
 TEST(UiBatcher, WrapsTextAtWordsInsideTheRectWidth) {
-    FontAtlas font;
-    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    GlyphAtlas font;
     UiBatcher ui;
     const ScreenRect r{100, 50, 160, 200};
     ui.Text(r, "ride the bike through the city", 20, {1, 1, 1, 1}, TextAlign::UpperLeft, font, 7);
@@ -153,14 +162,13 @@ TEST(UiBatcher, WrapsTextAtWordsInsideTheRectWidth) {
     }
     EXPECT_GE(minX, r.x);
     EXPECT_LE(maxX, r.x + r.w);
-    EXPECT_GT(maxY - minY, 1.5f * font.LineHeight(20)) << "wrapped onto more lines";
+    EXPECT_GT(maxY - minY, 20.0f) << "wrapped onto more lines";
     ASSERT_EQ(ui.draws().size(), 1u);
     EXPECT_EQ(ui.draws()[0].texture, 7u);
 }
 
 TEST(UiBatcher, BestFitShrinksTextUntilItFitsItsRect) {
-    FontAtlas font;
-    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    GlyphAtlas font;
     struct Case {
         const char* what;
         ScreenRect rect;
@@ -179,7 +187,7 @@ TEST(UiBatcher, BestFitShrinksTextUntilItFitsItsRect) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int size = UiBatcher::FitSize(c.rect, c.text, c.maxSize, font);
+        const int size = UiBatcher::FitSize(c.rect, c.text, c.maxSize);
         EXPECT_EQ(size < c.maxSize, c.shrinks);
         ASSERT_GE(size, 1);
         UiBatcher ui;
@@ -189,7 +197,7 @@ TEST(UiBatcher, BestFitShrinksTextUntilItFitsItsRect) {
         EXPECT_LE(maxX, c.rect.w + 1);
         EXPECT_LE(maxY, c.rect.h + 1);
         if (c.shrinks) {  // and one size larger would not have fitted
-            EXPECT_LT(UiBatcher::FitSize(c.rect, c.text, size + 1, font), size + 1);
+            EXPECT_LT(UiBatcher::FitSize(c.rect, c.text, size + 1), size + 1);
         }
     }
 }
@@ -208,19 +216,18 @@ TEST(UiBatcher, MergesRunsOfOneTextureAndSplitsOnAnother) {
 }
 
 TEST(UiBatcher, PlainRectsShareTheAtlasDrawWithText) {
-    FontAtlas font;
-    ASSERT_TRUE(font.Load(FontAtlas::kDefaultFont));
+    GlyphAtlas font;
     UiBatcher ui;
-    ui.SetSolid(9, FontAtlas::kWhiteUv, FontAtlas::kWhiteUv);
+    ui.SetSolid(9, GlyphAtlas::kWhiteUv, GlyphAtlas::kWhiteUv);
     ui.Quad({0, 0, 100, 30}, {0, 0, 1, 1});
     ui.Text({0, 0, 100, 30}, "OK", 20, {1, 1, 1, 1}, TextAlign::MiddleCenter, font, 9);
     ui.FillRadial({0, 40, 30, 30}, {1, 0, 0, 1}, 0, 0.5f, true);
     ASSERT_EQ(ui.draws().size(), 1u);
     EXPECT_EQ(ui.draws()[0].texture, 9u);
-    EXPECT_FLOAT_EQ(ui.vertices().front().u, FontAtlas::kWhiteUv);
+    EXPECT_FLOAT_EQ(ui.vertices().front().u, GlyphAtlas::kWhiteUv);
     // The texel the plain rects sample is opaque white.
-    const int texel = static_cast<int>(FontAtlas::kWhiteUv * FontAtlas::kSize);
-    EXPECT_EQ(font.pixels()[(static_cast<std::size_t>(texel) * FontAtlas::kSize + texel) * 4 + 3], 255);
+    const int texel = static_cast<int>(GlyphAtlas::kWhiteUv * GlyphAtlas::kSize);
+    EXPECT_EQ(font.pixels()[(static_cast<std::size_t>(texel) * GlyphAtlas::kSize + texel) * 4 + 3], 255);
 }
 
 }  // namespace

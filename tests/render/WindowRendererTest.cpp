@@ -2,6 +2,8 @@
 // from the PNG it wrote; and pointer input through SDL's queue meeting the same button as a driver tap.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include <stb/stb_image.h>
@@ -21,6 +23,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/scene/RenderSettings.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
@@ -136,6 +140,39 @@ TEST(WindowScreenshot, ShowsTheBoxTheCornerImageTheTextTheFillAndTheMinimap) {
     EXPECT_LT(blue[0], 80);
 
     EXPECT_TRUE(png.IsWhite(TestScene::kButton.center().x, TestScene::kButton.center().y));
+}
+
+// A text mesh and a sprite renderer stand in the world in front of the camera (10 units away, 60°
+// field of view: about 62 pixels a unit), drawn over the scene by the text layer and the sprite's picture.
+TEST(WindowScreenshot, TextMeshesAndSpritesStandWhereTheWorldPutsThem) {
+    TestScene scene;
+    GameObject& label = scene.world.Spawn("Label");
+    label.transform().SetPosition({-4, -1, 0});
+    auto& mesh = label.AddComponent<TextMesh>();
+    mesh.text = "हिन्दी";
+    GameObject& flag = scene.world.Spawn("Flag");
+    flag.transform().SetPosition({4, -1, 0});
+    flag.AddComponent<SpriteRenderer>().sprite = AssetRef{"sprite:tile"};
+    herorider::WindowOptions options;
+    options.window = Config();
+    options.frames = 2;
+    options.fixedDt = 1.0f / 60.0f;
+    options.audio = false;
+    const fs::path file = TempDir() / "world_labels.png";
+    options.screenshot = file.string();
+    ASSERT_EQ(herorider::RunWindowed(scene.world.world(), options), 0);
+    Png png;
+    ASSERT_TRUE(png.Load(file.string()));
+    int near = 0, far = 0;
+    for (float y = 330; y < 520; ++y)
+        for (float x = 250; x < 530; ++x) {
+            if (!png.IsWhite(x, y)) continue;
+            (std::fabs(x - 391) < 100 && std::fabs(y - 422) < 45 ? near : far)++;
+        }
+    EXPECT_GT(near, 200) << "the text around its object";
+    EXPECT_EQ(far, 0);
+    EXPECT_GT(png.At(889 - 15, 422)[0], 200) << "the sprite's red half left of its object";
+    EXPECT_GT(png.At(889 + 15, 422)[2], 200) << "and its blue half right of it";
 }
 
 // A camera clearing to the sky paints the sky material RenderSettings names: its bottom colour at the

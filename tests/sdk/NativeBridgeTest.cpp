@@ -349,9 +349,8 @@ TEST(NativeBridge, BackButtonWithNothingOpenFollowsTheConfiguredExitFlow) {
         rig.f.config->BaseData.exitPageAdType = c.exitPageAdType;
         rig.tw_.world().activeSceneName = c.scene;
         for (int press = 0; press < 2; ++press) {
-            engine::Input::QueueKey(engine::KeyCode::Escape, true);
-            engine::Input::QueueKey(engine::KeyCode::Escape, false);
-            rig.tw_.Step();  // Escape in a window reaches the bridge's back key
+            rig.bridge->OnBackKeyPressed();
+            rig.tw_.Step();
         }
         // The second press of the exit dialog meets the open dialog, which keeps the back key.
         EXPECT_EQ(rig.Since(), c.calls);

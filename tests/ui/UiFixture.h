@@ -2,7 +2,6 @@
 // A test world with the engine's components registered, a 1280 x 720 screen and input installed.
 #include <gtest/gtest.h>
 
-#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/RegisterEngine.h"
 #include "engine/Screen.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TestWorld.h"
 
 namespace engine::testing {
 

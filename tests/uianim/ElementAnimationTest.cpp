@@ -85,11 +85,16 @@ TEST_F(ElementAnimation, SlideEntersAfterDelayPlusTimeAndExitsOffScreenAfterTime
     }
 }
 
-TEST_F(ElementAnimation, ReEnablingRecordsHomeAgainSoAnElementLeftOffScreenLosesItsHome) {
+TEST_F(ElementAnimation, ReEnablingBeforeTheSlideKeepsItsHomeButAMovedElementRecordsANewOne) {
     Element e = Slide(TweenHandler::e_SlideFrom::Right, {10, 20}, 0.5f, 0);
     e.go->SetActive(false);
-    e.go->SetActive(true);  // still off screen: that is now its home
-    EXPECT_EQ(e.tween->mv_PosVec.x, 1500);
+    e.go->SetActive(true);  // still parked off screen: its home stays where it was
+    EXPECT_EQ(e.tween->mv_PosVec, (Vector2{10, 20}));
+    EXPECT_EQ(e.go->GetComponent<RectTransform>()->anchoredPosition, (Vector2{1500, 20}));
+    e.go->SetActive(false);
+    e.go->GetComponent<RectTransform>()->anchoredPosition = {-30, 40};  // laid out anew while hidden
+    e.go->SetActive(true);
+    EXPECT_EQ(e.tween->mv_PosVec, (Vector2{-30, 40}));
 }
 
 TEST_F(ElementAnimation, PageFromADocumentPlaysScaleFadeFillAndBackdropWithTheirTimes) {

@@ -1,6 +1,8 @@
 #include "tools/level_maker/LevelScene.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "tools/level_maker/DocumentText.h"
@@ -124,6 +126,8 @@ O Scenery(const std::string& name, float x, float y, float z, float sx, float sy
     return o;
 }
 
+constexpr int kMiddleCenter = 4;  // text centred both ways in its rectangle
+
 // UI: a rect with a size at a place of the 1280 x 720 canvas.
 O Ui(const std::string& name, float x, float y, float w, float h) {
     O o(name);
@@ -131,9 +135,26 @@ O Ui(const std::string& name, float x, float y, float w, float h) {
         "RectTransform", {{"anchoredPosition", Json::array({x, y})}, {"sizeDelta", Json::array({w, h})}}));
     return o;
 }
+// A label with words follows the language: its English text is its translation key. Numbers,
+// symbols and the texts the code writes stay as they are.
+bool Translated(const std::string& text) {
+    return text != "II" &&
+           std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+}
 O Label(const std::string& name, float x, float y, float w, float h, const std::string& text, int size = 28) {
     O o = Ui(name, x, y, w, h);
-    o.Add(Comp("Text", {{"text", text}, {"fontSize", size}}));
+    // A translation may run longer than the English: it shrinks to fit rather than spill over.
+    if (Translated(text))
+        o.Add(Comp("Text",
+                   {{"text", text}, {"fontSize", size}, {"alignment", kMiddleCenter}, {"bestFit", true}}))
+            .Add(Comp("UITextObserver", {{"key", text}}));
+    else
+        o.Add(Comp("Text", {{"text", text}, {"fontSize", size}, {"alignment", kMiddleCenter}}));
+    return o;
+}
+// A small caption over a number, so the number says what it counts.
+O Caption(const std::string& name, float x, float y, float w, const std::string& text) {
+    O o = Label(name, x, y, w, 28, text, 18);
     return o;
 }
 O Btn(const std::string& name, float x, float y, float w, float h, const std::string& text, Json bindings) {
@@ -150,8 +171,12 @@ O Hold(const std::string& name, float x, float y, const std::string& text, const
         .Add(Comp(
             "HoldButton",
             {{"onPress", Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, pressed)})},
-             {"onRelease",
-              Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, 0.0f)})}}));
+             {"onRelease", Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, 0.0f)})},
+             // the driver's axis name: SetThrottle is "throttle", SetSteer -1 and 1 are "steer"
+             {"axis", method == "SetThrottle" ? "throttle"
+                      : method == "SetBrake"  ? "brake"
+                                              : "steer"},
+             {"axisValue", pressed}}));
     o.Child(Label("Label", 0, 0, 120, 120, text, 30));
     return o;
 }
@@ -211,7 +236,7 @@ void Targets(Level& l, int n, const std::vector<std::array<float, 2>>& places) {
 
 O Ring(const std::string& name, float x, float z) {
     return Zone(name, x, 2, z, 3, 3, 1, "Ring")
-        .Child(Scenery("Hoop", 0, 0, 0, 3, 3, 0.4f, C(1, 0.8f, 0.1f), "torus").Rot(90, 0, 0));
+        .Child(Scenery("Hoop", 0, 0, 0, 3, 3, 3, C(1, 0.8f, 0.1f), "torus").Rot(90, 0, 0));
 }
 O Rings(const std::string& level, int count, float z0, float dz, int target, const std::string& effect) {
     O rings("Rings");
@@ -477,16 +502,17 @@ O Interface() {
     const std::string gm = "/GameManager";
     O gameplay = Ui("GamePlay_UI", 0, 0, 1280, 720);
     gameplay.Add(Comp("Canvas", {{"sortingOrder", 1}}));
-    gameplay.Child(Label("Cash", 520, 320, 200, 50, "0"))
+    gameplay.Child(Caption("CashCaption", 520, 345, 200, "COINS"))
+        .Child(Label("Cash", 520, 315, 200, 40, "0"))
         .Child(Btn("PauseBtn", -590, 320, 80, 60, "II", Json::array({Call(gm, "GameManager", "Pause_Show")})))
         .Child(
             Ui("TimerBg", 0, 320, 200, 60)
                 .Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.5f})}}))
-                .Add(Comp("Text", {{"text", "00:00"}, {"fontSize", 32}}))
+                .Add(Comp("Text", {{"text", "00:00"}, {"fontSize", 32}, {"alignment", kMiddleCenter}}))
                 .Add(Comp("TimerScript",
                           {{"Text_Timer", "/UI/GamePlay_UI/TimerBg"}, {"TimeType", 1}, {"TimeFormat", 2}})))
         .Child(
-            Ui("MapView_UI", 520, -220, 220, 220).Off().Add(Comp("RawImage", {{"textureName", "minimap"}})));
+            Ui("MapView_UI", 530, 170, 200, 200).Off().Add(Comp("RawImage", {{"textureName", "minimap"}})));
     // The garage's buttons: shown while the hero stands in a parked bike's zone.
     O garage = Ui("Garage", 0, -250, 600, 160);
     garage
@@ -499,13 +525,15 @@ O Interface() {
         // The video button sits under the buy button, so it shows exactly when buying is offered.
         .Child(Btn("Btn_Buy", -120, 0, 200, 80, "BUY",
                    Json::array({Call("/Garage", "CarUpgradeManager", "Check_Buy")}))
+                   .Child(Caption("PriceCaption", 0, 92, 200, "PRICE"))  // shown with the button
                    .Child(Btn("Btn_WatchVideo", 240, 0, 200, 80, "VIDEO", Action("Call_RewardVideo", 1))
-                              .Child(Label("Text_VideoCount", 0, 70, 200, 40, "")))
+                              .Child(Caption("VideoCaption", 0, 92, 200, "VIDEOS LEFT"))
+                              .Child(Label("Text_VideoCount", 0, 60, 200, 36, "")))
                    .Off())
         .Child(Btn("ShareButton", 300, 0, 160, 80, "SHARE",
                    Json::array({Call("/Garage", "CarUpgradeManager", "ShareToUnlock_FB")}))
                    .Off())
-        .Child(Label("Text_Price", -120, 70, 200, 40, ""));
+        .Child(Label("Text_Price", -120, 60, 200, 36, ""));
     gameplay.Child(garage);
     ui.Child(gameplay);
 
@@ -527,7 +555,7 @@ O Interface() {
     joystick.Add(Comp("Canvas", {{"sortingOrder", 2}}));
     joystick.Child(Ui("Stick", -480, -220, 220, 220)
                        .Add(Comp("Image", {{"color", Json::array({1, 1, 1, 0.25f})}}))
-                       .Add(Comp("Joystick"))
+                       .Add(Comp("Joystick", {{"axis", "stick"}}))
                        .Add(Comp("HeroJoystick")));
     ui.Child(joystick);
 
@@ -587,8 +615,10 @@ O Interface() {
             .Child(Label("Title0", 0, 160, 600, 60, "Good Ride!", 40))
             .Child(Label("Title1", 0, 160, 600, 60, "Great Ride!", 40))
             .Child(Label("Title2", 0, 160, 600, 60, "Superb Ride!", 40))
-            .Child(Label("Reward_Text", 0, 60, 400, 80, "0", 56))
-            .Child(Label("Cash", 0, -20, 400, 50, "0"))
+            .Child(Caption("RewardCaption", 0, 110, 400, "REWARD"))
+            .Child(Label("Reward_Text", 0, 60, 400, 70, "0", 56))
+            .Child(Caption("CashCaption", 0, 5, 400, "COINS"))
+            .Child(Label("Cash", 0, -30, 400, 44, "0"))
             .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Action("Call_RewardVideo", 3))
                        .Add(slide(done + "/DoubledReward_Btn", 1, 0.2f)))
             .Child(Btn("Next", 180, -160, 240, 80, "NEXT", Action("Next_Pressed"))
@@ -596,12 +626,16 @@ O Interface() {
     pages.Child(Page("LevelFail_UI")
                     .Child(Label("Heading", 0, 250, 800, 80, "LEVEL FAILED", 52))
                     .Child(Label("OutTime_Text", 0, 140, 800, 60, "", 40))
-                    .Child(Label("Cash", 0, 40, 400, 50, "0"))
+                    .Child(Caption("CashCaption", 0, 60, 400, "COINS"))
+                    .Child(Label("Cash", 0, 25, 400, 44, "0"))
                     .Child(Btn("Retry", -140, -160, 240, 80, "RETRY", Action("Retry_Pressed")))
                     .Child(Btn("Home", 140, -160, 240, 80, "HOME", Action("Home_Pressed"))));
     // The rate prompt over the level-complete page: five stars named "0".."4", each with its lit picture.
     const std::string rate = pagesPath + "/RatePop_UI";
     O ratePage = Page("RatePop_UI");
+    // Its own panel under the prompt, so the complete page's numbers do not show through it.
+    ratePage.Child(Ui("Panel", 0, -10, 760, 540)
+                       .Add(Comp("Image", {{"color", Json::array({0.08f, 0.1f, 0.2f, 0.97f})}})));
     Json stars = Json::array();
     for (int i = 0; i < 5; ++i) {
         const std::string name = std::to_string(i);
@@ -674,6 +708,13 @@ Json Scene() {
                            .Add(Box(1, 1, 1)));
         }
     env.Child(city);
+    // The map's edge: walls round the ground that stop a bike or the hero riding off into nothing.
+    O edge("Edge");
+    edge.Child(O("WallWest").Layer(kGround).At(-121, 5, 150).Add(Box(2, 10, 524)))
+        .Child(O("WallEast").Layer(kGround).At(121, 5, 150).Add(Box(2, 10, 524)))
+        .Child(O("WallSouth").Layer(kGround).At(0, 5, -111).Add(Box(244, 10, 2)))
+        .Child(O("WallNorth").Layer(kGround).At(0, 5, 411).Add(Box(244, 10, 2)));
+    env.Child(edge);
     objects.push_back(env.j);
 
     // The start stage: the parked bikes with their zones, the way out over the ramp and the stunt
@@ -787,7 +828,11 @@ Json Scene() {
                                        {"camera", "/VehicleRig/VehicleCam"},
                                        {"_icon", "/MissionMap/Templates/MissionIcon"}}))
         .Add(Comp("AssigningTargets", {{"Total_levels", targetLists}}));
-    map.Child(O("MapPlane").At(0, -30, 150))
+    // What the minimap camera looks down on: the ground and the road, drawn under the world.
+    map.Child(O("MapPlane")
+                  .At(0, -30, 150)
+                  .Child(Scenery("Land", 0, 0, 0, 240, 1, 520, C(0.3f, 0.55f, 0.25f), "plane"))
+                  .Child(Scenery("MapRoad", 0, 0.05f, 50, 16, 1, 320, C(0.22f, 0.22f, 0.24f), "plane")))
         .Child(O("MiniMapCam")
                    .At(0, -20, 150)
                    .Rot(90, 0, 0)
@@ -797,11 +842,10 @@ Json Scene() {
                                         {"targetTexture", "minimap"}})))
         .Child(O("Templates")
                    .Off()
-                   .Child(Scenery("PlayerIcon", 0, 0, 0, 3, 1, 3, C(0.1f, 0.6f, 1), "plane"))
-                   .Child(Scenery("MissionIcon", 0, 0, 0, 3, 1, 3, C(1, 0.2f, 0.2f), "plane")))
+                   .Child(Scenery("PlayerIcon", 0, 0, 0, 30, 1, 30, C(0.1f, 0.6f, 1), "plane"))
+                   .Child(Scenery("MissionIcon", 0, 0, 0, 30, 1, 30, C(1, 0.2f, 0.2f), "plane")))
         .Child(O("RadarIcon")
-                   .Child(O("Pivot").Child(
-                       Scenery("Arrow", 0, 0, 1, 0.6f, 1, 1.2f, C(1, 0.9f, 0.1f), "plane"))));
+                   .Child(O("Pivot").Child(Scenery("Arrow", 0, 0, 1, 6, 1, 12, C(1, 0.9f, 0.1f), "plane"))));
     objects.push_back(map.j);
 
     O garage("Garage");
@@ -844,6 +888,7 @@ Json Scene() {
               {"LevelFail_UI", pages + "/LevelFail_UI"},
               {"WastedPage_UI", pages + "/WastedPage_UI"},
               {"Pause_UI", pages + "/Pause_UI"},
+              {"PauseBtn", "/UI/GamePlay_UI/PauseBtn"},
               {"Conrols_UI", "/UI/PlayArea_UI/Conrols_UI"},
               {"DoubledReward_Btn", pages + "/LevelComplete_UI/DoubledReward_Btn"},
               {"GamePlay_UI", "/UI/GamePlay_UI"},
@@ -877,6 +922,8 @@ Json Scene() {
               {"Theif", "/Levels/Level7/ThiefTrack/Theif"},
               {"LoadingBG", pages + "/LoadingPage/LoadingBG"},
               {"LoadingPageStuff", Json::array({pages + "/LoadingPage/Logo", pages + "/LoadingPage/Tip"})}}));
+    manager.Add(Comp("FallRecovery",
+                     {{"boundsMin", Json::array({-118, -108})}, {"boundsMax", Json::array({118, 408})}}));
     objects.push_back(manager.j);
 
     return {{"name", "GameSceneLevels"}, {"objects", objects}};

@@ -1,0 +1,260 @@
+#include "app/RouteRider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Driver.h"
+
+using engine::Fail;
+using engine::Result;
+using engine::Vector2;
+using engine::Vector3;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr int kLookEvery = 3;    // frames between the controller's looks (20 a second)
+constexpr float kDeadBand = 6;   // degrees of heading error left unsteered
+constexpr float kCruise = 14;    // m/s on the straight
+constexpr float kCornering = 7;  // m/s while the heading is far off
+constexpr float kBraking = 3;    // m/s² the controller plans its stops with
+constexpr float kDegPerRad = 57.29578f;
+
+float HeadingError(float yaw, Vector2 from, Vector2 to) {
+    const float want = std::atan2(to.x - from.x, to.y - from.y) * kDegPerRad;
+    return std::fmod(want - yaw + 540.0f, 360.0f) - 180.0f;
+}
+
+Vector3 Floats3(const Json& j) {
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+}  // namespace
+
+Result<Json> RouteRider::Send(const Json& request) {
+    Json a = driver_.Handle(request);
+    if (!a.value("ok", false)) return Fail(request.dump() + ": " + a.value("error", std::string("failed")));
+    return a;
+}
+
+void RouteRider::Frames(int n) {
+    (void)driver_.Handle({{"cmd", "step"}, {"frames", n}});
+}
+
+Result<std::string> RouteRider::Tagged(const std::string& tag) {
+    auto found = Send({{"cmd", "find"}, {"tag", tag}});
+    if (!found) return engine::Error{found.error()};
+    for (const Json& o : (*found)["objects"])
+        if (o.value("activeInHierarchy", false)) return o["path"].get<std::string>();
+    return Fail("no active object tagged " + tag);
+}
+
+Result<RouteRider::Pose> RouteRider::PoseOf(const std::string& path) {
+    auto w = Send({{"cmd", "where"}, {"path", path}});
+    if (!w) return engine::Error{w.error()};
+    Pose p;
+    p.position = Floats3((*w)["position"]);
+    p.yaw = (*w)["rotation"][1].get<float>();
+    if (w->contains("velocity")) {
+        const Vector3 v = Floats3((*w)["velocity"]);
+        p.speed = std::sqrt(v.x * v.x + v.z * v.z);
+    }
+    return p;
+}
+
+Result<void> RouteRider::Axis(const std::string& name, const Json& value) {
+    auto a = Send({{"cmd", "axis"}, {"name", name}, {"value", value}, {"frames", 0}});
+    if (!a) return engine::Error{a.error()};
+    return engine::Ok();
+}
+
+void RouteRider::LetGo() {
+    for (const char* name : {"throttle", "brake", "steer"})
+        (void)driver_.Handle({{"cmd", "axis"}, {"name", name}, {"value", 0}, {"frames", 0}});
+    steer_ = 0, throttle_ = brake_ = 0;
+}
+
+bool RouteRider::IsActive(const std::string& path) {
+    Json f = driver_.Handle({{"cmd", "find"}, {"path", path}});
+    return f.value("ok", false) && !f["objects"].empty() && f["objects"][0].value("activeInHierarchy", false);
+}
+
+bool RouteRider::ReviveIfCrashed() {
+    if (revive_.empty()) return false;
+    Json w = driver_.Handle({{"cmd", "where"}, {"path", revive_}});
+    if (!w.value("pressable", false)) return false;
+    LetGo();
+    (void)driver_.Handle({{"cmd", "click"}, {"path", revive_}});
+    return true;
+}
+
+Result<void> RouteRider::Ride(Vector2 to, float radius, bool stop, float within) {
+    auto bike = Tagged("Vehicle");
+    if (!bike) return engine::Error{bike.error()};
+    for (float t = 0; t < within; t += kLookEvery * dt_) {
+        if (Finished()) return over_ = true, engine::Ok();
+        auto w = Send({{"cmd", "where"}, {"path", *bike}});
+        if (!w) return engine::Error{w.error()};
+        if (!(*w).value("activeInHierarchy", false)) return engine::Ok();  // the rider has left the bike
+        auto pose = PoseOf(*bike);
+        if (!pose) return engine::Error{pose.error()};
+        const Vector2 at{pose->position.x, pose->position.z};
+        if (trace_ && static_cast<int>(t / dt_) % 60 < kLookEvery)
+            std::fprintf(stderr, "ride to (%.0f, %.0f): at (%.1f, %.1f, %.1f) yaw %.0f speed %.1f\n", to.x,
+                         to.y, pose->position.x, pose->position.y, pose->position.z, pose->yaw, pose->speed);
+        const float distance = std::hypot(to.x - at.x, to.y - at.y);
+        if (distance < radius && (!stop || pose->speed < 0.5f)) {
+            if (stop) LetGo();
+            return engine::Ok();
+        }
+        const float error = HeadingError(pose->yaw, at, to);
+        const int steer = std::fabs(error) < kDeadBand || distance < radius ? 0 : (error > 0 ? 1 : -1);
+        // The speed wanted: slower through a turn, and on a stop what the brakes can still take off.
+        float wanted = std::fabs(error) > 25 ? kCornering : kCruise;
+        if (stop)
+            wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(distance - radius * 0.5f, 0.0f)));
+        const float throttle = pose->speed < wanted - 0.5f ? 1.0f : 0.0f;
+        const float brake = pose->speed > wanted + 1.0f ? 1.0f : 0.0f;
+        if (ReviveIfCrashed()) {
+            Frames(kLookEvery);
+            continue;
+        }
+        // A hidden control (thrown off, a page over the ride) fails its axis: try again next look.
+        bool held = true;
+        if (steer != steer_) held = Axis("steer", steer) && held;
+        if (throttle != throttle_) held = Axis("throttle", throttle) && held;
+        if (brake != brake_) held = Axis("brake", brake) && held;
+        if (held)
+            steer_ = steer, throttle_ = throttle, brake_ = brake;
+        else
+            LetGo();
+        Frames(kLookEvery);
+    }
+    LetGo();
+    return Fail("did not reach (" + std::to_string(to.x) + ", " + std::to_string(to.y) + ") in " +
+                std::to_string(within) + " s");
+}
+
+Result<void> RouteRider::Walk(Vector2 to, float radius, float within, const std::string& chase,
+                              const std::string& doneWhen) {
+    auto hero = Tagged("MyChar");
+    if (!hero) return engine::Error{hero.error()};
+    // The stick works in the camera's view: up is where the camera looks.
+    auto camera = Send({{"cmd", "get"},
+                        {"path", *hero},
+                        {"component", "CharacterController"},
+                        {"field", "cameraTransform"}});
+    for (float t = 0; t < within; t += kLookEvery * dt_) {
+        if (Finished()) return over_ = true, engine::Ok();
+        if (!doneWhen.empty() && IsActive(doneWhen)) {
+            (void)Axis("stick", Json::array({0, 0}));
+            return engine::Ok();
+        }
+        auto pose = PoseOf(*hero);
+        if (!pose) return engine::Error{pose.error()};
+        if (!chase.empty())
+            if (auto target = PoseOf(chase)) to = {target->position.x, target->position.z};
+        const Vector2 d{to.x - pose->position.x, to.y - pose->position.z};
+        const float distance = std::hypot(d.x, d.y);
+        if (distance < radius) {
+            (void)Axis("stick", Json::array({0, 0}));
+            return engine::Ok();
+        }
+        float cameraYaw = 0;
+        if (camera && (*camera)["value"].is_string())
+            if (auto cam = PoseOf((*camera)["value"].get<std::string>())) cameraYaw = cam->yaw;
+        const float a = -cameraYaw / kDegPerRad;  // world direction into the camera's frame
+        const Vector2 stick{(d.x * std::cos(a) + d.y * std::sin(a)) / distance,
+                            (-d.x * std::sin(a) + d.y * std::cos(a)) / distance};
+        if (auto ok = Axis("stick", Json::array({stick.x, stick.y})); !ok) return ok;
+        Frames(kLookEvery);
+    }
+    (void)Axis("stick", Json::array({0, 0}));
+    return Fail("did not walk to (" + std::to_string(to.x) + ", " + std::to_string(to.y) + ") in " +
+                std::to_string(within) + " s");
+}
+
+Result<void> RouteRider::Press(const std::string& path, float within) {
+    std::string why;
+    for (float t = 0; t <= within; t += kLookEvery * dt_) {
+        auto w = Send({{"cmd", "where"}, {"path", path}});
+        if (!w) return engine::Error{w.error()};
+        if ((*w).value("pressable", false)) {
+            auto a = Send({{"cmd", "click"}, {"path", path}});
+            if (!a) return engine::Error{a.error()};
+            return engine::Ok();
+        }
+        why = (*w).value("reason", std::string());
+        Frames(kLookEvery);
+    }
+    return Fail("could not press " + path + ": " + why);
+}
+
+Result<void> RouteRider::Until(const std::string& path, float within) {
+    for (float t = 0; t <= within; t += kLookEvery * dt_) {
+        auto f = Send({{"cmd", "find"}, {"path", path}});
+        if (!f) return engine::Error{f.error()};
+        if (!(*f)["objects"].empty() && (*f)["objects"][0].value("activeInHierarchy", false))
+            return engine::Ok();
+        Frames(kLookEvery);
+    }
+    return Fail(path + " did not show in " + std::to_string(within) + " s");
+}
+
+Result<void> RouteRider::Step(const Json& s) {
+    const float within = s.value("within", 40.0f);
+    const float radius = s.value("radius", 3.0f);
+    auto point = [&](const char* key) { return Vector2{s[key][0].get<float>(), s[key][1].get<float>()}; };
+    if (s.contains("ride")) return Ride(point("ride"), radius, s.value("stop", false), within);
+    if (s.contains("walk")) return Walk(point("walk"), s.value("radius", 1.5f), within, "", "");
+    if (s.contains("chase"))
+        return Walk({}, s.value("radius", 0.5f), within, s["chase"].get<std::string>(),
+                    s.value("until", std::string()));
+    if (s.contains("press")) {
+        auto pressed = Press(s["press"].get<std::string>(), s.value("within", 5.0f));
+        // An optional press is for a page that only some runs show (the early help of even levels).
+        if (!pressed && s.value("optional", false)) return engine::Ok();
+        return pressed;
+    }
+    if (s.contains("until")) return Until(s["until"].get<std::string>(), within);
+    if (s.contains("wait")) {
+        Frames(static_cast<int>(std::ceil(s["wait"].get<float>() / dt_ - 1e-4f)));
+        return engine::Ok();
+    }
+    return Fail("a route step is ride, walk, chase, press, until or wait: " + s.dump());
+}
+
+Result<void> RouteRider::Run(const Json& route) {
+    if (!route.is_array()) return Fail("a route is a list of steps");
+    for (const Json& s : route) {
+        if (over_) break;
+        Result<void> done = Fail("not run");
+        try {
+            done = Step(s);
+        } catch (const Json::exception& e) {
+            done = Fail("bad route step " + s.dump() + ": " + e.what());
+        }
+        if (!done) {
+            LetGo();
+            return done;
+        }
+    }
+    LetGo();
+    return engine::Ok();
+}
+
+void AddRideCommand(engine::Driver& driver, float frameSeconds) {
+    driver.AddCommand(
+        "ride",
+        "{route:[steps], revive?, finished?}: rides, walks and presses as the autoplay bot does "
+        "(app/RouteRider.h)",
+        [&driver, frameSeconds](const Json& r) -> Result<Json> {
+            if (!r.contains("route")) return Fail("missing \"route\"");
+            RouteRider rider(driver, frameSeconds, r.value("revive", std::string()),
+                             r.value("finished", std::string()));
+            if (auto done = rider.Run(r["route"]); !done) return engine::Error{done.error()};
+            return Json::object();
+        });
+}
