@@ -200,9 +200,15 @@ TEST(BackKeyScenario, TheTopPageClosesTheMainMenuOpensTheExitPageAndAnEndPageThe
                 {"method", "ShowFailPage"}});
         run.Step();
         for (int round = 0; round < 2; ++round) {  // the dialog comes back after "No"
+            const std::size_t since = run.Ok({{"cmd", "native"}})["next"];
             back();
-            back();  // the open dialog keeps the key: nothing opens under it
+            back();  // the open dialog keeps the key: nothing opens under it, no second dialog
             EXPECT_FALSE(run.Showing("/UI/Pages/Pause_UI"));
+            int dialogs = 0;
+            const json calls = run.Ok({{"cmd", "native"}, {"since", since}})["calls"];
+            for (const json& call : calls)
+                dialogs += call["method"].get<std::string>() == "showAlertDialog";
+            EXPECT_EQ(dialogs, 1);
             json dialog = run.Ok({{"cmd", "dialog"}, {"answer", "no"}})["dialog"];
             ASSERT_TRUE(dialog.is_object());
             EXPECT_EQ(dialog["message"], "Do you want to exit");
