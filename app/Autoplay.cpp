@@ -5,11 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/BotRun.h"
 #include "app/RouteRider.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "platform/AdSdkStandIn.h"
 #include "platform/ports/Port.h"
@@ -64,10 +66,16 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
     if (auto* ads = dynamic_cast<platform::AdSdkStandIn*>(&ports::Of<ports::AdSdkPort>(game.world())))
         ads->SetAutoAnswer(true);
 
-    // Start-up hands over to the menu by itself; a stuck start-up is an outcome too.
-    for (int i = 0; i < 600 && game.scenes().ActiveSceneName() != "MenuScene"; ++i)
-        game.Step(static_cast<float>(game.options().dt));
-    std::fprintf(stderr, "autoplay: start-up reached %s\n", game.scenes().ActiveSceneName().c_str());
+    // Start-up hands over to the menu by itself; no level starts before it has, and a stuck start-up
+    // is an outcome too.
+    auto handOff =
+        herorider::WaitForHandOff(game, Settings::Current().GetDouble("autoplay_handoff_seconds", 30.0));
+    if (!handOff) {
+        std::fprintf(stderr, "autoplay: %s; no level played\n", handOff.error().c_str());
+        game.Shutdown();
+        return 1;
+    }
+    std::fprintf(stderr, "autoplay: start-up reached MenuScene after %.1f s\n", *handOff);
 
     std::vector<int> order = levels;
     if (order.empty())
@@ -105,6 +113,7 @@ int RunAutoplay(Game& game, const std::vector<int>& levels) {
         }
         bool won = failure.empty() && !complete.empty() && Active(driver, complete);
         if (won) ++completed;
+        if (!won && failure.empty()) failure = herorider::NotCompleteReason(game, complete);
         std::string reward;
         if (won && (*script).contains("reward")) {
             Json r = driver.Handle((*script)["reward"]);

@@ -13,12 +13,42 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/web/WebSystem.h"
+#include "sdk/StartupCeiling.h"
 
 using namespace engine;
+
+namespace {
+
+bool HasAssets(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / "scenes" / "BaseScene.json", ec);
+}
+
+// Without --assets the game uses ./assets, or else the assets folder beside the program or in one of
+// the folders above it (a build tree sits inside the source tree), so build/release/app/herorider runs
+// from any folder.
+Result<std::string> FindAssets(const std::string& given) {
+    if (!given.empty()) {
+        if (HasAssets(given)) return given;
+        return Fail("--assets " + given + ": no game assets there (scenes/BaseScene.json is missing)");
+    }
+    if (HasAssets("assets")) return std::string("assets");
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (int up = 0; !ec && up < 5 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        if (HasAssets(dir / "assets")) return (dir / "assets").string();
+        if (dir == dir.parent_path()) break;
+    }
+    return Fail("no game assets in " + std::filesystem::absolute("assets").string() +
+                " nor beside the program: run from the source folder or pass --assets DIR");
+}
+
+}  // namespace
 
 Game::Game(const Options& options) : options_(options) {}
 
@@ -27,15 +57,47 @@ Game::~Game() {
 }
 
 Result<void> Game::Start(char** environment) {
-    std::string assets = options_.assetsDir.empty() ? "assets" : options_.assetsDir;
-    std::string settingsFile =
-        options_.settingsFile.empty() ? assets + "/settings.json" : options_.settingsFile;
-    if (!std::filesystem::exists(settingsFile)) settingsFile.clear();
+    auto found = FindAssets(options_.assetsDir);
+    if (!found) return Error{found.error()};
+    const std::string assets = *found;
+    // The assets' own settings are optional; a file named on the command line must be there.
+    std::string settingsFile = options_.settingsFile;
+    if (settingsFile.empty()) {
+        settingsFile = assets + "/settings.json";
+        if (!std::filesystem::exists(settingsFile)) settingsFile.clear();
+    } else if (!std::filesystem::is_regular_file(settingsFile)) {
+        return Fail("--settings " + settingsFile + ": no such file");
+    }
     auto settings = Settings::Load(settingsFile, environment, options_.overrides);
     if (!settings) return Error{settings.error()};
     Settings::Current() = *settings;
+    // Every limit is checked before anything starts, so a bad value stops the run with its range
+    // instead of turning a working server into an offline start.
+    WebSettings web = WebSystem::Instance().Settings();
+    const Settings& set = Settings::Current();
+    struct Limit {
+        const char* key;
+        double* value;
+        double lo, hi;
+    };
+    double logMaxBytes = static_cast<double>(Log::kDefaultMaxFileBytes);
+    double startupCeiling = sdk::StartupCeiling::kDefaultSeconds;  // read again by the facade
+    const Limit limits[] = {
+        {"web_connect_timeout_seconds", &web.connectTimeoutSeconds, 0.1, 600},
+        {"web_stall_seconds", &web.stallSeconds, 1, 3600},
+        {"web_ceiling_seconds", &web.ceilingSeconds, 0.1, 86400},
+        {"log_max_bytes", &logMaxBytes, 4096, 1e9},
+        {"startup_ceiling_seconds", &startupCeiling, 0.5, 60},
+    };
+    for (const Limit& l : limits) {
+        auto v = set.GetNumberInRange(l.key, *l.value, l.lo, l.hi);
+        if (!v) return Error{v.error()};
+        *l.value = *v;
+    }
+    web.caFile = set.GetString("web_ca_file", web.caFile);
+
     if (auto r = Application::Start(Settings::Current(), {options_.dataDir, assets}); !r) return r;
-    Log::SetFile(Application::PersistentDataPath() + "/log.txt");
+    Log::SetFile(Application::PersistentDataPath() + "/log.txt", static_cast<std::uintmax_t>(logMaxBytes));
     PlayerPrefs::Open(Application::PrefsFilePath());
     // The looks of meshes and skies; a bad file fails the start like a bad scene does.
     if (std::filesystem::exists(assets + "/materials.json"))
@@ -45,16 +107,11 @@ Result<void> Game::Start(char** environment) {
         std::string text = options_.clock;
         if (text.size() == 19 && text[10] == 'T') text[10] = ' ';
         auto t = DeviceClock::ParseLocal(text);
-        if (!t) return Fail("--clock: " + t.error());
+        if (!t)
+            return Fail("--clock " + options_.clock + ": expected a local time such as 2024-03-07T20:00:00");
         DeviceClock::Set(*t);
     }
 
-    WebSettings web = WebSystem::Instance().Settings();
-    const Settings& set = Settings::Current();
-    web.connectTimeoutSeconds = set.GetDouble("web_connect_timeout_seconds", web.connectTimeoutSeconds);
-    web.stallSeconds = set.GetDouble("web_stall_seconds", web.stallSeconds);
-    web.ceilingSeconds = set.GetDouble("web_ceiling_seconds", web.ceilingSeconds);
-    web.caFile = set.GetString("web_ca_file", web.caFile);
     WebSystem::Instance().Configure(web);
     // The faces texts are drawn with: a folder of font files and the face a text without one uses.
     text::FontLibrary::Instance().SetFolder(set.GetString("font_folder", text::FontLibrary::kDefaultFolder));
@@ -74,6 +131,7 @@ Result<void> Game::Start(char** environment) {
     AddStatsCommand(*driver_, stats_);
     InstallStandIns(*world_, driver_.get());
     AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
+    ModelLibrary::SetRoot(assets);      // and models from <assets>/models
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
     Application::AddQuitListener([this] { world_->ApplicationQuit(); });

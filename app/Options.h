@@ -19,6 +19,7 @@ struct Options {
     std::string clock;  // start the device clock at this local time ("2024-03-07T20:00:00")
     std::string window = "1280x720";
     bool noVsync = false;
+    bool noShadows = false;
     bool fullscreen = false;
     std::string adsSim;  // --ads-sim SCRIPT
     std::string systemLanguage;  // the device language's English name; empty: from LANG

@@ -1,4 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,11 +9,30 @@
 #include "Game.h"
 #include "Headless.h"
 #include "app/AdsSim.h"
+#include "app/BotRun.h"
 #include "app/WindowedRun.h"
 #include "engine/Log.h"
+#include "engine/render/SdlWindow.h"
 #include "engine/vehicles/Motorbike.h"
 
 extern char** environ;
+
+namespace {
+
+// A whole number of at least `lo`, with a message a person reads (CLI11's own prints the type's limit).
+CLI::Validator WholeNumberFrom(long lo, const char* what) {
+    return CLI::Validator(
+        [lo, what](const std::string& s) {
+            long v = 0;
+            const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (ec == std::errc() && end == s.data() + s.size() && v >= lo) return std::string();
+            return "expected a whole number of " + std::string(what) + ", " + std::to_string(lo) +
+                   " or more, got \"" + s + "\"";
+        },
+        "N");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     Options o;
@@ -20,28 +41,49 @@ int main(int argc, char** argv) {
         "Modes: a window (default when a display is present), --headless, --drive, --autoplay."};
     cli.add_flag("--headless", o.headless, "no window; fixed frame time; deterministic");
     cli.add_flag("--drive", o.drive, "JSON-lines automation on stdin/stdout (docs/driver.md)");
-    cli.add_option("--autoplay", o.autoplayLevels, "a bot plays these levels (all when none given) headless")
+    cli.add_option("--autoplay", o.autoplayLevels,
+                   "a bot plays these levels (all when none given) headless, e.g. --autoplay 3 5 or 3,5")
         ->expected(0, 12)
-        ->check(CLI::Range(1, 12));
+        ->delimiter(',')
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                int level = 0;
+                const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), level);
+                return ec == std::errc() && end == s.data() + s.size() && level >= 1 && level <= 12
+                           ? std::string()
+                           : "level \"" + s + "\": expected a level number from 1 to 12";
+            },
+            "LEVEL"));
     cli.add_option("--data-dir", o.dataDir, "the persistent data folder (default: the XDG data folder)");
     cli.add_option("--assets", o.assetsDir, "the built-in assets folder (default: ./assets)");
     cli.add_option("--settings", o.settingsFile, "settings file (default: <assets>/settings.json)");
     cli.add_option("--set", o.overrides, "override a setting: key=value (repeatable)");
     cli.add_option("--dt", o.dt, "headless frame time in seconds")->check(CLI::Range(0.001, 1.0));
-    cli.add_option("--frames", o.frames, "run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "run this many frames, then quit")
+        ->check(WholeNumberFrom(0, "frames"));
     cli.add_option("--seconds", o.seconds, "run this much game time, then quit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                char* end = nullptr;
+                const double v = std::strtod(s.c_str(), &end);
+                return end != s.c_str() && *end == '\0' && std::isfinite(v) && v >= 0
+                           ? std::string()
+                           : "expected seconds, 0 or more, got \"" + s + "\"";
+            },
+            "SECONDS"));
     cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (window mode)");
     cli.add_option("--clock", o.clock, "start the device clock at this local time, e.g. 2024-03-07T20:00:00");
     cli.add_option("--window", o.window, "window size WxH")
         ->check(CLI::Validator(
             [](const std::string& s) {
-                return std::sscanf(s.c_str(), "%*dx%*d") == 0 && s.find('x') != std::string::npos
+                int w = 0, h = 0;
+                return herorider::ParseWindowSize(s, w, h)
                            ? std::string()
-                           : std::string("expected WxH");
+                           : "expected WxH from 64x64 to 16384x16384 such as 1280x720, got \"" + s + "\"";
             },
             "WxH"));
     cli.add_flag("--no-vsync", o.noVsync, "do not wait for the display (for measurement)");
+    cli.add_flag("--no-shadows", o.noShadows, "draw without the sun's shadows (slow machines, measuring)");
     cli.add_flag("--fullscreen", o.fullscreen, "start full screen");
     cli.add_option("--ads-sim", o.adsSim, "run the ad simulation SCRIPT (docs/ads.md) and print its report")
         ->check(CLI::ExistingFile);
@@ -58,42 +100,68 @@ int main(int argc, char** argv) {
 
     if (!o.adsSim.empty()) return RunAdsSimulation(o.adsSim);
 
-    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (o.drive) engine::Log::SetConsole(nullptr, stderr);  // stdout carries the driver's answers
-    if (!o.headless && !o.drive && !o.autoplay && !hasDisplay) {
-        std::fprintf(stderr, "no display: running headless autoplay\n");
-        o.autoplay = true;
+    // A picture asked for without a window (no display, or --headless) is drawn offscreen.
+    const bool offscreenPicture = !o.screenshot.empty() && !o.drive && !o.autoplay;
+    bool wantsWindow = !o.headless && !o.drive && !o.autoplay;
+    if (offscreenPicture && o.headless) {
+        wantsWindow = false;
+    } else if (wantsWindow && !engine::render::DisplayReachable()) {
+        if (engine::render::DisplayAvailable()) {
+            const char* x = std::getenv("DISPLAY");
+            std::fprintf(stderr,
+                         "the display %s does not answer: ", x && *x ? x : std::getenv("WAYLAND_DISPLAY"));
+        } else {
+            std::fprintf(stderr, "no display: ");
+        }
+        wantsWindow = false;
+        if (offscreenPicture) {
+            std::fprintf(stderr, "drawing the picture offscreen\n");
+        } else {
+            std::fprintf(stderr, "running headless autoplay\n");
+            o.autoplay = true;
+        }
+    }
+    if (!o.screenshot.empty() && (o.drive || o.autoplay)) {
+        std::fprintf(stderr,
+                     "--screenshot: not with --drive or --autoplay (the driver has a screenshot command)\n");
+        return 2;
     }
     if (o.autoplay || o.drive) o.headless = true;
-    // The bot's progress lines are what a person watches; the game's own lines go to the log file.
-    if (o.autoplay) engine::Log::SetConsole(nullptr, stderr);
+    // The bot's progress lines are what a person watches, and a window is what a player watches: the
+    // game's own lines go to the log file, errors still to the console.
+    if (o.autoplay || wantsWindow || offscreenPicture) engine::Log::SetConsole(nullptr, stderr);
     // The bot sets progress to each level it plays: unless told where, it plays in a folder of its
     // own so that a player's progress is never touched.
     std::string botFolder;
     if (o.autoplay && o.dataDir.empty()) {
-        char tmpl[] = "/tmp/herorider-autoplay-XXXXXX";
-        if (char* made = mkdtemp(tmpl)) botFolder = o.dataDir = made;
+        botFolder = o.dataDir = herorider::MakeBotFolder();
+        herorider::RemoveFolderOnStopSignal(botFolder);
     }
 
     Game game(o);
     if (auto r = game.Start(environ); !r) {
         engine::Log::Error() << r.error();
+        herorider::FinishBotFolder(botFolder, true);
         return 1;
     }
     if (o.drive) return RunDriver(game);
     if (o.autoplay) {
         int code = RunAutoplay(game, o.autoplayLevels);
-        if (!botFolder.empty()) std::filesystem::remove_all(botFolder);
+        herorider::FinishBotFolder(botFolder, code != 0);
         return code;
     }
-    if (!o.headless) {
+    if (wantsWindow || offscreenPicture) {
         herorider::WindowOptions w;
-        if (!herorider::ParseWindowSize(o.window, w.window.width, w.window.height)) {
-            engine::Log::Error() << "--window: expected WxH such as 1280x720, got \"" << o.window << "\"";
-            return 2;
+        herorider::ParseWindowSize(o.window, w.window.width, w.window.height);  // checked when parsed
+        w.window.vsync = !o.noVsync && wantsWindow;
+        w.window.fullscreen = o.fullscreen && wantsWindow;
+        if (!wantsWindow) {
+            w.window.videoDriver = "offscreen";
+            w.fixedDt = static_cast<float>(o.dt);  // the same picture every time, like any headless run
+            w.audio = false;
         }
-        w.window.vsync = !o.noVsync;
-        w.window.fullscreen = o.fullscreen;
+        w.window.shadows = !o.noShadows;
         w.frames = o.frames > 0 ? static_cast<int>(o.frames) : 0;
         w.screenshot = o.screenshot;
         w.step = [&game](float dt) { game.Step(dt); };

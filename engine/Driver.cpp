@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/json/Depth.h"
 
 namespace engine {
 namespace {
@@ -92,6 +93,8 @@ std::string Driver::ReadyLine() const {
 std::string Driver::HandleLine(std::string_view line) {
     // Texts in answers may quote the request's own bytes, which need not be UTF-8.
     auto dump = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    if (auto deep = JsonDepthError(line))
+        return dump(Json{{"ok", false}, {"error", "malformed JSON: " + *deep}});
     Json request;
     try {
         request = Json::parse(line);

@@ -1,5 +1,7 @@
 #include "engine/FieldCodec.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
@@ -8,10 +10,14 @@ namespace engine {
 
 std::string DescribeJson(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::discarded: return "nothing";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::discarded:
+            return "nothing";
         default: {
             std::string text = j.dump();
             if (text.size() > 40) text = text.substr(0, 37) + "...";
@@ -24,12 +30,20 @@ Error TypeError(const char* expected, const nlohmann::json& got) {
     return Error{std::string("expected ") + expected + ", got " + DescribeJson(got)};
 }
 
+Error RangeError(const nlohmann::json& got, const char* type, const std::string& range) {
+    return Fail(got.dump() + " is out of range for " + type + " (" + range + ")");
+}
+
 Result<void> ReadFloats(const nlohmann::json& j, float* out, int n, const char* what) {
     if (!j.is_array() || j.size() != static_cast<std::size_t>(n)) return TypeError(what, j);
+    float read[4] = {};
+    FieldContext none;
     for (int i = 0; i < n; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number()) return TypeError(what, j);
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        if (auto r = FieldCodec<float>::Read(j[static_cast<std::size_t>(i)], read[i], none); !r)
+            return Fail("[" + std::to_string(i) + "]: " + r.error());
     }
+    std::copy(read, read + n, out);
     return Ok();
 }
 
@@ -55,8 +69,12 @@ Component* FindComponentOfType(GameObject* go, const std::type_info& type) {
     return nullptr;
 }
 
-std::string PathOf(const GameObject* go) { return go ? go->Path() : std::string(); }
-std::string PathOfComponent(const Component* c) { return c ? c->gameObject().Path() : std::string(); }
+std::string PathOf(const GameObject* go) {
+    return go ? go->Path() : std::string();
+}
+std::string PathOfComponent(const Component* c) {
+    return c ? c->gameObject().Path() : std::string();
+}
 
 Result<void> FieldCodec<ObjectRef>::Read(const nlohmann::json& j, ObjectRef& r, FieldContext& ctx) {
     if (j.is_null()) return r = ObjectRef{}, Ok();

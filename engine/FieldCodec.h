@@ -1,7 +1,9 @@
 #pragma once
 // How a field's value is written to and read from JSON, for scene documents and the driver. Each type
 // has one codec; a wrong type is an error that says what was expected and what came.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -47,20 +49,38 @@ struct FieldCodec<bool> {
     }
 };
 
+// "3000000000 is out of range for int (-2147483648..2147483647)": a number of the right kind that the
+// field cannot hold is an error too, never a wrapped or infinite value.
+Error RangeError(const nlohmann::json& got, const char* type, const std::string& range);
+
+// Reads an integer of type I; a whole-valued float (3.0, from a tool that only knows doubles) counts.
+template <typename I>
+Result<void> ReadIntegerField(const nlohmann::json& j, I& v, const char* type) {
+    const std::string range = std::to_string(+std::numeric_limits<I>::min()) + ".." +
+                              std::to_string(+std::numeric_limits<I>::max());
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) return TypeError(type, j);
+        // The bounds as doubles: min is exact (a power of two), max + 1 is exact too.
+        const double lo = static_cast<double>(std::numeric_limits<I>::min());
+        const double hiExclusive = static_cast<double>(std::numeric_limits<I>::max() / 2 + 1) * 2.0;
+        if (d < lo || d >= hiExclusive) return RangeError(j, type, range);
+        v = static_cast<I>(d);
+        return Ok();
+    }
+    if (!j.is_number_integer()) return TypeError(type, j);
+    I read{};
+    if (!json_detail::ReadInteger(j, read, std::string())) return RangeError(j, type, range);
+    v = read;
+    return Ok();
+}
+
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static std::string TypeName() { return "int"; }
     static nlohmann::json Write(T v) { return v; }
     static Result<void> Read(const nlohmann::json& j, T& v, FieldContext&) {
-        if (!j.is_number_integer()) {
-            // 3.0 is an integer written by a tool that only knows doubles.
-            if (j.is_number_float() &&
-                j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>())))
-                return v = static_cast<T>(j.get<double>()), Ok();
-            return TypeError("int", j);
-        }
-        v = j.get<T>();
-        return Ok();
+        return ReadIntegerField(j, v, "int");
     }
 };
 
@@ -70,7 +90,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static nlohmann::json Write(T v) { return v; }
     static Result<void> Read(const nlohmann::json& j, T& v, FieldContext&) {
         if (!j.is_number()) return TypeError("float", j);
-        v = j.get<T>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return RangeError(j, "float", "finite, at most " + std::to_string(std::numeric_limits<T>::max()));
+        v = static_cast<T>(d);
         return Ok();
     }
 };
@@ -80,8 +103,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {  // enumerations are
     static std::string TypeName() { return "enum"; }
     static nlohmann::json Write(T v) { return static_cast<long long>(v); }
     static Result<void> Read(const nlohmann::json& j, T& v, FieldContext&) {
-        if (!j.is_number_integer()) return TypeError("int (enumeration)", j);
-        v = static_cast<T>(j.get<long long>());
+        std::underlying_type_t<T> raw{};
+        if (auto r = ReadIntegerField(j, raw, "int (enumeration)"); !r) return r;
+        v = static_cast<T>(raw);
         return Ok();
     }
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 
 namespace engine {
@@ -16,7 +17,23 @@ struct LogState {
     std::FILE* info = stdout;
     std::FILE* errors = stderr;
     std::ofstream file;
+    std::string path;
+    std::uintmax_t maxFileBytes = Log::kDefaultMaxFileBytes;
+    std::uintmax_t fileBytes = 0;
 };
+
+// The full file moves to "<path>.old" (replacing the older one) and a new one starts, so the log
+// never holds more than twice the limit on disk. Called with the state locked.
+void OpenFile(LogState& s) {
+    std::error_code ec;
+    s.fileBytes = std::filesystem::file_size(s.path, ec);
+    if (ec) s.fileBytes = 0;
+    if (s.fileBytes >= s.maxFileBytes) {
+        std::filesystem::rename(s.path, s.path + ".old", ec);
+        s.fileBytes = 0;
+    }
+    s.file.open(s.path, std::ios::app);
+}
 
 LogState& State() {
     static LogState* s = new LogState();  // never destroyed: threads may log during shutdown
@@ -27,9 +44,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -45,8 +65,14 @@ void Log::Write(LogLevel level, std::string_view category, std::string_view text
         if (level != LogLevel::Info) std::fflush(console);
     }
     if (s.file.is_open()) {
-        s.file << LogLevelName(level) << '\t' << shown << '\n';
+        const char* name = LogLevelName(level);
+        s.file << name << '\t' << shown << '\n';
         s.file.flush();
+        s.fileBytes += std::char_traits<char>::length(name) + shown.size() + 2;
+        if (s.fileBytes >= s.maxFileBytes) {
+            s.file.close();
+            OpenFile(s);
+        }
     }
     ++s.counts[static_cast<int>(level)];
     s.lines.push_back(std::move(line));
@@ -60,11 +86,13 @@ void Log::SetConsole(std::FILE* info, std::FILE* errors) {
     s.errors = errors;
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, std::uintmax_t maxBytes) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    s.path = path;
+    s.maxFileBytes = maxBytes == 0 ? 1 : maxBytes;
+    if (!path.empty()) OpenFile(s);
 }
 
 void Log::SetMemoryLimit(std::size_t lines) {
@@ -94,7 +122,9 @@ std::size_t Log::Count(LogLevel level) {
     return s.counts[static_cast<int>(level)];
 }
 
-bool Log::Contains(std::string_view text) { return CountContaining(text) > 0; }
+bool Log::Contains(std::string_view text) {
+    return CountContaining(text) > 0;
+}
 
 std::size_t Log::CountContaining(std::string_view text) {
     LogState& s = State();
@@ -112,7 +142,9 @@ void Log::Clear() {
     s.counts[0] = s.counts[1] = s.counts[2] = 0;
 }
 
-std::string FormatBool(bool v) { return v ? "True" : "False"; }
+std::string FormatBool(bool v) {
+    return v ? "True" : "False";
+}
 
 std::string FormatFloat(double v) {
     char buf[64];

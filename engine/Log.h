@@ -51,19 +51,22 @@ public:
 
     // Where lines go besides memory. Console: stdout, stderr or nullptr (the driver owns stdout).
     static void SetConsole(std::FILE* info, std::FILE* errors);
-    static void SetFile(const std::string& path);  // empty: no file
+    // Appends to path (empty: no file). Once the file reaches maxBytes it becomes "<path>.old", replacing
+    // the one before, and a new file starts: one old log is kept.
+    static constexpr std::uintmax_t kDefaultMaxFileBytes = 1u << 20;
+    static void SetFile(const std::string& path, std::uintmax_t maxBytes = kDefaultMaxFileBytes);
     static void SetMemoryLimit(std::size_t lines);
 
     static std::vector<LogLine> Since(std::uint64_t n);
     static std::uint64_t Next();
-    static std::size_t Count(LogLevel level);                    // since the last Clear
-    static bool Contains(std::string_view text);                 // any line holds text
+    static std::size_t Count(LogLevel level);                   // since the last Clear
+    static bool Contains(std::string_view text);                // any line holds text
     static std::size_t CountContaining(std::string_view text);  // lines holding text
-    static void Clear();                                         // memory only; numbers go on
+    static void Clear();                                        // memory only; numbers go on
 };
 
 // Formatting the way the game's messages show values.
-std::string FormatBool(bool v);  // "True" / "False"
+std::string FormatBool(bool v);     // "True" / "False"
 std::string FormatFloat(double v);  // shortest text that reads back to the same float
 std::string FormatFloat(float v);
 

@@ -101,14 +101,23 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
-enum class ReadOutcome { Ok, Missing, Failed };
+// Failed: the bytes are there but are no store (damaged). Unreachable: the file is there but cannot
+// be opened or is no regular file; its contents may be fine.
+enum class ReadOutcome { Ok, Missing, Failed, Unreachable };
 
 ReadOutcome ReadFile(const std::string& path, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the file's place cannot hold start-up; refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadOutcome::Missing;
         error = "cannot open: " + ErrnoText();
-        return ReadOutcome::Failed;
+        return ReadOutcome::Unreachable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return ReadOutcome::Unreachable;
     }
     out.clear();
     char buf[8192];
@@ -315,6 +324,14 @@ void PlayerPrefs::Open(const std::string& path) {
     std::string bytes, error;
     const ReadOutcome read = ReadFile(path, bytes, error);
     if (read == ReadOutcome::Missing) return;
+    if (read == ReadOutcome::Unreachable) {
+        // Not damaged, only out of reach: the player's progress may be in there, so it stays put and
+        // this run never writes over it.
+        Log::Error("prefs") << "prefs: " << path << ": " << error
+                            << "; left in place, starting with empty preferences that will not be saved";
+        s.path.clear();
+        return;
+    }
     if (read == ReadOutcome::Ok) {
         Result<std::vector<PrefEntry>> entries = Decode(bytes);
         if (entries) {

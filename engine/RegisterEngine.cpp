@@ -1,4 +1,6 @@
 #include "engine/RegisterEngine.h"
+#include "engine/camera/OccluderFade.h"
+#include "engine/model/Animator.h"
 
 #include "engine/Registry.h"
 #include "engine/TweenPath.h"
@@ -48,6 +50,8 @@ void RegisterEngineComponents(Registry& r) {
     TextMesh::Register(r);
     SpriteRenderer::Register(r);
     Camera::Register(r);
+    OccluderFade::Register(r);
+    Animator::Register(r);
     Light::Register(r);
     RenderSettings::Register(r);
     AudioSource::Register(r);

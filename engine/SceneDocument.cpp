@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
+#include "engine/json/Depth.h"
 
 namespace engine {
 namespace {
@@ -280,6 +281,7 @@ Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* paren
 }  // namespace
 
 Result<json> ParseDocument(const std::string& text, const std::string& document) {
+    if (auto deep = JsonDepthError(text)) return Fail(document + ": malformed JSON: " + *deep);
     try {
         return json::parse(text);
     } catch (const json::exception& e) {  // parse_error, and out_of_range for numbers too large

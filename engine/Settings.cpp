@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/json/Depth.h"
 
 namespace engine {
 namespace {
@@ -64,6 +65,7 @@ Result<void> Settings::MergeFile(const std::string& path) {
 }
 
 Result<void> Settings::MergeJson(std::string_view text, std::string_view where) {
+    if (auto deep = JsonDepthError(text)) return Fail(std::string(where) + ": " + *deep);
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
@@ -133,6 +135,29 @@ double Settings::GetDouble(std::string_view key, double defaultValue) const {
     }
     WarnType(key, "a number");
     return defaultValue;
+}
+
+Result<double> Settings::GetNumberInRange(std::string_view key, double defaultValue, double lo,
+                                          double hi) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    auto range = [&] {
+        return " (expected a number from " + FormatFloat(lo) + " to " + FormatFloat(hi) + ")";
+    };
+    double v = 0;
+    if (const auto* d = std::get_if<double>(&it->second)) {
+        v = *d;
+    } else if (const auto* s = std::get_if<std::string>(&it->second)) {
+        const char* end = s->data() + s->size();
+        auto [p, ec] = std::from_chars(s->data(), end, v);
+        if (ec != std::errc() || p != end || s->empty())
+            return Fail("setting " + std::string(key) + " = \"" + *s + "\" is not a number" + range());
+    } else {
+        return Fail("setting " + std::string(key) + " = " + Shown(key) + " is not a number" + range());
+    }
+    if (!std::isfinite(v) || v < lo || v > hi)
+        return Fail("setting " + std::string(key) + " = " + Shown(key) + " is out of range" + range());
+    return v;
 }
 
 int Settings::GetInt(std::string_view key, int defaultValue) const {

@@ -37,6 +37,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     double GetDouble(std::string_view key, double defaultValue = 0.0) const;
     bool GetBool(std::string_view key, bool defaultValue = false) const;
+    // A number that must lie in [lo, hi]: absent gives the default; text that is no number, NaN, an
+    // infinity or a value outside the range is an error naming the key, the value and the range.
+    Result<double> GetNumberInRange(std::string_view key, double defaultValue, double lo, double hi) const;
 
     static bool IsSecret(std::string_view key);
     static std::string EnvironmentName(std::string_view key);  // "server_url" -> "HR_SERVER_URL"

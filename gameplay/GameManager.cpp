@@ -343,6 +343,7 @@ void GameManager::LevelComplete_Page() {
         SetActive(MapView_UI, false);
         SetActive(LevelComplete_UI, true);
         SetActive(PauseBtn, false);
+        engine::AudioSource::PlayClipAtPoint(engine::AssetRef{"clip:LevelComplete"}, {}, 0.8f);
         if (GameObject* page = LevelComplete_UI.Get())
             if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
         const int c = Bike_Trig::count;
@@ -377,6 +378,7 @@ void GameManager::LevelFail_Page() {
     SetActive(Conrols_UI, false);
     SetActive(MapView_UI, false);
     SetActive(WastedPage_UI, true);
+    engine::AudioSource::PlayClipAtPoint(engine::AssetRef{"clip:LevelFail"}, {}, 0.8f);
     Invoke("ShowFailPage", 2);
     myCount = Bike_Trig::count;
     if (myCount <= 10) SetActive(DoubledReward_Btn, false);

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 
 using namespace engine;
@@ -23,10 +24,13 @@ void Train_Trig::OnTriggerEnter(Collider& other) {
         .MoveLocal(*train, {-116, 796, -1.47f}, 20)
         .SetDelay(5)
         .SetEase(Ease::Linear);
+    if (AudioSource* rumble = train->GetComponent<AudioSource>()) rumble->Play();
 }
 
 void Train_Trig::StopTrain() {
     gameObject().world().tweens().CancelAll();
+    if (GameObject* train = MoveTrain.Get())
+        if (AudioSource* rumble = train->GetComponent<AudioSource>()) rumble->Stop();
 }
 
 void Train_Trig::Register(Registry& r) {

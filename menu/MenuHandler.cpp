@@ -41,7 +41,11 @@ void MenuHandler::OnDestroy() {
 void MenuHandler::Start() {
     menu::SetActive(SpydeerMan, true);
     menu::Facade(*this).SetReachedPage(kMenu_Page);
-    PlayerPrefs::SetString("Sound", "On");
+    // Sound starts on with every run. Coming back to the menu after switching it off in this run
+    // keeps it off, and the stored state says so, so the next press of the switch turns it on.
+    PlayerPrefs::SetString("Sound", engine::AudioListener::muted ? "Off" : "On");
+    if (engine::Image* img = Btn_Sound.Get(); img && engine::AudioListener::muted && OnOff_Btns.size() >= 2)
+        img->sprite = OnOff_Btns[1];
     ShowSoundState();
     // The daily bonus decides in its own start; asking here first makes the answer ready whichever of
     // the two starts runs first. It decides once per menu start either way.
@@ -177,6 +181,7 @@ void MenuHandler::SwitchSound() {
     if (engine::Image* img = Btn_Sound.Get(); img && OnOff_Btns.size() >= 2)
         img->sprite = OnOff_Btns[wasOn ? 1 : 0];
     engine::AudioListener::SetVolume(wasOn ? 0.0f : 1.0f);
+    engine::AudioListener::muted = wasOn;
     PlayerPrefs::SetString("Sound", wasOn ? "Off" : "On");
     ShowSoundState();
 }

@@ -9,6 +9,9 @@
 #include "menu/OnClickRate.h"
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
+#include "menu/SliderMenuAdHandler.h"
+#include "menu/SliderView_Item_velmora.h"
+#include "menu/SliderView_Velmora.h"
 #include "menu/UI_Handler.h"
 
 void RegisterMenu(engine::Registry& registry) {
@@ -21,4 +24,7 @@ void RegisterMenu(engine::Registry& registry) {
     RatePopUp_Velmora::Register(registry);
     OnClickRate::Register(registry);
     ExitGamePage::Register(registry);
+    SliderView_Velmora::Register(registry);
+    SliderView_Item_velmora::Register(registry);
+    SliderMenuAdHandler::Register(registry);
 }

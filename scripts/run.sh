@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh release
+# Only what playing needs: the game and the content server (the tests and benchmarks are test.sh's).
+bash scripts/build.sh release herorider hr_content_server
 
 server_pid=
 server_out=

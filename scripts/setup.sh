@@ -8,8 +8,8 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libbullet-dev libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev
-  libfreetype-dev libharfbuzz-dev fonts-noto-core xvfb xauth
+  libbullet-dev libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev libtinygltf-dev
+  libfreetype-dev libharfbuzz-dev fonts-noto-core fonts-dejavu-core xvfb xauth
 )
 
 missing=()
@@ -24,5 +24,21 @@ echo "setup: installing ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# apt's own progress is shown (one line per package); on a failure its last lines say what failed.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+run_apt() {
+  echo "setup: apt-get $1"
+  set +e
+  "${sudo_cmd[@]}" apt-get "$@" 2>&1 | tee "$log" | grep --line-buffered -E '^(Get:|Setting up|E:|W:)'
+  local status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -ne 0 ]; then
+    echo "setup: apt-get $1 failed (exit $status); its last lines:" >&2
+    tail -n 20 "$log" >&2
+    exit 1
+  fi
+}
+run_apt update
+run_apt install -y --no-install-recommends "${missing[@]}"
+echo "setup: done"

@@ -4,6 +4,8 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/web/WebRequest.h"
+#include "engine/web/WebSystem.h"
+#include "sdk/StartupCeiling.h"
 #include "services/SettingAddress.h"
 
 namespace sdk {
@@ -34,7 +36,8 @@ engine::Coroutine InternetHandler::CheckInternetConnection(std::function<void(bo
         if (action) action(false);
         co_return;
     }
-    auto request = engine::WebRequest::Get(probeUrl);
+    auto request =
+        engine::WebRequest::Get(engine::WebSystem::Instance(), probeUrl, StartupCeiling::Remaining());
     while (!request->IsDone()) {
         if (timer <= timeOut) {
             timer += engine::Time::deltaTime;

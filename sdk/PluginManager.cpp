@@ -9,18 +9,24 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/media/TextureRequest.h"
 #include "engine/web/WebRequest.h"
+#include "engine/web/WebSystem.h"
 #include "platform/ports/Port.h"
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/FacadeForServices.h"
+#include "sdk/InHouseAdFiles.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/ServerDataHandler.h"
+#include "sdk/ServerTimeText.h"
+#include "sdk/StartupAdHandOff.h"
+#include "sdk/StartupCeiling.h"
 #include "sdk/ToastPopupScript.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
@@ -44,30 +50,6 @@ constexpr int kSignInLeaderboard = 0, kSignInAchievements = 1, kSignInNone = 3;
 // them here, a present target gets a line in the log instead of a silent drop.
 void NotWired(const char* target, const char* operation) {
     engine::Log::Warn(kLog) << target << "." << operation << " is not wired to the facade yet; nothing done";
-}
-
-bool ParseInt(std::string_view text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    return std::from_chars(text.data(), text.data() + text.size(), out).ec == std::errc();
-}
-
-bool SplitThree(std::string_view text, char sep, int out[3]) {
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t at = i < 2 ? text.find(sep) : text.size();
-        if (at == std::string_view::npos || !ParseInt(text.substr(0, at), out[i])) return false;
-        text.remove_prefix(i < 2 ? at + 1 : at);
-    }
-    return true;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -151,12 +133,10 @@ void PluginManager::Register(engine::Registry& r) {
                    static_cast<void (PluginManager::*)(int)>(&PluginManager::RequestInterstitial))
         .Operation("RequestRewardedVideoAd",
                    static_cast<void (PluginManager::*)(int)>(&PluginManager::RequestRewardedVideoAd))
-        .Operation("ShowLevelCompletedInterstitialAd",
-                   static_cast<engine::Coroutine (PluginManager::*)(int)>(
-                       &PluginManager::ShowLevelCompletedInterstitialAd))
-        .Operation("ShowLevelFailedInterstitialAd",
-                   static_cast<engine::Coroutine (PluginManager::*)(int)>(
-                       &PluginManager::ShowLevelFailedInterstitialAd))
+        .Operation("ShowLevelCompletedInterstitialAd", static_cast<engine::Coroutine (PluginManager::*)(int)>(
+                                                           &PluginManager::ShowLevelCompletedInterstitialAd))
+        .Operation("ShowLevelFailedInterstitialAd", static_cast<engine::Coroutine (PluginManager::*)(int)>(
+                                                        &PluginManager::ShowLevelFailedInterstitialAd))
         .Operation("ShowBanner", &PluginManager::ShowBanner)
         .Operation("HideBanner", &PluginManager::HideBanner)
         .Operation("OnNoAdsFound", &PluginManager::OnNoAdsFound);
@@ -179,6 +159,8 @@ void PluginManager::Awake() {
     engine::Log::Info(kLog) << "persistent data path: " << engine::Application::PersistentDataPath();
     if (BaseDataURL.empty()) BaseDataURL = services::SettingAddress("base_data_url");
     currentDateTime = engine::DeviceClock::LocalNow();
+    StartupCeiling::Begin(
+        engine::Settings::Current().GetDouble("startup_ceiling_seconds", StartupCeiling::kDefaultSeconds));
 }
 
 void PluginManager::OnDestroy() {
@@ -231,18 +213,7 @@ void PluginManager::SetCurrentDateTimeText(std::string text) {
 }
 
 engine::Result<engine::DateTime> PluginManager::StringToDateTime(std::string_view dateType) {
-    const std::string_view text = Trim(dateType);
-    const std::size_t hash = text.find('#');
-    int date[3], time[3];
-    if (hash == std::string_view::npos || !SplitThree(text.substr(0, hash), '-', date) ||
-        !SplitThree(text.substr(hash + 1), ':', time))
-        return engine::Fail("expected day-month-year#hour:minute:second, got \"" +
-                            std::string(dateType.substr(0, 64)) + "\"");
-    auto t =
-        engine::DateTime::FromParts(date[2], date[1], date[0], time[0], time[1], time[2], 0,
-                                    engine::DateTimeKind::Local, engine::DeviceClock::UtcOffsetMinutes());
-    if (!t) return engine::Fail("\"" + std::string(text) + "\": " + t.error());
-    return t;
+    return ParseServerTimeText(dateType);
 }
 
 engine::Coroutine PluginManager::HitServer() {
@@ -250,7 +221,9 @@ engine::Coroutine PluginManager::HitServer() {
         currentDateTime = engine::DeviceClock::LocalNow();
         co_return;
     }
-    auto request = engine::WebRequest::Get(services::GameConstants_Velmora::DATE_TIME_URL());
+    auto request = engine::WebRequest::Get(engine::WebSystem::Instance(),
+                                           services::GameConstants_Velmora::DATE_TIME_URL(),
+                                           StartupCeiling::Remaining());
     co_await request;
     if (request->Result() != engine::WebResult::Success) {
         currentDateTime = engine::DeviceClock::LocalNow();
@@ -310,15 +283,23 @@ void PluginManager::ShowUpdateVersionDailog() {
 }
 
 void PluginManager::LoadNextScene() {
+    PluginManager* facade = Instance ? Instance : this;
+    // One hand-off a run: a late download, ad close or cloud load never reloads the menu.
+    if (facade->handedOff_) {
+        engine::Log::Info(kLog) << "hand-off already made this run; ignored";
+        return;
+    }
+    facade->handedOff_ = true;
     if (engine::Application::InternetReachability() != engine::NetworkReachability::NotReachable)
         OnDataLoaded();
-    PluginManager* facade = Instance ? Instance : this;
+    if (HandOverToStartupAd(*facade)) return;
     engine::SceneManager* scenes = engine::SceneManager::Instance();
     if (!scenes) return;
     if (scenes->IndexOf(facade->NextScene) < 0) {
         engine::Log::Error(kLog) << "NextScene \"" << facade->NextScene << "\" is not a scene of the build";
         return;
     }
+    StartupCeiling::End();
     scenes->LoadScene(facade->NextScene);
 }
 
@@ -333,7 +314,8 @@ void PluginManager::OnGifAdLoaded() {
 engine::Coroutine PluginManager::loadExitGameTexture() {
     ServerDataHandler* config = ServerDataHandler::Instance;
     if (!config) co_return;
-    auto request = engine::TextureRequest::Get(config->BaseData.ExitGame.gameLink);
+    auto request =
+        engine::TextureRequest::Get(inhouse::ConfiguredAddress(config->BaseData.ExitGame.gameLink));
     co_await request;
     if (request->Result() == engine::WebResult::Success)
         gameExitTexture = request->Picture();

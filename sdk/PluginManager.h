@@ -152,6 +152,7 @@ private:
     std::unique_ptr<services::SdkFacade> servicesView_;  // what the bridge and the exit page see of this
     std::string CurrentDateTimeText() const { return currentDateTime.ToText(); }
     void SetCurrentDateTimeText(std::string text);
+    bool handedOff_ = false;
 };
 
 }  // namespace sdk

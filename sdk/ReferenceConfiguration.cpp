@@ -13,6 +13,8 @@ BaseData ReferenceBaseData() {
     b.BackupRotationalInterstitialAdsCount = 0;
     b.BackupRotationalRewardedAdsCount = 0;
     b.MenuAds = {ADS::ADMOB, ADS::VELMORA};
+    b.ExitGame.gameLink = "{server_url}/exit/exit_game.jpg";  // the exit page's picture
+    b.ExitGame.gamePackage = kOtherApps[1];
     b.VideoAds = {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB};
     b.RewardVideoAds = {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB};
     b.InterstitialAds = {ADS::VUNGLE, ADS::UNITY, ADS::ADMOB};
@@ -39,16 +41,17 @@ BaseData ReferenceBaseData() {
 CommonData ReferenceCommonData() {
     CommonData c;
     c.MenuAd.excludeMenuAds = kOtherApps;
-    c.MenuAd.VelmoraAd.Landscape_Link = std::string(kStorage) + "promo/ad_landscape.jpg";
-    c.MenuAd.VelmoraAd.Portrait_Link = c.MenuAd.VelmoraAd.Landscape_Link;
+    // The in-house files come from the content server; "{server_url}" stands for that setting.
+    c.MenuAd.VelmoraAd.Landscape_Link = "{server_url}/promo/ad_landscape.jpg";
+    c.MenuAd.VelmoraAd.Portrait_Link = "{server_url}/promo/ad_portrait.jpg";
     c.MenuAd.VelmoraAd.PackageName = kOtherApps[0];
     c.ExitPage.Landscape_Link = std::string(kStorage) + "exit/index.html";
     c.ExitPage.Portrait_Link = c.ExitPage.Landscape_Link;
     c.MoreGames = kOtherApps[1];
     c.MiniMoreGames.isEnabled = false;
-    c.MiniMoreGames.folderLocation = std::string(kStorage) + "moregames/";
+    c.MiniMoreGames.folderLocation = "{server_url}/moregames/";
     c.MiniMoreGames.miniGamesPkg = kOtherApps;
-    c.MiniMoreGames.version = 0;
+    c.MiniMoreGames.version = 1;
     return c;
 }
 

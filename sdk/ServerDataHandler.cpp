@@ -5,9 +5,10 @@
 #include "engine/Refs.h"
 #include "engine/Registry.h"
 #include "engine/json/Record.h"
-#include "engine/web/FileUrl.h"
 #include "engine/web/WebRequest.h"
+#include "engine/web/WebSystem.h"
 #include "sdk/PluginManager.h"
+#include "sdk/StartupCeiling.h"
 
 namespace sdk {
 namespace {
@@ -35,8 +36,8 @@ void ServerDataHandler::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-std::string ServerDataHandler::BuiltInCopyUrl() const {
-    return engine::FileUrl(engine::Application::AssetsPath() + "/" + BaseDataFileName + ".txt");
+std::filesystem::path ServerDataHandler::BuiltInCopyPath() const {
+    return engine::Application::AssetsPath() + "/" + BaseDataFileName + ".txt";
 }
 
 bool ServerDataHandler::ApplyDocument(const std::string& text, const std::string& source) {
@@ -72,7 +73,8 @@ engine::Coroutine ServerDataHandler::LoadServerData() {
     std::shared_ptr<engine::WebRequest> download;
     bool needBuiltIn = true;
     if (facade && facade->isInternetAvailable) {
-        download = engine::WebRequest::Get(facade->BaseDataURL);
+        download = engine::WebRequest::Get(engine::WebSystem::Instance(), facade->BaseDataURL,
+                                           StartupCeiling::Remaining());
         co_await download;
         if (!self) co_return;
         // Any answer counts, whatever its status: a server error page that carries the document is used.
@@ -82,7 +84,7 @@ engine::Coroutine ServerDataHandler::LoadServerData() {
         }
     }
     if (needBuiltIn) {
-        auto builtIn = engine::WebRequest::Get(BuiltInCopyUrl());
+        auto builtIn = engine::WebRequest::GetFile(engine::WebSystem::Instance(), BuiltInCopyPath());
         co_await builtIn;
         if (!self) co_return;
         if (builtIn->HasResponse())

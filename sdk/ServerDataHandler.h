@@ -3,6 +3,7 @@
 // document at the facade's BaseDataURL, or by the built-in copy among the assets when the download gets
 // no answer; then the fixed ad setup is laid over it and the facade goes on (OnServerDataLoaded). The
 // common record keeps the scene's values. Nothing is cached between runs.
+#include <filesystem>
 #include <string>
 
 #include "engine/Component.h"
@@ -28,8 +29,8 @@ public:
     // whatever happened on the way.
     engine::Coroutine LoadServerData();
 
-    // The built-in copy's address (a file:// URL into the assets folder).
-    std::string BuiltInCopyUrl() const;
+    // The built-in copy's file in the assets folder.
+    std::filesystem::path BuiltInCopyPath() const;
     // Replaces BaseData with the document in text (absent keys at their defaults). Text that is not a
     // base document leaves BaseData as it was and logs one error line naming where it came from.
     bool ApplyDocument(const std::string& text, const std::string& source);

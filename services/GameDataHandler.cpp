@@ -1,6 +1,8 @@
 #include "services/GameDataHandler.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -55,6 +57,20 @@ engine::Result<void> WriteFileReplacing(const std::string& path, const std::vect
     return engine::Ok();
 }
 
+// Moves path to path.bad-1, shifting earlier copies up (bad-1 to bad-2 ...); the oldest beyond the
+// bound is dropped. Returns the new copy's path, empty when the move failed.
+std::string KeepDamagedCopy(const std::string& path) {
+    std::error_code ec;
+    const int keep = GameDataHandler::kKeptDamagedCopies;
+    auto copy = [&](int n) { return path + ".bad-" + std::to_string(n); };
+    std::filesystem::remove(copy(keep), ec);
+    for (int n = keep - 1; n >= 1; --n) {
+        if (std::filesystem::exists(copy(n), ec)) std::filesystem::rename(copy(n), copy(n + 1), ec);
+    }
+    std::filesystem::rename(path, copy(1), ec);
+    return ec ? std::string() : copy(1);
+}
+
 }  // namespace
 
 GameDataHandler* GameDataHandler::Instance = nullptr;
@@ -93,15 +109,25 @@ void GameDataHandler::NoInternetLoadGameData() {
             unreadableReason_ = r.error();
         }
     }
-    // A file that exists but holds no record is kept aside (the latest such file replaces an older copy)
-    // before the fresh record overwrites it, so that a player's data never vanishes without a trace.
+    if (!blockedReason_.empty()) {
+        // The player's progress is in there, only out of reach: leave it, play on a fresh record in
+        // memory, and never save over the file in this run.
+        engine::Log::Error(kLog) << "GameData.dat " << blockedReason_
+                                 << "; left in place, playing on a fresh record that is not saved this run";
+        blockedReason_.clear();
+        writeBlocked_ = true;
+        InitGameData();
+        return;
+    }
+    // A file that exists but holds no record is kept aside before the fresh record overwrites it, so
+    // that a player's data never vanishes without a trace.
     if (!unreadableReason_.empty()) {
-        std::error_code ec;
-        std::filesystem::rename(path, path + ".bad", ec);
-        engine::Log::Warn(kLog) << "GameData.dat could not be read (" << unreadableReason_
-                                << (ec ? "); keeping it aside as GameData.dat.bad failed (" + ec.message() +
-                                             "), it is"
-                                       : "); kept aside as GameData.dat.bad and")
+        const std::string aside = KeepDamagedCopy(path);
+        engine::Log::Warn(kLog) << "GameData.dat could not be read (" << unreadableReason_ << "); "
+                                << (aside.empty()
+                                        ? "keeping it aside failed, it is"
+                                        : "kept aside as " +
+                                              std::filesystem::path(aside).filename().string() + " and")
                                 << " replaced by a fresh record";
         unreadableReason_.clear();
     }
@@ -111,7 +137,20 @@ void GameDataHandler::NoInternetLoadGameData() {
 
 std::string GameDataHandler::getLocalGameData(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            blockedReason_ = "cannot be reached (" + ec.message() + ")";
+        return {};
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        blockedReason_ = "is not a regular file";
+        return {};
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        blockedReason_ = std::string("cannot be opened (") + std::strerror(errno) + ")";
+        return {};
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxFileSize) {
         unreadableReason_ = ec ? "cannot read its size" : "larger than any record";
@@ -119,8 +158,12 @@ std::string GameDataHandler::getLocalGameData(const std::string& path) {
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        unreadableReason_ = "cannot open or read it";
+    if (!in) {
+        blockedReason_ = "cannot be opened";
+        return {};
+    }
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        unreadableReason_ = "cannot read it to the end";
         return {};
     }
     auto record = DecodeGameData(bytes);
@@ -141,6 +184,7 @@ void GameDataHandler::CheckInItSave() {
 
 void GameDataHandler::SetLocalData(const std::string& path, const services::GameData* record) {
     if (!GameData || !record) return;
+    if (writeBlocked_ && path == GameConstants_Velmora::LocalGameDataPath) return;
     const std::vector<std::uint8_t> bytes = EncodeGameData(*record);
     // Start-up saves the record it has just read, and a pause saves one that did not change: a file that
     // already holds these bytes is left alone (each write waits for the disk, milliseconds a time).

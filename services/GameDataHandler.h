@@ -41,9 +41,16 @@ public:
     // Writes record to the file at path, replacing it. Does nothing while the handler holds no record.
     void SetLocalData(const std::string& path, const services::GameData* record);
 
+    // Damaged files kept aside, newest first: GameData.dat.bad-1 .. GameData.dat.bad-5.
+    static constexpr int kKeptDamagedCopies = 5;
+
 private:
     // Set by getLocalGameData when a file exists but holds no readable record: the load keeps it aside.
     std::string unreadableReason_;
+    // Set by getLocalGameData when a file is there but cannot be opened (permission denied, not a
+    // regular file): it is not damaged, so it stays where it is and this run never writes over it.
+    std::string blockedReason_;
+    bool writeBlocked_ = false;
 };
 
 }  // namespace services

@@ -33,7 +33,9 @@ WindowConfig BenchWindow() {
 void BM_Renderer_Level(benchmark::State& state) {
     Log::SetConsole(nullptr, stderr);
     bench::BenchScene scene(static_cast<int>(state.range(0)));
-    auto created = WindowRenderer::Create(BenchWindow());
+    WindowConfig config = BenchWindow();
+    config.shadows = state.range(1) != 0;
+    auto created = WindowRenderer::Create(config);
     if (!created) {
         state.SkipWithError(created.error().c_str());
         return;
@@ -50,7 +52,13 @@ void BM_Renderer_Level(benchmark::State& state) {
     state.counters["tris"] = r.stats().triangles;
     state.counters["culled"] = r.stats().objectsCulled;
 }
-BENCHMARK(BM_Renderer_Level)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+// Second argument: the sun's shadow map on (1) or off (0).
+BENCHMARK(BM_Renderer_Level)
+    ->Args({2000, 1})
+    ->Args({2000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 // The same frame with no renderer: the primitives pre-transformed once into one static buffer, lit
 // per vertex in the shader, one draw; the UI's triangles captured once into another, one draw.

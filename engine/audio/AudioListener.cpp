@@ -9,6 +9,7 @@ void AudioListener::Register(Registry& r) {
         .Property<bool>("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
     r.Static("AudioListener.volume", &AudioListener::volume);
     r.Static("AudioListener.pause", &AudioListener::pause);
+    r.Static("AudioListener.muted", &AudioListener::muted);
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 // ignored; a present key of the wrong type is an error naming the key path
 // ("mAdData.interstitial[2].id: expected int, got string"). Such an error fails the whole document and the
 // target record is left untouched: a half-applied record would mix two versions of the data.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -34,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Result.h"
+#include "engine/json/Depth.h"
 
 namespace engine {
 
@@ -173,7 +175,12 @@ Result<void> ValueFromJson(const Json& j, T& out, const std::string& path) {
         return ReadInteger(j, out, path);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return WrongType(path, "float", j);
-        out = j.template get<T>();
+        // Beyond the type's range a float would turn infinite, be written back as null and never
+        // read back: out of range is an error like a wrong type.
+        const double d = j.template get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return Fail(path + ": " + j.dump() + " is out of range for float");
+        out = static_cast<T>(d);
         return Ok();
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return WrongType(path, "string", j);
@@ -237,6 +244,7 @@ Result<void> RecordFromJson(const Json& j, T& target) {
 // Parses text into target, starting from target's current values.
 template <Record T>
 Result<void> RecordFromText(std::string_view text, T& target) {
+    if (auto deep = JsonDepthError(text)) return Fail("malformed JSON: " + *deep);
     nlohmann::ordered_json j;
     try {
         j = nlohmann::ordered_json::parse(text.begin(), text.end());

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/web/FileUrl.h"
 #include "engine/web/WebSystem.h"
 
 namespace engine {
@@ -13,7 +12,7 @@ std::shared_ptr<TextureRequest> TextureRequest::LoadFile(const std::filesystem::
 
 std::shared_ptr<TextureRequest> TextureRequest::LoadFile(WebSystem& system,
                                                          const std::filesystem::path& path) {
-    return Start(system, FileUrl(path), path.string());
+    return Start(system, WebRequest::GetFile(system, path), path.string());
 }
 
 std::shared_ptr<TextureRequest> TextureRequest::Get(std::string url) {
@@ -22,13 +21,15 @@ std::shared_ptr<TextureRequest> TextureRequest::Get(std::string url) {
 
 std::shared_ptr<TextureRequest> TextureRequest::Get(WebSystem& system, std::string url) {
     std::string name = url.substr(0, url.find_first_of("?#"));
-    return Start(system, std::move(url), std::move(name));
+    auto web = WebRequest::Get(system, std::move(url));
+    return Start(system, std::move(web), std::move(name));
 }
 
-std::shared_ptr<TextureRequest> TextureRequest::Start(WebSystem& system, std::string url, std::string name) {
+std::shared_ptr<TextureRequest> TextureRequest::Start(WebSystem& system, std::shared_ptr<WebRequest> web,
+                                                      std::string name) {
     auto request = std::make_shared<TextureRequest>(Key{}, system);
     request->name_ = std::move(name);
-    request->request_ = WebRequest::Get(system, std::move(url));
+    request->request_ = std::move(web);
     std::weak_ptr<TextureRequest> weak = request;
     request->request_->OnDone([weak](WebRequest& web) {
         if (auto self = weak.lock()) self->Decode(web);

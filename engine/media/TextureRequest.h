@@ -38,7 +38,8 @@ public:
     TextureRequest(Key, WebSystem& system) : system_(&system) {}
 
 private:
-    static std::shared_ptr<TextureRequest> Start(WebSystem& system, std::string url, std::string name);
+    static std::shared_ptr<TextureRequest> Start(WebSystem& system, std::shared_ptr<WebRequest> web,
+                                                 std::string name);
     void Decode(WebRequest& request);
     void RunCallback();
 

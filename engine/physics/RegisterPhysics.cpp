@@ -5,7 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicles/CharacterController.h"
+#include "engine/vehicles/EngineSound.h"
 #include "engine/vehicles/Motorbike.h"
+#include "engine/vehicles/WheelSpin.h"
 
 namespace engine {
 
@@ -16,6 +18,8 @@ void RegisterPhysicsComponents(Registry& registry) {
     CapsuleCollider::Register(registry);
     Rigidbody::Register(registry);
     Motorbike::Register(registry);
+    EngineSound::Register(registry);
+    WheelSpin::Register(registry);
     CharacterController::Register(registry);
     SmoothFollow::Register(registry);
 }

@@ -6,19 +6,68 @@
 namespace engine::render {
 namespace {
 
-// Colours arrive lit from the CPU, so the 3D shaders only place vertices.
+// Colours arrive lit from the CPU (positions in world space). The software rasteriser pays for
+// every pixel, so the pixel shaders do little: the fog takes the view depth, which interpolates
+// exactly across a triangle however large (the ground is one), and the shadowed variant adds one
+// shadow-map compare scaled by the light's share of the colour.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aDirect;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uShadowStrength;
 out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
+out float vDepth;
+out vec4 vLight;  // xyz: the point in the shadow map; w: how much a shadow darkens it
+void main() {
+    vColor = aColor;
+    vLight.xyz = (uLightViewProj * vec4(aPos, 1.0)).xyz * 0.5 + 0.5;
+    vLight.z -= 0.002;
+    vLight.w = aDirect * uShadowStrength;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+    vDepth = gl_Position.w;
+}
 )";
+// Fog: f = clamp(depth * uFog.x + uFog.y), squared so that it sets in gently.
 const char* kMeshFs = R"(
 precision mediump float;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
 in vec4 vColor;
+in float vDepth;
 out vec4 oColor;
-void main() { oColor = vColor; }
+void main() {
+    float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
+    oColor = vec4(mix(vColor.rgb, uFogColor, f * f), vColor.a);
+}
+)";
+// Outside the shadow map's square the lookup reads its edge, which is never drawn into: lit.
+const char* kMeshShadowFs = R"(
+precision mediump float;
+uniform sampler2DShadow uShadow;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+in vec4 vColor;
+in float vDepth;
+in vec4 vLight;
+out vec4 oColor;
+void main() {
+    float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
+    vec3 c = vColor.rgb * (1.0 - vLight.w * (1.0 - texture(uShadow, vLight.xyz)));
+    oColor = vec4(mix(c, uFogColor, f * f), vColor.a);
+}
+)";
+// Depth only, from the light.
+const char* kShadowVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * vec4(aPos, 1.0); }
+)";
+const char* kShadowFs = R"(
+precision mediump float;
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
 )";
 
 const char* kUiVs = R"(
@@ -54,12 +103,19 @@ void main() {
 )";
 const char* kSkyFs = R"(
 precision mediump float;
-uniform vec4 uZenith, uHorizon, uGround;
+uniform vec4 uZenith, uHorizon, uGround, uSun;
+uniform vec3 uSunDir;
 in vec3 vRay;
 out vec4 oColor;
 void main() {
-    float h = normalize(vRay).y;
-    oColor = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
+    vec3 ray = normalize(vRay);
+    float h = ray.y;
+    vec4 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
+    // The sun: a disc with a soft glow around it, above the horizon only.
+    float s = max(dot(ray, uSunDir), 0.0);
+    float above = smoothstep(-0.02, 0.02, h);
+    c.rgb += uSun.rgb * above * (smoothstep(0.9990, 0.9995, s) + 0.25 * pow(s, 24.0));
+    oColor = vec4(c.rgb, 1.0);
 }
 )";
 
@@ -84,6 +140,9 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &s->ibo);
     }
     glDeleteVertexArrays(1, &skyVao_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteBuffers(1, &casterIbo_);
+    glDeleteTextures(1, &shadowDepth_);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &font_);
     for (auto& [name, t] : targets_) {
@@ -96,9 +155,23 @@ GlBackend::~GlBackend() {
 
 Result<void> GlBackend::Init() {
     if (auto r = meshProgram_.Build("mesh", kMeshVs, kMeshFs); !r) return r;
+    if (auto r = meshShadowProgram_.Build("mesh_shadow", kMeshVs, kMeshShadowFs); !r) return r;
     if (auto r = uiProgram_.Build("ui", kUiVs, kUiFs); !r) return r;
     if (auto r = skyProgram_.Build("sky", kSkyVs, kSkyFs); !r) return r;
-    meshViewProj_ = meshProgram_.Uniform("uViewProj");
+    if (auto r = shadowProgram_.Build("shadow", kShadowVs, kShadowFs); !r) return r;
+    for (auto [program, u] :
+         {std::pair{&meshProgram_, &meshUniforms_}, std::pair{&meshShadowProgram_, &meshShadowUniforms_}}) {
+        u->viewProj = program->Uniform("uViewProj");
+        u->lightViewProj = program->Uniform("uLightViewProj");
+        u->fog = program->Uniform("uFog");
+        u->fogColor = program->Uniform("uFogColor");
+        u->shadowStrength = program->Uniform("uShadowStrength");
+    }
+    shadowViewProj_ = shadowProgram_.Uniform("uLightViewProj");
+    meshShadowProgram_.Use();
+    glUniform1i(meshShadowProgram_.Uniform("uShadow"), 1);
+    skySun_ = skyProgram_.Uniform("uSun");
+    skySunDir_ = skyProgram_.Uniform("uSunDir");
     uiScreen_ = uiProgram_.Uniform("uScreen");
     skyForward_ = skyProgram_.Uniform("uForward");
     skyRight_ = skyProgram_.Uniform("uRight");
@@ -121,6 +194,9 @@ Result<void> GlBackend::Init() {
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
                               reinterpret_cast<void*>(offsetof(BatchVertex, r)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
+                              reinterpret_cast<void*>(offsetof(BatchVertex, direct)));
     }
     glGenVertexArrays(1, &ui_.vao);
     glGenBuffers(1, &ui_.vbo);
@@ -202,6 +278,9 @@ void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGra
     glUniform4f(skyZenith_, sky.zenith.r, sky.zenith.g, sky.zenith.b, 1);
     glUniform4f(skyHorizon_, sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
     glUniform4f(skyGround_, sky.ground.r, sky.ground.g, sky.ground.b, 1);
+    glUniform4f(skySun_, sky.sun.r, sky.sun.g, sky.sun.b, 1);
+    const Vector3 sunDir = sky.sunDirection.Normalized();
+    glUniform3f(skySunDir_, sunDir.x, sunDir.y, sunDir.z);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -219,24 +298,120 @@ void GlBackend::Upload(Stream& s, const void* vertices, std::size_t vertexBytes,
                  indices, GL_STREAM_DRAW);
 }
 
-void GlBackend::DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection) {
+void GlBackend::DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightViewProjection) {
+    if (!shadowFbo_) {
+        glGenTextures(1, &shadowDepth_);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // One compare per pixel: filtered (four-texel) compares cost the software rasteriser
+        // several milliseconds a frame.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // The outermost texels stay clear (far, so lit): lookups outside the square clamp to them.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces cast: thin parts (a wheel, a cape) have no back to hide behind.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadowProgram_.Use();
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProjection.m);
+    if (!batch.casterIndices().empty()) {
+        // The opaque vertices go up once for both passes; the casters have an index list of their own.
+        Upload(opaque_, batch.opaqueVertices().data(), batch.opaqueVertices().size() * sizeof(BatchVertex),
+               batch.opaqueIndices().data(), batch.opaqueIndices().size());
+        opaqueUploaded_ = true;
+        if (!casterIbo_) glGenBuffers(1, &casterIbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, casterIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.casterIndices().size() * sizeof(std::uint32_t)),
+                     batch.casterIndices().data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.casterIndices().size()), GL_UNSIGNED_INT,
+                       nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, opaque_.ibo);  // the array's own list, for the main pass
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    shadowReady_ = true;
+}
+
+void GlBackend::SetMeshProgram(GlProgram& program, const MeshUniforms& u, const Matrix4& viewProjection,
+                               const MeshLook& look) {
+    program.Use();
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProjection.m);
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, look.lightViewProjection.m);
+    glUniform1f(u.shadowStrength, look.shadowStrength);
+    glUniform3f(u.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+    // depth * scale + offset: 0 at fogStart, 1 at fogEnd; no fog when the range is empty.
+    const bool fog = look.fogEnd > look.fogStart;
+    const float scale = fog ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f;
+    glUniform2f(u.fog, scale, fog ? -look.fogStart * scale : 0.0f);
+}
+
+void GlBackend::DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    meshProgram_.Use();
-    glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, viewProjection.m);
+    const bool shadows = look.shadows && shadowReady_;
+    if (shadows)
+        SetMeshProgram(meshShadowProgram_, meshShadowUniforms_, viewProjection, look);
+    else
+        SetMeshProgram(meshProgram_, meshUniforms_, viewProjection, look);
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+        glActiveTexture(GL_TEXTURE0);
+    }
     if (!batch.opaqueIndices().empty()) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        Upload(opaque_, batch.opaqueVertices().data(), batch.opaqueVertices().size() * sizeof(BatchVertex),
-               batch.opaqueIndices().data(), batch.opaqueIndices().size());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.opaqueIndices().size()), GL_UNSIGNED_INT,
-                       nullptr);
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(batch.opaqueIndices().size() / 3);
+        if (!opaqueUploaded_)
+            Upload(opaque_, batch.opaqueVertices().data(),
+                   batch.opaqueVertices().size() * sizeof(BatchVertex), batch.opaqueIndices().data(),
+                   batch.opaqueIndices().size());
+        else
+            glBindVertexArray(opaque_.vao);
+        // With shadows, what reaches into the shadowed square looks the shadow map up; the rest
+        // is drawn plainly.
+        const std::size_t all = batch.opaqueIndices().size();
+        const std::size_t shadowed = shadows ? std::min(batch.shadowedIndexCount(), all) : 0;
+        if (shadowed > 0) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowed), GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        }
+        if (shadowed < all) {
+            if (shadows) SetMeshProgram(meshProgram_, meshUniforms_, viewProjection, look);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(all - shadowed), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(shadowed * sizeof(std::uint32_t)));
+            ++stats_.drawCalls;
+        }
+        stats_.triangles += static_cast<int>(all / 3);
     }
+    if (shadows) SetMeshProgram(meshProgram_, meshUniforms_, viewProjection, look);
     if (!batch.transparentIndices().empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -250,6 +425,7 @@ void GlBackend::DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjecti
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(batch.transparentIndices().size() / 3);
     }
+    opaqueUploaded_ = false;
     glBindVertexArray(0);
 }
 

@@ -23,6 +23,18 @@ struct SkyGradient {
     Color zenith{0.25f, 0.45f, 0.85f, 1};
     Color horizon{0.75f, 0.85f, 0.95f, 1};
     Color ground{0.35f, 0.35f, 0.33f, 1};
+    Color sun{0, 0, 0, 1};          // added over the gradient at the sun; black for none
+    Vector3 sunDirection{0, 1, 0};  // toward the sun
+};
+
+// How a camera's meshes are finished: shadow from the last shadow map, and distance fog.
+struct MeshLook {
+    Vector3 eye;
+    bool shadows = false;
+    float shadowStrength = 0.7f;  // share of the direct light a shadow takes away
+    Matrix4 lightViewProjection;
+    Color fogColor{0.75f, 0.85f, 0.95f, 1};
+    float fogStart = 0, fogEnd = 0;  // metres ahead of the eye; no fog when end <= start
 };
 
 // An RGBA8 picture in memory, rows top to bottom.
@@ -46,7 +58,11 @@ public:
     void Clear(bool color, Color c, bool depth);
     // The camera's forward, and its right and up scaled to the view's half extent at distance 1.
     void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky);
-    void DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection);
+    // The batch's opaque bucket as depth seen from the light; leaves the shadow framebuffer bound,
+    // so bind the target again before drawing. The next DrawMeshes reuses the upload.
+    void DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightViewProjection);
+    void DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look = {});
+    static constexpr int kShadowMapSize = 1024;
     void DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight);
 
     // A picture as a texture, uploaded again when `key` comes with another picture. The cache holds
@@ -81,9 +97,18 @@ private:
     void Upload(Stream& s, const void* vertices, std::size_t vertexBytes, const std::uint32_t* indices,
                 std::size_t indexCount);
 
-    GlProgram meshProgram_, uiProgram_, skyProgram_;
+    struct MeshUniforms {
+        GLint viewProj = -1, lightViewProj = -1, fog = -1, fogColor = -1, shadowStrength = -1;
+    };
+    GlProgram meshProgram_, meshShadowProgram_, uiProgram_, skyProgram_, shadowProgram_;
+    MeshUniforms meshUniforms_, meshShadowUniforms_;
+    void SetMeshProgram(GlProgram& program, const MeshUniforms& u, const Matrix4& viewProjection,
+                        const MeshLook& look);
     GLint meshViewProj_ = -1, uiScreen_ = -1, skyForward_ = -1, skyRight_ = -1, skyUp_ = -1, skyZenith_ = -1,
-          skyHorizon_ = -1, skyGround_ = -1;
+          skyHorizon_ = -1, skyGround_ = -1, skySun_ = -1, skySunDir_ = -1;
+    GLint shadowViewProj_ = -1;
+    GLuint shadowFbo_ = 0, shadowDepth_ = 0, casterIbo_ = 0;
+    bool shadowReady_ = false, opaqueUploaded_ = false;
     Stream opaque_, transparent_, ui_;
     GLuint skyVao_ = 0;
     GLuint white_ = 0, font_ = 0;

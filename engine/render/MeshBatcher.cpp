@@ -16,12 +16,75 @@ float MaxAxisScale(const Matrix4& m) {
     return std::sqrt(std::max({len2(0), len2(1), len2(2)}));
 }
 
+// The item's own bounds: the unit shapes of PrimitiveMesh, or the model part's box.
+void LocalBounds(const MeshItem& item, Vector3& lo, Vector3& hi) {
+    if (item.model) {
+        lo = item.model->boundsMin, hi = item.model->boundsMax;
+        return;
+    }
+    switch (item.shape) {
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Cylinder:
+            lo = {-0.5f, -1, -0.5f}, hi = {0.5f, 1, 0.5f};
+            return;
+        case PrimitiveShape::Plane:
+            lo = {-5, 0, -5}, hi = {5, 0, 5};
+            return;
+        case PrimitiveShape::Torus:
+            lo = {-0.65f, -0.15f, -0.65f}, hi = {0.65f, 0.15f, 0.65f};
+            return;
+        default:
+            lo = {-0.5f, -0.5f, -0.5f}, hi = {0.5f, 0.5f, 0.5f};
+    }
+}
+
+// Whether the segment a→b crosses the item's box: the segment is taken into the item's space (the
+// inverse of its placement) and clipped against the box's slabs.
+bool SegmentCrosses(const MeshItem& item, Vector3 a, Vector3 b) {
+    const Matrix4& w = item.world;
+    const float m00 = w.m[0], m01 = w.m[4], m02 = w.m[8], m10 = w.m[1], m11 = w.m[5], m12 = w.m[9],
+                m20 = w.m[2], m21 = w.m[6], m22 = w.m[10];
+    const float c00 = m11 * m22 - m12 * m21, c01 = m02 * m21 - m01 * m22, c02 = m01 * m12 - m02 * m11;
+    const float c10 = m12 * m20 - m10 * m22, c11 = m00 * m22 - m02 * m20, c12 = m02 * m10 - m00 * m12;
+    const float c20 = m10 * m21 - m11 * m20, c21 = m01 * m20 - m00 * m21, c22 = m00 * m11 - m01 * m10;
+    const float det = m00 * c00 + m01 * c10 + m02 * c20;
+    if (std::abs(det) < 1e-12f) return false;
+    auto local = [&](Vector3 p) {
+        const Vector3 d{p.x - w.m[12], p.y - w.m[13], p.z - w.m[14]};
+        return Vector3{(c00 * d.x + c01 * d.y + c02 * d.z) / det, (c10 * d.x + c11 * d.y + c12 * d.z) / det,
+                       (c20 * d.x + c21 * d.y + c22 * d.z) / det};
+    };
+    const Vector3 la = local(a), lb = local(b);
+    Vector3 lo, hi;
+    LocalBounds(item, lo, hi);
+    float t0 = 0, t1 = 1;
+    const float from[3] = {la.x, la.y, la.z}, to[3] = {lb.x, lb.y, lb.z}, l[3] = {lo.x, lo.y, lo.z},
+                h[3] = {hi.x, hi.y, hi.z};
+    for (int k = 0; k < 3; ++k) {
+        const float d = to[k] - from[k];
+        if (std::abs(d) < 1e-9f) {
+            if (from[k] < l[k] || from[k] > h[k]) return false;
+            continue;
+        }
+        float ta = (l[k] - from[k]) / d, tb = (h[k] - from[k]) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta), t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
                         const SceneLighting& lighting, std::uint32_t cullingMask) {
     opaque_.Clear();
     transparent_.Clear();
+    casters_.clear();
+    faded_.clear();
+    faded_.reserve(fadeOn_ ? items.size() : 0);
+    const Vector3 fadeDir = fadeTo_ - fadeFrom_;
+    const float fadeLength = fadeDir.Length();
     sorted_.clear();
     opaqueSorted_.clear();
     drawn_ = culled_ = 0;
@@ -29,62 +92,132 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     Vector3 toward = -lighting.lightDirection.Normalized();
     for (const MeshItem& item : items) {
         if (item.layer < 0 || item.layer > 31 || !(cullingMask & (1u << item.layer))) continue;
-        const PrimitiveMesh& mesh = GetPrimitiveMesh(item.shape);
+        const float radius =
+            item.model ? item.model->boundingRadius : GetPrimitiveMesh(item.shape).boundingRadius;
         Vector3 centre{item.world.m[12], item.world.m[13], item.world.m[14]};
-        if (!frustum.SphereVisible(centre, mesh.boundingRadius * MaxAxisScale(item.world))) {
+        if (!frustum.SphereVisible(centre, radius * MaxAxisScale(item.world))) {
             ++culled_;
             continue;
         }
         ++drawn_;
-        if (item.color.a < 0.999f)
-            sorted_.push_back({(centre - eye).SqrLength(), &item});
+        const MeshItem* use = &item;
+        if (fadeOn_ && fadeLength > 0 && item.shape != PrimitiveShape::Plane) {
+            // Near the segment at all (bounding sphere), then through the item's own box.
+            const float along =
+                std::clamp(Dot(centre - fadeFrom_, fadeDir) / (fadeLength * fadeLength), 0.0f, 1.0f);
+            const float radius =
+                (item.model ? item.model->boundingRadius : GetPrimitiveMesh(item.shape).boundingRadius) *
+                MaxAxisScale(item.world);
+            if ((fadeFrom_ + fadeDir * along - centre).Length() <= radius &&
+                SegmentCrosses(item, fadeFrom_, fadeTo_)) {
+                faded_.push_back(item);
+                faded_.back().color.a *= fadeOpacity_;
+                faded_.back().castShadows = item.castShadows;
+                use = &faded_.back();
+            }
+        }
+        if (use->color.a < 0.999f)
+            sorted_.push_back({(centre - eye).SqrLength(), use});
         else
-            opaqueSorted_.push_back({(centre - eye).SqrLength(), &item});
+            opaqueSorted_.push_back({(centre - eye).SqrLength(), use});
     }
     // Opaque near to far, so the depth test rejects hidden pixels before they are shaded (llvmpipe
     // tests depth early); transparent far to near, so each blends over what lies behind it.
     std::sort(opaqueSorted_.begin(), opaqueSorted_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [d, item] : opaqueSorted_) Append(opaque_, *item, lighting, toward);
+    // Those reaching into the shadowed square first (still near to far among themselves).
+    auto inSquare = [&](const MeshItem& item) {
+        if (casterRadius_ <= 0) return false;
+        const Vector3 c{item.world.m[12], item.world.m[13], item.world.m[14]};
+        const float r =
+            (item.model ? item.model->boundingRadius : GetPrimitiveMesh(item.shape).boundingRadius) *
+            MaxAxisScale(item.world);
+        return (c - casterCentre_).Length() <= casterRadius_ + r;
+    };
+    const auto firstOutside = std::stable_partition(opaqueSorted_.begin(), opaqueSorted_.end(),
+                                                    [&](const auto& e) { return inSquare(*e.second); });
+    shadowedIndices_ = 0;
+    for (auto it = opaqueSorted_.begin(); it != opaqueSorted_.end(); ++it) {
+        const MeshItem& item = *it->second;
+        const std::size_t first = opaque_.indices.size();
+        Append(opaque_, item, lighting, toward);
+        if (it < firstOutside) {
+            shadowedIndices_ = opaque_.indices.size();
+            if (item.castShadows)
+                casters_.insert(casters_.end(), opaque_.indices.begin() + static_cast<long>(first),
+                                opaque_.indices.end());
+        }
+    }
     std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, item] : sorted_) Append(transparent_, *item, lighting, toward);
 }
 
+namespace {
+
+// Lit colour = albedo × (ambient + light × max(0, n·l)), with normals through the inverse transpose
+// of the 3×3 part: its cofactor matrix, with the sign of the determinant so that mirrored objects
+// keep outward normals.
+struct Shader {
+    float n[9];
+    float lr, lg, lb;
+    const SceneLighting& lighting;
+    Vector3 toward;
+    bool unlit;
+
+    Shader(const Matrix4& w, const SceneLighting& l, Vector3 t, bool u) : lighting(l), toward(t), unlit(u) {
+        const float a = w.m[0], b = w.m[4], c = w.m[8], d = w.m[1], e = w.m[5], f = w.m[9], g = w.m[2],
+                    h = w.m[6], i = w.m[10];
+        const float cof[9] = {e * i - f * h,    -(d * i - f * g), d * h - e * g,
+                              -(b * i - c * h), a * i - c * g,    -(a * h - b * g),
+                              b * f - c * e,    -(a * f - c * d), a * e - b * d};
+        const float det = a * cof[0] + b * cof[1] + c * cof[2];
+        for (int k = 0; k < 9; ++k) n[k] = det < 0 ? -cof[k] : cof[k];
+        lr = l.lightColor.r * l.intensity, lg = l.lightColor.g * l.intensity,
+        lb = l.lightColor.b * l.intensity;
+    }
+    void Shade(BatchVertex& out, Vector3 normal, float r, float g, float b) const {
+        if (unlit) {
+            out.r = ToByte(r), out.g = ToByte(g), out.b = ToByte(b);
+            return;
+        }
+        const Vector3 wn{n[0] * normal.x + n[1] * normal.y + n[2] * normal.z,
+                         n[3] * normal.x + n[4] * normal.y + n[5] * normal.z,
+                         n[6] * normal.x + n[7] * normal.y + n[8] * normal.z};
+        const float len = wn.Length();
+        const float diffuse = lighting.hasLight && len > 0 ? std::max(0.0f, Dot(wn, toward) / len) : 0.0f;
+        out.r = ToByte(r * (lighting.ambient.r + lr * diffuse));
+        out.g = ToByte(g * (lighting.ambient.g + lg * diffuse));
+        out.b = ToByte(b * (lighting.ambient.b + lb * diffuse));
+        const float direct = (lr + lg + lb) * diffuse;
+        const float total = direct + lighting.ambient.r + lighting.ambient.g + lighting.ambient.b;
+        out.direct = total > 0 ? ToByte(direct / total) : 0;
+    }
+};
+
+}  // namespace
+
 void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting,
                          Vector3 toward) {
-    const PrimitiveMesh& mesh = GetPrimitiveMesh(item.shape);
     const Matrix4& w = item.world;
-    // Normals go through the inverse transpose of the 3×3 part: its cofactor matrix, with the sign of
-    // the determinant so that mirrored objects keep outward normals.
-    const float a = w.m[0], b = w.m[4], c = w.m[8], d = w.m[1], e = w.m[5], f = w.m[9], g = w.m[2],
-                h = w.m[6], i = w.m[10];
-    float n[9] = {e * i - f * h,    -(d * i - f * g), d * h - e * g,    -(b * i - c * h), a * i - c * g,
-                  -(a * h - b * g), b * f - c * e,    -(a * f - c * d), a * e - b * d};
-    float det = a * n[0] + b * n[1] + c * n[2];
-    if (det < 0)
-        for (float& v : n) v = -v;
-    // Lit colour = albedo × (ambient + light × max(0, n·l)).
+    const Shader shader(w, lighting, toward, item.unlit);
     const Color& col = item.color;
-    const float lr = lighting.lightColor.r * lighting.intensity,
-                lg = lighting.lightColor.g * lighting.intensity,
-                lb = lighting.lightColor.b * lighting.intensity;
     const std::uint32_t base = static_cast<std::uint32_t>(bucket.vertices.size());
+    if (item.model) {
+        for (const ModelVertex& v : item.model->vertices) {
+            const Vector3 p = w.MultiplyPoint(v.position);
+            BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a), 0, 0, 0, 0};
+            shader.Shade(out, v.normal, col.r * v.color.r, col.g * v.color.g, col.b * v.color.b);
+            bucket.vertices.push_back(out);
+        }
+        for (std::uint32_t idx : item.model->indices) bucket.indices.push_back(base + idx);
+        return;
+    }
+    const PrimitiveMesh& mesh = GetPrimitiveMesh(item.shape);
     const std::uint8_t alpha = ToByte(col.a);
     for (const MeshVertex& v : mesh.vertices) {
-        Vector3 p = w.MultiplyPoint(v.position);
-        BatchVertex out{p.x, p.y, p.z, 0, 0, 0, alpha};
-        if (item.unlit) {
-            out.r = ToByte(col.r), out.g = ToByte(col.g), out.b = ToByte(col.b);
-        } else {
-            Vector3 wn{n[0] * v.normal.x + n[1] * v.normal.y + n[2] * v.normal.z,
-                       n[3] * v.normal.x + n[4] * v.normal.y + n[5] * v.normal.z,
-                       n[6] * v.normal.x + n[7] * v.normal.y + n[8] * v.normal.z};
-            float len = wn.Length();
-            float diffuse = lighting.hasLight && len > 0 ? std::max(0.0f, Dot(wn, toward) / len) : 0.0f;
-            out.r = ToByte(col.r * (lighting.ambient.r + lr * diffuse));
-            out.g = ToByte(col.g * (lighting.ambient.g + lg * diffuse));
-            out.b = ToByte(col.b * (lighting.ambient.b + lb * diffuse));
-        }
+        const Vector3 p = w.MultiplyPoint(v.position);
+        BatchVertex out{p.x, p.y, p.z, 0, 0, 0, alpha, 0, 0, 0, 0};
+        shader.Shade(out, v.normal, col.r, col.g, col.b);
         bucket.vertices.push_back(out);
     }
     for (std::uint16_t idx : mesh.indices) bucket.indices.push_back(base + idx);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/model/Model.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/PrimitiveMesh.h"
 
@@ -16,8 +17,10 @@ namespace engine::render {
 struct BatchVertex {
     float x, y, z;
     std::uint8_t r, g, b, a;
+    // How much of the colour the directional light gave (0..255): what a shadow takes away.
+    std::uint8_t direct = 0, pad0 = 0, pad1 = 0, pad2 = 0;
 };
-static_assert(sizeof(BatchVertex) == 16);
+static_assert(sizeof(BatchVertex) == 20);
 
 struct SceneLighting {
     Vector3 lightDirection{0.3f, -1, 0.5f};  // where the light travels; need not be normalised
@@ -33,6 +36,8 @@ struct MeshItem {
     Color color;
     bool unlit = false;  // colour as is (sky-like or emissive materials)
     int layer = 0;
+    const ModelMesh* model = nullptr;  // drawn instead of the shape; held by the model library
+    bool castShadows = true;
 };
 
 class MeshBatcher {
@@ -42,6 +47,20 @@ public:
     // Only items whose layer bit is in cullingMask are drawn.
     void Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
                const SceneLighting& lighting, std::uint32_t cullingMask = 0xFFFFFFFFu);
+    // Which opaque items go into the shadow pass: those that cast and lie within `radius` of `centre`
+    // (the shadowed square). Set before Build; a radius of 0 takes none.
+    void SetShadowCasters(Vector3 centre, float radius) { casterCentre_ = centre, casterRadius_ = radius; }
+    // Items crossing the segment from `from` to `to` are drawn with their opacity times `opacity`
+    // (scenery between the camera and what it follows). Set before Build; off until set.
+    void SetFade(bool on, Vector3 from = {}, Vector3 to = {}, float opacity = 1) {
+        fadeOn_ = on, fadeFrom_ = from, fadeTo_ = to, fadeOpacity_ = opacity;
+    }
+    int faded() const { return static_cast<int>(faded_.size()); }
+    // Indices into the opaque vertices of the items that cast shadows.
+    const std::vector<std::uint32_t>& casterIndices() const { return casters_; }
+    // The opaque indices start with the items that reach into the shadowed square (a shadow may fall
+    // on them); this many. The rest need no shadow lookup.
+    std::size_t shadowedIndexCount() const { return shadowedIndices_; }
 
     const std::vector<BatchVertex>& opaqueVertices() const { return opaque_.vertices; }
     const std::vector<std::uint32_t>& opaqueIndices() const { return opaque_.indices; }
@@ -62,6 +81,14 @@ private:
     void Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting, Vector3 lightToward);
 
     Bucket opaque_, transparent_;
+    std::vector<std::uint32_t> casters_;
+    std::size_t shadowedIndices_ = 0;
+    bool fadeOn_ = false;
+    Vector3 fadeFrom_, fadeTo_;
+    float fadeOpacity_ = 1;
+    std::vector<MeshItem> faded_;  // see-through copies, reserved up front so pointers stay valid
+    Vector3 casterCentre_;
+    float casterRadius_ = 0;
     std::vector<std::pair<float, const MeshItem*>> sorted_, opaqueSorted_;
     int drawn_ = 0, culled_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MaterialLibrary.h"
@@ -26,7 +27,12 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
             if (!mr->material.empty())
                 if (const Material* m = MaterialLibrary::Find(mr->material)) item.color = m->color;
             item.layer = go.layer();
-            meshes_.push_back(item);
+            // Flat ground only receives: a plane has nothing under it to shade.
+            item.castShadows = mr->castShadows && item.shape != PrimitiveShape::Plane;
+            if (ModelPtr model = mr->model.empty() ? nullptr : ModelLibrary::Find(mr->model))
+                AddModel(*model, item, mr->nodeTurns);
+            else
+                meshes_.push_back(item);
         } else if (auto* light = dynamic_cast<Light*>(c.get())) {
             // One directional light shades the scene: the first one found in hierarchy order.
             if (!light->enabled() || light->type != LightType::Directional || lightFound_) continue;
@@ -40,6 +46,24 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
     for (Transform* child : t.children()) Walk(*child, world);
 }
 
+// One item per node that carries a mesh, placed by the node tree at rest.
+void SceneCollector::AddModel(const Model& model, const MeshItem& object,
+                              const std::vector<Quaternion>& turns) {
+    nodeWorld_.resize(model.nodes.size());
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        const ModelNode& n = model.nodes[i];
+        const Quaternion rotation = i < turns.size() ? n.local.rotation * turns[i] : n.local.rotation;
+        const Matrix4 local = Matrix4::TRS(n.local.position, rotation, n.local.scale);
+        nodeWorld_[i] =
+            (n.parent >= 0 ? nodeWorld_[static_cast<std::size_t>(n.parent)] : object.world) * local;
+        if (n.mesh < 0) continue;
+        MeshItem item = object;
+        item.world = nodeWorld_[i];
+        item.model = &model.meshes[static_cast<std::size_t>(n.mesh)];
+        meshes_.push_back(item);
+    }
+}
+
 void SceneCollector::Collect(World& world) {
     world_ = &world;
     meshes_.clear();
@@ -49,6 +73,7 @@ void SceneCollector::Collect(World& world) {
     for (GameObject* root : world.roots()) Walk(root->transform(), Matrix4{});
     lighting_.ambient = RenderSettings::ambientLight;
     hasSky_ = false;
+    fogStart_ = fogEnd_ = 0;
     if (const Material* m = MaterialLibrary::Find(RenderSettings::skybox); m && m->isSky) {
         hasSky_ = true;
         sky_.zenith = m->skyTop;
@@ -56,10 +81,42 @@ void SceneCollector::Collect(World& world) {
         // Below the horizon: the horizon colour darkened, as distant ground would look.
         sky_.ground = {m->skyBottom.r * 0.45f, m->skyBottom.g * 0.45f, m->skyBottom.b * 0.45f, 1};
         lighting_.intensity *= m->sunIntensity;
+        fogStart_ = m->fogStart, fogEnd_ = m->fogEnd;
+    }
+    if (hasSky_ && lighting_.hasLight) {
+        // The sun sits where the light comes from, as bright as the light is under this sky.
+        const float k = std::min(1.0f, lighting_.intensity);
+        sky_.sun = {lighting_.lightColor.r * k, lighting_.lightColor.g * k, lighting_.lightColor.b * k, 1};
+        sky_.sunDirection = -lighting_.lightDirection;
+    } else {
+        sky_.sun = {0, 0, 0, 1};
     }
 }
 
-void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight) {
+// An orthographic view along the light over the ground around and ahead of the camera. Its centre
+// moves in whole shadow-map texels, so edges do not crawl as the camera moves.
+Vector3 SceneCollector::ShadowCentre(Vector3 eye, Vector3 forward) {
+    Vector3 flat{forward.x, 0, forward.z};
+    flat = flat.SqrLength() > 1e-6f ? flat.Normalized() : Vector3{};
+    return eye + flat * (kShadowHalfExtent * 0.6f);
+}
+
+Matrix4 SceneCollector::ShadowView(Vector3 centre, Vector3 lightDirection) {
+    const Vector3 dir = lightDirection.Normalized();
+    const Quaternion rot =
+        Quaternion::LookRotation(dir, std::abs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
+    const Quaternion inv = rot.Inverse();
+    Vector3 local = inv * centre;
+    const float texel = 2 * kShadowHalfExtent / static_cast<float>(GlBackend::kShadowMapSize);
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    const Vector3 snapped = rot * local;
+    const Matrix4 view = Matrix4::View(snapped - dir * kShadowDepth * 0.5f, rot);
+    return Matrix4::Orthographic(kShadowHalfExtent, 1, 0.5f, kShadowDepth) * view;
+}
+
+void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight,
+                                 bool shadows) {
     drawn_ = culled_ = 0;
     std::vector<Camera*> cameras = world_ ? Camera::allCameras(*world_) : std::vector<Camera*>{};
     bool screenCleared = false;
@@ -69,13 +126,11 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             const bool toTarget = !cam->targetTexture.empty();
             if (toTarget != (pass == 0)) continue;
             const int tw = toTarget ? kTargetSize : screenWidth, th = toTarget ? kTargetSize : screenHeight;
-            gl.BindTarget(cam->targetTexture, tw, th);
             const int vx = static_cast<int>(std::lround(cam->rect.x * tw)),
                       vy = static_cast<int>(std::lround(cam->rect.y * th));
             const int vw = static_cast<int>(std::lround(cam->rect.width * tw)),
                       vh = static_cast<int>(std::lround(cam->rect.height * th));
             if (vw <= 0 || vh <= 0) continue;
-            gl.SetViewport(vx, vy, vw, vh, tw, th);
             const Transform& t = cam->transform();
             const Vector3 eye = t.position();
             const Quaternion rot = t.rotation();
@@ -86,6 +141,32 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
                                      ? Matrix4::Orthographic(cam->orthographicSize, aspect, nearZ, farZ)
                                      : Matrix4::Perspective(cam->fieldOfView, aspect, nearZ, farZ);
             const Matrix4 viewProj = proj * Matrix4::View(eye, rot);
+            const bool shadowed = shadows && lighting_.hasLight && !toTarget && !cam->orthographic;
+            const Vector3 shadowCentre = ShadowCentre(eye, rot * Vector3::Forward());
+            batcher.SetShadowCasters(shadowCentre, shadowed ? kShadowHalfExtent * 1.42f : 0.0f);
+            if (cam->fadeOccluders && !toTarget) {
+                // Up to 2 m short of the target: the bike and its rider are never faded.
+                const Vector3 toTargetDir = cam->fadeTarget - eye;
+                const float length = toTargetDir.Length();
+                batcher.SetFade(length > 2.5f, eye,
+                                eye + toTargetDir * ((length - 2.0f) / std::max(length, 1e-3f)),
+                                cam->fadeOpacity);
+            } else {
+                batcher.SetFade(false);
+            }
+            batcher.Build(meshes_, viewProj, eye, lighting_, static_cast<std::uint32_t>(cam->cullingMask));
+            MeshLook look;
+            look.eye = eye;
+            look.fogColor = sky_.horizon;
+            if (hasSky_ && !cam->orthographic) look.fogStart = fogStart_, look.fogEnd = fogEnd_;
+            // The screen's perspective cameras get shadows; the minimap's top view does without.
+            if (shadowed) {
+                look.shadows = true;
+                look.lightViewProjection = ShadowView(shadowCentre, lighting_.lightDirection);
+                gl.DrawShadowMap(batcher, look.lightViewProjection);
+            }
+            gl.BindTarget(cam->targetTexture, tw, th);
+            gl.SetViewport(vx, vy, vw, vh, tw, th);
             switch (cam->clearFlags) {
                 case CameraClearFlags::Skybox:
                     if (hasSky_ && !cam->orthographic) {
@@ -107,8 +188,7 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
                     break;
             }
             if (!toTarget) screenCleared = true;
-            batcher.Build(meshes_, viewProj, eye, lighting_, static_cast<std::uint32_t>(cam->cullingMask));
-            gl.DrawMeshes(batcher, viewProj);
+            gl.DrawMeshes(batcher, viewProj, look);
             drawn_ += batcher.drawn();
             culled_ += batcher.culled();
         }

@@ -20,7 +20,15 @@ public:
     static constexpr int kTargetSize = 512;
 
     void Collect(World& world);
-    void DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight);
+    // With shadows, each screen camera first draws a shadow map of what it sees.
+    void DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight,
+                     bool shadows = true);
+    // Metres each side of the shadowed square, and the depth of the light's view.
+    static constexpr float kShadowHalfExtent = 40.0f;
+    static constexpr float kShadowDepth = 300.0f;
+    // The middle of the shadowed square: on the ground ahead of the camera.
+    static Vector3 ShadowCentre(Vector3 eye, Vector3 forward);
+    static Matrix4 ShadowView(Vector3 centre, Vector3 lightDirection);
 
     const std::vector<MeshItem>& meshes() const { return meshes_; }
     const SceneLighting& lighting() const { return lighting_; }
@@ -29,12 +37,15 @@ public:
 
 private:
     void Walk(Transform& t, const Matrix4& parent);
+    void AddModel(const Model& model, const MeshItem& object, const std::vector<Quaternion>& turns);
 
     std::vector<MeshItem> meshes_;
+    std::vector<Matrix4> nodeWorld_;
     SceneLighting lighting_;
     bool lightFound_ = false;
     SkyGradient sky_;
     bool hasSky_ = false;
+    float fogStart_ = 0, fogEnd_ = 0;
     World* world_ = nullptr;
     int drawn_ = 0, culled_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/Log.h"
 
@@ -20,6 +21,16 @@ bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+bool DisplayReachable() {
+    if (!DisplayAvailable()) return false;
+    // With a display named but no server behind it SDL quietly picks its offscreen driver.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return !name.empty() && name != "offscreen" && name != "dummy";
 }
 
 SdlWindow::~SdlWindow() {

@@ -12,6 +12,7 @@ struct WindowConfig {
     int width = 1280, height = 720;
     bool vsync = true;
     bool fullscreen = false;
+    bool shadows = true;  // the sun's shadow map; off for slow machines and for measuring its cost
     std::string title = "Hero Rider";
     // Empty: SDL's choice (x11 with a display, else its offscreen driver); "offscreen" forces it.
     std::string videoDriver;
@@ -19,6 +20,8 @@ struct WindowConfig {
 
 // True when a window can be shown: an X11 or Wayland display is named in the environment.
 bool DisplayAvailable();
+// True when the named display answers: its server is there and SDL would open a real window on it.
+bool DisplayReachable();
 
 class SdlWindow {
 public:

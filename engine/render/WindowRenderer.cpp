@@ -33,6 +33,7 @@ struct WindowRenderer::Impl {
     RenderStats stats;
     bool overlay = false;
     bool minimized = false;
+    bool shadows = true;
     double smoothedMs = 0;
     std::chrono::steady_clock::time_point lastPresent{};
     int width = 0, height = 0;
@@ -72,7 +73,7 @@ struct WindowRenderer::Impl {
         gl.stats() = frame;
 
         scene.Collect(world);
-        scene.DrawCameras(gl, batcher, width, height);
+        scene.DrawCameras(gl, batcher, width, height, shadows);
         ui.Clear();
         ui.SetSolid(gl.FontTexture(font), GlyphAtlas::kWhiteUv, GlyphAtlas::kWhiteUv);
         const int atlasGeneration = font.generation();
@@ -109,6 +110,7 @@ Result<std::unique_ptr<WindowRenderer>> WindowRenderer::Create(const WindowConfi
     auto impl = std::make_unique<Impl>();
     if (auto r = impl->window.Open(config); !r) return Fail(r.error());
     if (auto r = impl->gl.Init(); !r) return Fail(r.error());
+    impl->shadows = config.shadows;
     impl->input.SetWindow(impl->window.handle());
     Log::Info("render") << "window " << config.width << "x" << config.height << " on "
                         << impl->window.videoDriver() << ", "

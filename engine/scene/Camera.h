@@ -29,6 +29,11 @@ public:
     std::string targetTexture;  // empty: the screen
     int cullingMask = -1;       // bit per layer; -1 sees every layer
     Rect rect{0, 0, 1, 1};      // viewport, fractions of the target, origin bottom-left
+    // What the view must not lose behind scenery: meshes crossing the line from the camera to this
+    // point are drawn see-through (OccluderFade sets it every frame; unset, nothing fades).
+    bool fadeOccluders = false;
+    Vector3 fadeTarget;
+    float fadeOpacity = 0.3f;
 
     // The enabled camera on an active object tagged "MainCamera" (first in hierarchy order); null when none.
     static Camera* main();

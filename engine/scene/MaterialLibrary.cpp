@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/FieldCodec.h"
+#include "engine/json/Depth.h"
 
 namespace engine {
 
@@ -41,6 +42,10 @@ Result<void> ReadMaterial(const nlohmann::json& j, Material& m) {
             r = FieldCodec<Color>::Read(value, m.skyBottom, ctx);
         else if (key == "sunIntensity")
             r = FieldCodec<float>::Read(value, m.sunIntensity, ctx);
+        else if (key == "fogStart")
+            r = FieldCodec<float>::Read(value, m.fogStart, ctx);
+        else if (key == "fogEnd")
+            r = FieldCodec<float>::Read(value, m.fogEnd, ctx);
         else
             r = Fail("unknown key");
         if (!r) return Fail(key + ": " + r.error());
@@ -51,6 +56,7 @@ Result<void> ReadMaterial(const nlohmann::json& j, Material& m) {
 }  // namespace
 
 Result<void> MaterialLibrary::Parse(std::string_view text, const std::string& source) {
+    if (auto deep = JsonDepthError(text)) return Fail(source + ": not valid JSON: " + *deep);
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return Fail(source + ": not valid JSON");
     if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object())

@@ -10,6 +10,7 @@ void MeshRenderer::Register(Registry& r) {
         .Field("shape", &MeshRenderer::shape)
         .Field("color", &MeshRenderer::color)
         .Field("material", &MeshRenderer::material)
+        .Field("model", &MeshRenderer::model)
         .Field("castShadows", &MeshRenderer::castShadows);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // A built-in shape drawn at its object's transform: unit-sized (a 1 x 1 x 1 box, a sphere of
 // diameter 1, a 10 x 10 plane), scaled by the transform. The material, when set, gives the colour and
-// texture; otherwise color does.
+// texture; otherwise color does. With a model ("model:Bike3", assets/models/Bike3.glb) the model is
+// drawn instead, its own colours tinted by color (white leaves them as they are); a model that cannot
+// be read falls back to the shape, with one error line.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Refs.h"
@@ -18,6 +22,10 @@ public:
     PrimitiveShape shape = PrimitiveShape::Box;
     Color color{1, 1, 1, 1};
     AssetRef material;  // "material:name"
+    AssetRef model;     // "model:name", optional
+    // Set while it plays (Animator, WheelSpin): a turn per model node, by node index, applied on top
+    // of the node's own rotation. Empty: the model at rest.
+    std::vector<Quaternion> nodeTurns;
     bool castShadows = true;
 
     static void Register(Registry& r);

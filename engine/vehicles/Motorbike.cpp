@@ -71,6 +71,7 @@ void Motorbike::FixedUpdate() {
         in = {Harder(in.throttle, k.throttle), Harder(in.brake, k.brake), Harder(in.steer, k.steer),
               Harder(in.lean, k.lean)};
     }
+    applied_ = in;
     controller_->SetReviveFlag(reviveFlag ? reviveFlag : &revive);
     controller_->FixedStep(Time::fixedDeltaTime, in);
 }

@@ -46,6 +46,9 @@ public:
     bool IsCrashed() const { return controller_ && controller_->IsCrashed(); }
     float ForwardSpeed() const { return controller_ ? controller_->ForwardSpeed() : 0.0f; }
     MotorbikeController* controller() const { return controller_.get(); }
+    // What the last physics step rode with: the fields and the keyboard, whichever pressed harder.
+    const MotorbikeInput& appliedInput() const { return applied_; }
+    float maxForwardSpeed() const { return settings.maxSpeed; }
 
     void Start() override;
     void FixedUpdate() override;
@@ -60,6 +63,7 @@ private:
     void Complete();
 
     std::unique_ptr<MotorbikeController> controller_;
+    MotorbikeInput applied_;
 };
 
 }  // namespace engine

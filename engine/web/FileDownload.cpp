@@ -40,12 +40,23 @@ std::shared_ptr<FileDownload> FileDownload::Start(std::string url, std::filesyst
 
 std::shared_ptr<FileDownload> FileDownload::Start(WebSystem& system, std::string url,
                                                   std::filesystem::path path, Completed onCompleted) {
+    return Start(system, std::move(url), std::move(path), 0, std::move(onCompleted));
+}
+
+std::shared_ptr<FileDownload> FileDownload::Start(std::string url, std::filesystem::path path,
+                                                  std::size_t maxBytes, Completed onCompleted) {
+    return Start(WebSystem::Instance(), std::move(url), std::move(path), maxBytes, std::move(onCompleted));
+}
+
+std::shared_ptr<FileDownload> FileDownload::Start(WebSystem& system, std::string url,
+                                                  std::filesystem::path path, std::size_t maxBytes,
+                                                  Completed onCompleted) {
     auto download =
         std::make_shared<FileDownload>(Key{}, std::move(url), std::move(path), std::move(onCompleted));
     download->temp_ = TempPathFor(download->path_);
     download->file_ = std::fopen(download->temp_.c_str(), "wb");
     const int openErrno = errno;
-    download->request_ = WebRequest::GetToFile(system, download->url_, download->file_);
+    download->request_ = WebRequest::GetToFile(system, download->url_, download->file_, maxBytes);
     if (!download->file_) {
         // Reported like every other completion, inside the next Update.
         download->error_ = download->path_.string() + ": cannot write: " + std::strerror(openErrno);

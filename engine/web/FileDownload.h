@@ -22,6 +22,11 @@ public:
                                                Completed onCompleted);
     static std::shared_ptr<FileDownload> Start(WebSystem& system, std::string url, std::filesystem::path path,
                                                Completed onCompleted);
+    // The same with a size ceiling of its own (bytes): a longer answer fails and replaces nothing.
+    static std::shared_ptr<FileDownload> Start(std::string url, std::filesystem::path path,
+                                               std::size_t maxBytes, Completed onCompleted);
+    static std::shared_ptr<FileDownload> Start(WebSystem& system, std::string url, std::filesystem::path path,
+                                               std::size_t maxBytes, Completed onCompleted);
 
     ~FileDownload();
     FileDownload(const FileDownload&) = delete;

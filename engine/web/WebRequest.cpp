@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/web/FileUrl.h"
 #include "engine/web/WebSystem.h"
 
 namespace engine {
@@ -40,15 +41,41 @@ std::shared_ptr<WebRequest> WebRequest::Get(WebSystem& system, std::string url) 
     return Start(system, std::move(url), nullptr);
 }
 
-std::shared_ptr<WebRequest> WebRequest::GetToFile(WebSystem& system, std::string url, std::FILE* sink) {
-    return Start(system, std::move(url), sink);
+std::shared_ptr<WebRequest> WebRequest::Get(WebSystem& system, std::string url, double ceilingSeconds) {
+    return Start(system, std::move(url), nullptr, false, std::max(ceilingSeconds, 0.001));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url, std::FILE* sink) {
+std::shared_ptr<WebRequest> WebRequest::GetFile(WebSystem& system, const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const std::string url = FileUrl(path);
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return Start(system, url, nullptr, true);  // curl names the failure
+    const std::size_t limit = system.Settings().maxBodyBytes;
+    auto refuse = [&](std::string reason) {
+        auto request = std::make_shared<WebRequest>(Key{}, system, url);
+        request->Fail(WebResult::DataProcessingError, std::move(reason));
+        return request;
+    };
+    if (!fs::is_regular_file(status)) return refuse("not a regular file");
+    const auto size = fs::file_size(path, ec);
+    if (ec) return refuse("size unknown: " + ec.message());
+    if (size > limit) return refuse("file larger than " + std::to_string(limit) + " bytes");
+    return Start(system, url, nullptr, true);
+}
+
+std::shared_ptr<WebRequest> WebRequest::GetToFile(WebSystem& system, std::string url, std::FILE* sink,
+                                                  std::size_t maxBytes) {
+    return Start(system, std::move(url), sink, false, -1, maxBytes);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url, std::FILE* sink,
+                                              bool localFile, double ceilingSeconds, std::size_t maxBytes) {
     auto request = std::make_shared<WebRequest>(Key{}, system, std::move(url));
     request->sink_ = sink;
     const WebSettings& settings = system.Settings();
     request->limit_ = sink ? settings.maxDownloadBytes : settings.maxBodyBytes;
+    if (maxBytes > 0) request->limit_ = std::min(request->limit_, maxBytes);
 
     CURL* easy = curl_easy_init();
     if (!easy) {
@@ -63,13 +90,16 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(settings.connectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms(settings.ceilingSeconds));
+    const double ceiling =
+        ceilingSeconds > 0 ? std::min(ceilingSeconds, settings.ceilingSeconds) : settings.ceilingSeconds;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(std::min(settings.connectTimeoutSeconds, ceiling)));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms(ceiling));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(settings.stallSeconds)));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->limit_));
-    // Only the schemes the game uses; a redirect may change host but never reach a local file.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // Only the schemes the game uses; a redirect may change host but never reach a local file, and
+    // an address from outside never names one.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, localFile ? "file" : "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);

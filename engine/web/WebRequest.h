@@ -5,9 +5,12 @@
 //
 // An answer with an HTTP error status is a completed request (HasResponse() is true, Text() holds the
 // body) whose Result() is ProtocolError; only ConnectionError and DataProcessingError mean that no
-// usable answer arrived. file:// URLs read local files (Status() stays 0 for them).
+// usable answer arrived. Get speaks http and https only: an address that came from a server never
+// reads the local disk. The game's own files (its assets, its cached downloads) go through GetFile,
+// which reads a regular file no larger than the in-memory limit (Status() stays 0 for files).
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -35,6 +38,13 @@ public:
     // ConnectionError on the next Update.
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Get(WebSystem& system, std::string url);
+    // The same with a ceiling of its own (seconds of real time, connecting included) below the
+    // engine's: a path that must go on by a deadline (start-up) gives each request what is left.
+    static std::shared_ptr<WebRequest> Get(WebSystem& system, std::string url, double ceilingSeconds);
+    // Reads one of the game's own local files through the same request type. Anything but a regular
+    // file (a device, a pipe, a folder) or a file over WebSettings::maxBodyBytes completes with
+    // DataProcessingError before a byte is read; a missing file with ConnectionError.
+    static std::shared_ptr<WebRequest> GetFile(WebSystem& system, const std::filesystem::path& path);
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -61,7 +71,9 @@ public:
     void Dispose();
 
     // For FileDownload: the body goes to `sink` (opened for writing) instead of memory.
-    static std::shared_ptr<WebRequest> GetToFile(WebSystem& system, std::string url, std::FILE* sink);
+    // A non-zero maxBytes lowers the engine-wide download limit for this transfer.
+    static std::shared_ptr<WebRequest> GetToFile(WebSystem& system, std::string url, std::FILE* sink,
+                                                 std::size_t maxBytes = 0);
 
 private:
     struct Key {};
@@ -71,7 +83,9 @@ public:
 
 private:
     friend class WebSystem;
-    static std::shared_ptr<WebRequest> Start(WebSystem& system, std::string url, std::FILE* sink);
+    static std::shared_ptr<WebRequest> Start(WebSystem& system, std::string url, std::FILE* sink,
+                                             bool localFile = false, double ceilingSeconds = -1,
+                                             std::size_t maxBytes = 0);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(int curlCode);  // called by WebSystem after the transfer left the multi handle
     void Fail(WebResult result, std::string reason);

@@ -62,6 +62,16 @@ TEST(Driver, BadInputGetsAClearErrorAndTheGameGoesOn) {
         EXPECT_EQ(a["ok"], false);
         EXPECT_NE(a.value("error", std::string()).find(c.error), std::string::npos) << a.dump();
     }
+    // Nested 70,000 deep: answering once copied and wrote the id level by level, past the stack.
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    for (const std::string& line : {R"({"cmd":"scene","id":)" + deep + "}",
+                                    R"({"cmd":"call","arg":)" + deep + "}", std::string(70000, '{')}) {
+        json a = json::parse(game.SendLine(line), nullptr, false);
+        ASSERT_TRUE(a.is_object()) << line.substr(0, 40);
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", std::string()).find("nested deeper than 128 levels"), std::string::npos)
+            << a.dump();
+    }
     EXPECT_EQ(game.Send({{"cmd", "step"}, {"frames", 2}})["ok"], true);
 }
 

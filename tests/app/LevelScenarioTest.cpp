@@ -4,6 +4,11 @@
 // page closed, and the end page, the reward and the unlocked levels checked.
 #include <gtest/gtest.h>
 
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -206,6 +211,53 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, Mission,
                                            Case{11, 1}, Case{12, 10}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return "Level" + std::to_string(i.param.level);
+                         });
+
+// Each level's start as the player sees it once riding: the screenshot holds the red rider of hero 1
+// on the bike near the middle of the screen, and the frame is not one colour (a camera inside a
+// wall, or a level without light, would make it so). The flat ground still fills most of it.
+class LevelLooks : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelLooks, TheRiderIsDrawnAndTheFrameIsNotOneColour) {
+    const int level = GetParam();
+    Ride r;
+    r.Start(level);
+    r.Send({{"cmd", "set"},
+            {"path", r.bike},
+            {"component", "Motorbike"},
+            {"field", "throttle"},
+            {"value", 0.6}});
+    r.Step(120);
+    const std::string file =
+        (std::filesystem::temp_directory_path() /
+         ("hr_level_look_" + std::to_string(getpid()) + "_" + std::to_string(level) + ".png"))
+            .string();
+    const json shot = r.Send({{"cmd", "screenshot"}, {"path", file}});
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+    std::filesystem::remove(file);
+    ASSERT_NE(px, nullptr) << shot.dump();
+    std::map<int, int> colours;
+    int rider = 0, riderNearMiddle = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const stbi_uc* p = px + (static_cast<std::size_t>(y) * w + x) * 3;
+            ++colours[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | p[2] >> 4];
+            const bool red = p[0] > 110 && p[1] < 60 && p[2] < 60;
+            rider += red;
+            riderNearMiddle += red && std::abs(x - w / 2) < w / 6 && std::abs(y - h / 2) < h / 4;
+        }
+    stbi_image_free(px);
+    int top = 0;
+    for (const auto& [c, count] : colours) top = std::max(top, count);
+    EXPECT_LT(static_cast<double>(top) / (w * h), 0.97) << "level " << level;
+    EXPECT_GT(colours.size(), 20u) << "level " << level;
+    EXPECT_GT(riderNearMiddle, 150) << "level " << level << ": " << rider << " red pixels in all";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelLooks, ::testing::Range(1, 13),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Level" + std::to_string(i.param);
                          });
 
 TEST(MissionEnds, RunningOutOfTimeFailsWithTheTimeOutLineAndPaysNothing) {

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/RegisterEngine.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -15,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ToneGenerator.h"
 #include "engine/audio/WavCodec.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -112,6 +112,9 @@ protected:
         tw.world().MakeCurrent();
         AudioClipLibrary::Clear();
         AudioListener::Reset();
+        // The mixer keeps the listener's state of its last sync: an earlier test's pause must not
+        // carry over into this one when the whole program runs.
+        AudioMixer::Instance().SyncListener();
         AudioClipLibrary::Add(ToneGenerator::Tone("beep", Waveform::Sine, 440, 1.0f));
         Log::Clear();
     }

@@ -1,8 +1,10 @@
 #include "engine/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <functional>
 
 #include <climits>
 #include <cmath>
@@ -283,6 +285,46 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsSetAsideAndTheGameStartsEmpty) {
         PlayerPrefs::SetInt("TotalCoins", 5);
         ASSERT_TRUE(PlayerPrefs::Save().ok());
         EXPECT_EQ(ReadBytes(file + ".corrupt-1"), c.bytes);
+        PlayerPrefs::Close();
+    }
+}
+
+// A file that is there but out of reach is not damaged: it stays as it is, and nothing is saved over it.
+TEST_F(PlayerPrefsTest, AFileOutOfReachIsLeftInPlaceAndNeverSavedOver) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"a FIFO (would block start-up)", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a folder", [&] { fs::create_directory(file); }, "not a regular file"},
+        {"a link to itself", [&] { fs::create_symlink(file, file); }, "cannot open"},
+    };
+    if (::geteuid() != 0)  // root reads any file
+        cases.push_back({"no read permission",
+                         [&] {
+                             WriteBytes(file, "progress");
+                             fs::permissions(file, fs::perms::none);
+                         },
+                         "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        c.make();
+        const auto before = fs::symlink_status(file).type();
+        Log::Clear();
+        PlayerPrefs::Open(file);
+        EXPECT_TRUE(PlayerPrefs::All().empty());
+        EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(Log::Contains(c.reason));
+        EXPECT_TRUE(Log::Contains("left in place"));
+        PlayerPrefs::SetInt("TotalCoins", 5);
+        (void)PlayerPrefs::Save();
+        EXPECT_EQ(fs::symlink_status(file).type(), before) << "the file is still what it was";
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path(), fs::path(file)) << "nothing set aside or written beside it";
         PlayerPrefs::Close();
     }
 }

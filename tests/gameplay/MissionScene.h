@@ -74,6 +74,9 @@ struct MissionScene : GameplayWorld {
         engine::AudioClipLibrary::Clear();
         engine::AudioClipLibrary::Add(
             engine::ToneGenerator::Tone("music", engine::Waveform::Sine, 220, 1.0f));
+        // The end pages play their stings by name.
+        for (const char* sting : {"LevelComplete", "LevelFail"})
+            engine::AudioClipLibrary::Add(engine::ToneGenerator::Tone(sting, engine::Waveform::Square, 440, 0.5f));
         StaticVariables::my_levelSelected = level;
         StaticVariables::my_charactedSelected = hero;
         StaticVariables::my_bikeSelected = bike;

@@ -114,6 +114,9 @@ TEST(Record, WrongTypesNameTheKeyPathAndLeaveTheTargetUntouched) {
         {R"({"zeta":4294967296})", "zeta: 4294967296 is out of range"},
         {R"({"zeta":-2147483649})", "zeta: -2147483649 is out of range"},
         {R"({"ratio":true})", "ratio: expected float, got bool"},
+        {R"({"ratio":1e39})", "ratio: 1e+39 is out of range for float"},
+        {R"({"ratio":-1e300})", "ratio: -1e+300 is out of range for float"},
+        {R"({"placement":3000000000})", "placement: 3000000000 is out of range"},
         {R"({"mAdData":{"enabled":1}})", "mAdData.enabled: expected bool, got int"},
         {R"({"counts":{}})", "counts: expected array, got object"},
         {R"({"counts":[1,null]})", "counts[1]: expected int, got null"},
@@ -151,6 +154,24 @@ TEST(Record, MalformedTextIsAnErrorNotAThrow) {
         ASSERT_FALSE(r.ok());
         EXPECT_NE(r.error().find("malformed JSON"), std::string::npos) << r.error();
     }
+}
+
+// Copying or writing a value recurses once per level, so nesting is capped before parsing; text of
+// ordinary depth, brackets inside strings included, still reads.
+TEST(Record, NestingBeyondTheCapIsAnErrorNotAStackOverflow) {
+    const std::string deep = "{\"note\":" + std::string(70000, '[') + std::string(70000, ']') + "}";
+    auto r = RecordFromText<Config>(deep);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("nested deeper than 128 levels"), std::string::npos) << r.error();
+
+    const std::string atCap = std::string(127, '[') + std::string(127, ']');
+    EXPECT_EQ(JsonDepthError("{\"a\":" + atCap + "}"), std::nullopt);
+    EXPECT_NE(JsonDepthError("{\"a\":[" + atCap + "]}"), std::nullopt);
+    EXPECT_EQ(JsonDepthError(R"({"alpha":"[[[[\"[[[[","zeta":1})", 2), std::nullopt);
+
+    auto quoted = RecordFromText<Config>("{\"alpha\":\"" + std::string(1000, '{') + "\"}");
+    ASSERT_TRUE(quoted.ok()) << quoted.error();
+    EXPECT_EQ(quoted->alpha, std::string(1000, '{'));
 }
 
 TEST(Record, InvalidUtf8InAFieldIsReplacedWhenWritten) {

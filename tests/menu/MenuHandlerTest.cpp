@@ -153,6 +153,23 @@ TEST_F(MenuTest, DailyBonusDecidedBeforeTheMenuReadsIt) {
     EXPECT_EQ(PlayerPrefs::GetInt("DayKey"), 1);              // decided once, not by both starts
 }
 
+// The pause page and the end pages' buttons set the master volume to 1; a player who switched
+// sound off keeps it off, and the menu shown again offers to switch it back on.
+TEST_F(MenuTest, SwitchedOffSoundStaysOffThroughTheGamesOwnVolumeChanges) {
+    Build();
+    tw.Step();
+    mh->SwitchSound();
+    engine::AudioListener::SetVolume(1);
+    EXPECT_FLOAT_EQ(engine::AudioListener::EffectiveVolume(), 0);
+    soundPic->sprite.uri = "sprite:SoundOn";  // a menu built afresh shows its default picture
+    mh->Start();
+    EXPECT_EQ(PlayerPrefs::GetString("Sound"), "Off");
+    EXPECT_EQ(soundPic->sprite.uri, "sprite:SoundOff");
+    mh->SwitchSound();
+    EXPECT_FLOAT_EQ(engine::AudioListener::EffectiveVolume(), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("Sound"), "On");
+}
+
 TEST_F(MenuTest, SoundAfterAStoredOffStartsOnAndTheFirstPressMutes) {
     PlayerPrefs::SetString("Sound", "Off");
     engine::AudioListener::SetVolume(0.4f);

@@ -21,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/model/ModelLibrary.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/MaterialLibrary.h"
 #include "engine/ui/RectTransform.h"
@@ -63,12 +64,27 @@ int DistinctColours(const std::string& path) {
     return static_cast<int>(seen.size());
 }
 
+// Pixels of a colour class in a rectangle of a screenshot.
+int CountIn(const std::string& path, int x0, int y0, int x1, int y1, bool (*is)(const stbi_uc*)) {
+    int w = 0, h = 0, n = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 3);
+    if (!data) return -1;
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
+            count += is(data + (static_cast<std::size_t>(y) * w + x) * 3);
+    stbi_image_free(data);
+    return count;
+}
+
 TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     Log::SetConsole(nullptr, nullptr);
     PlayerPrefs::Close();
     Time::Reset();
     const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
     ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(assets);
     Registry registry;
     RegisterEngineComponents(registry);
     services::RegisterServices(registry);
@@ -122,6 +138,13 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     ASSERT_TRUE(renderer.Screenshot(world, heroShot));
     EXPECT_GT(DistinctColours(heroShot), 8);
     EXPECT_TRUE(world.FindByPath("/Heros/Hero1")->activeSelf());
+    // Hero 1 stands in the middle of the page as its model: the red suit, and the blue of its mask,
+    // emblem, gloves and boots (a box or a capsule in one colour would show no blue).
+    const auto red = [](const stbi_uc* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; };
+    const auto blue = [](const stbi_uc* p) { return p[2] > 90 && p[0] < 60 && p[1] < 80; };
+    EXPECT_GT(CountIn(heroShot, 440, 200, 840, 700, red), 3000);
+    EXPECT_GT(CountIn(heroShot, 440, 200, 840, 700, blue), 1000);
+    ModelLibrary::Clear();
     PlayerPrefs::Close();
 }
 

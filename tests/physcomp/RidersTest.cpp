@@ -3,10 +3,18 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ToneGenerator.h"
 #include "engine/camera/SmoothFollow.h"
+#include "engine/model/ModelLibrary.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Input.h"
 #include "engine/vehicles/CharacterController.h"
+#include "engine/vehicles/EngineSound.h"
 #include "engine/vehicles/Motorbike.h"
+#include "engine/vehicles/WheelSpin.h"
 
 using namespace engine;
 using engine::testing::PhysicsFixture;
@@ -33,6 +41,75 @@ struct BikeOnFlatGround : PhysicsFixture {
         return done();
     }
 };
+
+// The engine loop's pitch follows the bike: idle at rest, climbing as it gathers speed, and back
+// down once the throttle is shut and the bike rolls to a stop.
+TEST(MotorbikeComponent, EngineNoteRisesWithSpeedAndFallsBackWhenItStops) {
+    AudioClipLibrary::Add(ToneGenerator::Tone("engine", Waveform::Square, 50, 1.0f));
+    BikeOnFlatGround f;
+    auto& source = f.go->AddComponent<AudioSource>();
+    source.clip = AssetRef{"clip:engine"};
+    source.SetLoop(true);
+    source.SetVolume(0.5f);
+    source.Play();
+    auto& note = f.go->AddComponent<EngineSound>();
+    f.tw.Advance(1.0);
+    ASSERT_TRUE(source.isPlaying());
+    const float idle = source.pitch();
+    EXPECT_NEAR(idle, note.idlePitch, 0.05f);
+    float last = idle;
+    f.bike->SetThrottle(1);
+    for (int i = 0; i < 3; ++i) {
+        f.tw.Advance(0.8);
+        EXPECT_GT(source.pitch(), last + 0.05f) << "after " << 0.8 * (i + 1) << " s of throttle";
+        last = source.pitch();
+    }
+    EXPECT_GT(source.volume(), 0.5f * note.idleVolume);
+    EXPECT_LE(source.volume(), 0.5f);  // never above what the document set
+    f.bike->SetThrottle(0);
+    f.bike->SetBrake(1);
+    ASSERT_TRUE(f.RunUntil(5, [&] { return f.bike->ForwardSpeed() < 0.3f; }));
+    f.bike->SetBrake(0);  // held on, the brake would reverse the bike
+    f.tw.Advance(1.5);
+    EXPECT_NEAR(source.pitch(), idle, 0.1f);
+    AudioMixer::Instance().Clear();
+    AudioClipLibrary::Clear();
+}
+
+// The bike model's wheels roll with the ground: the turn is the distance over the wheel radius.
+TEST(MotorbikeComponent, WheelsTurnWithTheDistanceRidden) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    BikeOnFlatGround f;
+    GameObject& body = f.tw.Spawn("Body", &f.go->transform());
+    auto& mr = body.AddComponent<MeshRenderer>();
+    mr.model = AssetRef{"model:Bike1"};
+    auto& spin = body.AddComponent<WheelSpin>();
+    f.tw.Advance(0.5);
+    EXPECT_NEAR(spin.angle(), 0.0f, 1.0f) << "standing still";
+    f.bike->SetThrottle(0.3f);
+    double rolled = 0;  // degrees, unwrapped
+    float last = spin.angle();
+    const float z0 = f.go->transform().position().z;
+    for (int i = 0; i < 60; ++i) {
+        f.tw.Step();
+        float d = spin.angle() - last;
+        if (d < -180) d += 360;
+        rolled += d;
+        last = spin.angle();
+    }
+    const float travelled = f.go->transform().position().z - z0;
+    ASSERT_GT(travelled, 0.5f);
+    EXPECT_NEAR(rolled, travelled / spin.wheelRadius * kRad2Deg, 0.1 * rolled);
+    ModelPtr model = ModelLibrary::Find("model:Bike1");
+    ASSERT_TRUE(model);
+    ASSERT_EQ(mr.nodeTurns.size(), model->nodes.size());
+    const auto front = static_cast<std::size_t>(model->FindNode("FrontWheel"));
+    EXPECT_NEAR(Quaternion::Angle(mr.nodeTurns[front], Quaternion::AngleAxis(spin.angle(), Vector3::Right())),
+                0, 0.5f);
+    EXPECT_EQ(mr.nodeTurns[static_cast<std::size_t>(model->FindNode("Seat"))], Quaternion{});
+    ModelLibrary::Clear();
+}
 
 TEST(MotorbikeComponent, CompletesABareObjectIntoABike) {
     BikeOnFlatGround f;

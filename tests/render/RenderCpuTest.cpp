@@ -93,6 +93,52 @@ TEST(MeshBatcher, DrawsTransparentObjectsFarthestFirstAfterTheOpaqueOnes) {
     EXPECT_EQ(batch.transparentVertices().front().a, 128);
 }
 
+// The camera at the origin follows a target 12 m ahead: scenery across that line is see-through,
+// scenery beside it and the target itself stay solid.
+TEST(MeshBatcher, FadesWhatStandsBetweenTheCameraAndItsTarget) {
+    const Matrix4 vp = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 100) * Matrix4::View({}, {});
+    struct Case {
+        const char* what;
+        Vector3 position, scale;
+        Quaternion rotation;
+        bool faded;
+    };
+    const Case cases[] = {
+        {"an arch bar across the line", {0, 0, 5}, {12, 0.3f, 0.3f}, {}, true},
+        {"the same bar turned along the line, above it",
+         {0, 1, 5},
+         {12, 0.3f, 0.3f},
+         Quaternion::Euler(0, 90, 0),
+         false},
+        {"a bar that would cross only if it were longer", {7, 0, 5}, {12, 0.3f, 0.3f}, {}, false},
+        {"a building corner beside the line, its sphere reaching it",
+         {3, 0, 5},
+         {4, 4, 4},
+         Quaternion::Euler(0, 45, 0),
+         false},
+        {"the target", {0, 0, 12}, {1, 1, 1}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshItem item;
+        item.world = Matrix4::TRS(c.position, c.rotation, c.scale);
+        MeshBatcher batch;
+        batch.SetFade(true, {0, 0, 0}, {0, 0, 10}, 0.25f);  // the renderer stops 2 m short of the target
+        batch.Build({item}, vp, {}, SceneLighting{});
+        EXPECT_EQ(batch.faded(), c.faded ? 1 : 0);
+        EXPECT_EQ(batch.transparentIndices().empty(), !c.faded);
+        if (c.faded) {
+            EXPECT_EQ(batch.transparentVertices().front().a, 64);
+        }
+    }
+    // Off, nothing fades.
+    MeshItem bar;
+    bar.world = Matrix4::TRS({0, 0, 5}, {}, {12, 0.3f, 0.3f});
+    MeshBatcher batch;
+    batch.Build({bar}, vp, {}, SceneLighting{});
+    EXPECT_EQ(batch.faded(), 0);
+}
+
 TEST(DecodeUtf8, DecodesValidTextAndReplacesEachMalformedByte) {
     const std::uint32_t R = 0xFFFD;
     struct Case {

@@ -74,8 +74,11 @@ void CheckScene(const std::string& file, Checked& checked) {
             const Vector3 s = Vec(t, "scale", Vector3::One());
             const Vector3 trigger{size.x * s.x, size.y * s.y, size.z * s.z};
             for (const json& child : o.value("children", json::array())) {
-                if (!ComponentOf(child, "MeshRenderer")) continue;
-                const int shape = (*ComponentOf(child, "MeshRenderer"))["shape"].get<int>();
+                const json* mesh = ComponentOf(child, "MeshRenderer");
+                // Markers and rings are primitives; a child drawn by a model (or the default cube) is not
+                // one.
+                if (!mesh || !mesh->contains("shape") || mesh->contains("model")) continue;
+                const int shape = (*mesh)["shape"].get<int>();
                 const Vector3 drawn = DrawnIn(child, own).Size();
                 SCOPED_TRACE(path + "/" + child["name"].get<std::string>());
                 if (shape == static_cast<int>(PrimitiveShape::Plane)) {  // a ground marker: its footprint

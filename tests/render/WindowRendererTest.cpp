@@ -32,6 +32,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/SdlEvents.h"
+#include "tests/support/TempDir.h"
 
 namespace engine::testing {
 namespace {
@@ -58,10 +59,10 @@ struct Png {
     }
 };
 
-fs::path TempDir() {
-    fs::path dir = fs::temp_directory_path() / ("hr_render_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    return dir;
+// One folder for the pictures of this run, removed when the test program ends.
+fs::path OutputDir() {
+    static const ::TempDir dir("hr-render");
+    return dir.path();
 }
 
 render::WindowConfig Config() {
@@ -78,7 +79,7 @@ TEST(WindowScreenshot, ShowsTheBoxTheCornerImageTheTextTheFillAndTheMinimap) {
     options.frames = 3;
     options.fixedDt = 1.0f / 60.0f;
     options.audio = false;
-    const fs::path file = TempDir() / "scene.png";
+    const fs::path file = OutputDir() / "scene.png";
     options.screenshot = file.string();
     ASSERT_EQ(herorider::RunWindowed(scene.world.world(), options), 0);
 
@@ -158,7 +159,7 @@ TEST(WindowScreenshot, TextMeshesAndSpritesStandWhereTheWorldPutsThem) {
     options.frames = 2;
     options.fixedDt = 1.0f / 60.0f;
     options.audio = false;
-    const fs::path file = TempDir() / "world_labels.png";
+    const fs::path file = OutputDir() / "world_labels.png";
     options.screenshot = file.string();
     ASSERT_EQ(herorider::RunWindowed(scene.world.world(), options), 0);
     Png png;
@@ -184,7 +185,7 @@ TEST(WindowScreenshot, SkyboxCameraPaintsTheChosenSkyMaterial) {
     world.Find("/Main Camera")->GetComponent<Camera>()->clearFlags = CameraClearFlags::Skybox;
     auto created = render::WindowRenderer::Create(Config());
     ASSERT_TRUE(created) << created.error();
-    const fs::path file = TempDir() / "sky.png";
+    const fs::path file = OutputDir() / "sky.png";
     for (const char* sky : {"material:SkyDay", "material:SkyNight"}) {
         SCOPED_TRACE(sky);
         RenderSettings::skybox = AssetRef{sky};
@@ -226,7 +227,7 @@ TEST(WindowScreenshot, ImmediateModeControlsShowOncePerFrame) {
     world.Step(1.0f / 60.0f);
     (*created)->Render(world);
     EXPECT_EQ(probe.passes, 1);
-    const fs::path file = TempDir() / "gui.png";
+    const fs::path file = OutputDir() / "gui.png";
     ASSERT_TRUE((*created)->Screenshot(world, file.string()));
     EXPECT_EQ(probe.passes, 1);
     Png png;
@@ -269,7 +270,7 @@ TEST(WindowInput, MouseTouchAndDriverTapHitTheSameButton) {
     frame();
     EXPECT_EQ(EventSystem::Pressed(0), scene.button);
     // Held down, the button shows its pressed tint.
-    const fs::path file = TempDir() / "pressed.png";
+    const fs::path file = OutputDir() / "pressed.png";
     ASSERT_TRUE(renderer.Screenshot(world, file.string()));
     Png png;
     ASSERT_TRUE(png.Load(file.string()));
@@ -363,11 +364,11 @@ TEST(WindowInput, MouseDragsTheStickAndKeysReachTheGame) {
 // that it wrote none.
 TEST(Program, WritesAScreenshotWhenItHasADisplay) {
     const TestDisplay& display = AcquireTestDisplay();
-    const fs::path file = TempDir() / "program.png";
+    const fs::path file = OutputDir() / "program.png";
     const std::string cmd = std::string(HR_BINARY_DIR) + "/app/herorider --assets " + HR_SOURCE_DIR +
-                            "/assets --data-dir " + (TempDir() / "data").string() +
+                            "/assets --data-dir " + (OutputDir() / "data").string() +
                             " --window 640x360 --no-vsync --frames 3 --screenshot " + file.string() + " > " +
-                            (TempDir() / "program.log").string() + " 2>&1";
+                            (OutputDir() / "program.log").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 0);
@@ -393,7 +394,7 @@ TEST(DriverScreenshot, DrawsTheSceneWithoutAWindowAndRejectsAMissingPath) {
     SceneManager scenes(scene.world.world(), std::string(HR_SOURCE_DIR) + "/assets", {});
     Driver driver(scene.world.world(), scenes, 1.0f / 60.0f);
     herorider::AddScreenshotCommand(driver, scene.world.world(), nullptr);
-    const fs::path file = TempDir() / "driver.png";
+    const fs::path file = OutputDir() / "driver.png";
     auto answer =
         nlohmann::json::parse(driver.HandleLine(R"({"cmd":"screenshot","path":")" + file.string() + "\"}"));
     ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();

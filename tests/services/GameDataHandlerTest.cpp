@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 
 #include <chrono>
 #include <filesystem>
@@ -184,17 +187,70 @@ TEST_F(GameDataHandlerTest, ADamagedFileIsKeptAsideAndReplacedByAFreshRecord) {
                                {"not this format", {'{', '}'}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(path_ + ".bad");
+        fs::remove(path_ + ".bad-1");
         WriteFile(c.bytes);
-        const auto warnings = engine::Log::CountContaining("kept aside as GameData.dat.bad");
+        const auto warnings = engine::Log::CountContaining("kept aside as GameData.dat.bad-1");
         GameDataHandler& handler = Started();
         ASSERT_NE(handler.GameData, nullptr);
         EXPECT_TRUE(*handler.GameData == GameData{});
         EXPECT_EQ(FileBytes(), EncodeGameData(GameData{}));
-        EXPECT_EQ(samples::ReadBytes(path_ + ".bad"), c.bytes);
-        EXPECT_EQ(engine::Log::CountContaining("kept aside as GameData.dat.bad"), warnings + 1);
+        EXPECT_EQ(samples::ReadBytes(path_ + ".bad-1"), c.bytes);
+        EXPECT_EQ(engine::Log::CountContaining("kept aside as GameData.dat.bad-1"), warnings + 1);
         handler.NoInternetLoadGameData();  // the fresh file reads: nothing more is kept aside
-        EXPECT_EQ(engine::Log::CountContaining("kept aside as GameData.dat.bad"), warnings + 1);
+        EXPECT_EQ(engine::Log::CountContaining("kept aside as GameData.dat.bad-1"), warnings + 1);
+    }
+}
+
+// Each damaged file is kept, newest first, up to five; a sixth pushes out the oldest.
+TEST_F(GameDataHandlerTest, DamagedFilesAreKeptAsNumberedCopiesUpToFive) {
+    for (int n = 1; n <= 7; ++n) {
+        WriteFile({'d', 'a', 'm', 'a', 'g', 'e', static_cast<std::uint8_t>('0' + n)});
+        Create().NoInternetLoadGameData();
+    }
+    for (int k = 1; k <= GameDataHandler::kKeptDamagedCopies; ++k) {
+        const auto kept = samples::ReadBytes(path_ + ".bad-" + std::to_string(k));
+        ASSERT_EQ(kept.size(), 7u) << k;
+        EXPECT_EQ(kept.back(), '0' + 8 - k) << "copy " << k;
+    }
+    EXPECT_FALSE(fs::exists(path_ + ".bad-6"));
+    EXPECT_EQ(FileBytes(), EncodeGameData(GameData{}));
+}
+
+// A file that is there but cannot be opened holds the player's progress out of reach, not damaged:
+// it stays where it is, and the fresh record of this run is never saved over it.
+TEST_F(GameDataHandlerTest, AFileOutOfReachIsLeftInPlaceAndNotSavedOver) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0); }, "is not a regular file"},
+        {"a folder", [&] { fs::create_directory(path_); }, "is not a regular file"},
+        {"a link to itself", [&] { fs::create_symlink(path_, path_); }, "cannot be reached"},
+    };
+    if (::geteuid() != 0)  // root reads any file
+        cases.push_back({"no read permission",
+                         [&] {
+                             WriteFile(EncodeGameData(samples::MakeRecord(true)));
+                             fs::permissions(path_, fs::perms::none);
+                         },
+                         "cannot be opened"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        c.make();
+        const auto before = fs::symlink_status(path_).type();
+        GameDataHandler& handler = Started();
+        ASSERT_NE(handler.GameData, nullptr);
+        EXPECT_TRUE(*handler.GameData == GameData{});
+        EXPECT_TRUE(engine::Log::Contains(c.reason));
+        EXPECT_TRUE(engine::Log::Contains("left in place"));
+        tw_.world().ApplicationPause(true);  // the write on going to the background
+        handler.CheckInItSave();
+        EXPECT_EQ(fs::symlink_status(path_).type(), before);
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_EQ(entry.path(), fs::path(path_)) << "nothing set aside or written beside it";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebSystem.h"
 #include "tests/support/ContentServerProcess.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WebPump.h"
 #include "tools/content_server/ContentServer.h"
 
@@ -99,8 +100,8 @@ TEST_F(ContentServerTest, InstallCountCountsPerGameAndNeedsAnId) {
 TEST_F(ContentServerTest, ServesThePromotionPictureForDownloadAndDecoding) {
     auto server = Launch();
     ASSERT_TRUE(server);
-    const auto dir = std::filesystem::temp_directory_path() / ("hr_cs_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    TempDir temp("hr-cs");
+    const std::filesystem::path dir = temp.path();
     std::string error = "not called";
     auto download =
         engine::FileDownload::Start(web_, server->Url("/promo/ad_portrait.jpg"), dir / "velmora_ad.jpg",
@@ -113,7 +114,6 @@ TEST_F(ContentServerTest, ServesThePromotionPictureForDownloadAndDecoding) {
     ASSERT_EQ(texture->Result(), WebResult::Success) << texture->Error();
     EXPECT_EQ(texture->Picture()->width, 338);
     EXPECT_EQ(texture->Picture()->height, 600);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ContentServerTest, PathsOutsideTheFolderAreNotServed) {
@@ -125,6 +125,74 @@ TEST_F(ContentServerTest, PathsOutsideTheFolderAreNotServed) {
         EXPECT_EQ(request->Result(), WebResult::ProtocolError) << path;
         EXPECT_EQ(request->Text().find("cmake_minimum_required"), std::string::npos) << path;
     }
+}
+
+// Sent byte for byte as written (no client-side clean-up of the path), the way a hostile client would.
+TEST_F(ContentServerTest, AbsoluteAndEncodedPathsDoNotReachTheMachinesFiles) {
+    auto server = Launch();
+    ASSERT_TRUE(server);
+    httplib::Client client("127.0.0.1", server->Port());
+    for (const char* path : {"//etc/passwd", "/%2fetc/passwd", "/%2Fetc%2Fpasswd", "///etc/passwd",
+                             "/promo//etc/passwd", "/./../../../../etc/passwd"}) {
+        auto answer = client.Get(path);
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->status, 404) << path;
+        EXPECT_EQ(answer->body.find("root:"), std::string::npos) << path;
+    }
+    auto good = client.Get("/promo/ad_portrait.jpg");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->status, 200);
+}
+
+// The resolver itself, over a folder with a file inside and symbolic links pointing out of it.
+class ServedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        fs::create_directories(root_ / "served/promo");
+        WriteBytes(root_ / "served/promo/ad.jpg", "picture");
+        WriteBytes(root_ / "secret.txt", "secret");
+        fs::create_symlink(root_ / "secret.txt", root_ / "served/escape.txt");
+        fs::create_directory_symlink(root_.path(), root_ / "served/up");
+        fs::create_symlink("promo/ad.jpg", root_ / "served/inside.jpg");
+    }
+    TempDir root_{"hr-served"};
+};
+
+TEST_F(ServedFileTest, OnlyRegularFilesReallyBelowTheFolderResolve) {
+    struct Case {
+        const char* path;
+        const char* served;  // file name expected, or null for refused
+    };
+    const Case cases[] = {
+        {"/promo/ad.jpg", "ad.jpg"},
+        {"/inside.jpg", "ad.jpg"},  // a link that stays inside is fine
+        {"/escape.txt", nullptr},
+        {"/up/secret.txt", nullptr},
+        {"/up/served/promo/ad.jpg", "ad.jpg"},  // leaves and comes back: still the same file inside
+        {"/../secret.txt", nullptr},
+        {"/promo/../../secret.txt", nullptr},
+        {"//etc/passwd", nullptr},
+        {"/promo//ad.jpg", nullptr},
+        {"/./promo/ad.jpg", nullptr},
+        {"/promo", nullptr},
+        {"/", nullptr},
+        {"", nullptr},
+        {"promo/ad.jpg", nullptr},
+        {"/promo\\ad.jpg", nullptr},
+        {"/missing.jpg", nullptr},
+    };
+    const std::filesystem::path folder = root_ / "served";
+    for (const Case& c : cases) {
+        const auto file = tools::ResolveServedFile(folder, c.path);
+        if (c.served) {
+            ASSERT_TRUE(file) << c.path;
+            EXPECT_EQ(file->filename(), c.served) << c.path;
+        } else {
+            EXPECT_FALSE(file) << c.path << " resolved to " << file.value_or(std::filesystem::path());
+        }
+    }
+    EXPECT_FALSE(tools::ResolveServedFile(folder, std::string("/promo/ad.jpg\0x", 15)));
 }
 
 TEST_F(ContentServerTest, FaultOptionsApplyPerPath) {
@@ -174,6 +242,35 @@ TEST_F(ContentServerTest, BadFaultOptionIsRefusedAtStart) {
     auto server =
         ContentServerProcess::Start({"--fault", "/x=explode"}, ContentServerProcess::DefaultFolder(), &error);
     EXPECT_FALSE(server);
+}
+
+}  // namespace
+
+namespace {
+
+// The request log says what the client saw: a dropped connection is no 503.
+TEST(ContentServerLog, DroppedRequestsAreLoggedAsDropped) {
+    tools::ContentServerOptions options;
+    options.folder = ContentServerProcess::DefaultFolder();
+    options.logRequests = true;
+    tools::ContentServer server(options);
+    server.Faults().Set("/time.php", tools::Fault::Refuse);
+    server.Faults().Set("/BaseData.txt", tools::Fault::Error500);
+    const int port = server.Start();
+    ASSERT_GT(port, 0);
+    ::testing::internal::CaptureStderr();
+    {
+        httplib::Client client("127.0.0.1", port);
+        EXPECT_FALSE(client.Get("/time.php"));
+        EXPECT_EQ(client.Get("/BaseData.txt")->status, 500);
+        EXPECT_EQ(client.Get("/promo/ad_portrait.jpg")->status, 200);
+    }
+    server.Stop();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("GET /time.php dropped (refuse)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("/time.php 503"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /BaseData.txt 500"), std::string::npos) << log;
+    EXPECT_NE(log.find("GET /promo/ad_portrait.jpg 200"), std::string::npos) << log;
 }
 
 }  // namespace

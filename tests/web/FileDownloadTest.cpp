@@ -8,6 +8,7 @@
 
 #include "engine/web/WebSystem.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WebPump.h"
 
 using engine::FileDownload;
@@ -27,15 +28,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 class FileDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hr_download_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = temp_.path();
         target_ = dir_ / "velmora_ad.jpg";
         server_.Route("/picture.jpg", 200, std::string(20000, 'P'), "image/jpeg");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // Names of everything in the folder, to show that no temporary file stays behind.
     std::vector<std::string> Listing() const {
@@ -65,6 +61,7 @@ protected:
 
     LoopbackServer server_;
     WebSystem web_;
+    TempDir temp_{"hr-download"};
     std::filesystem::path dir_;
     std::filesystem::path target_;
 };

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/Log.h"
 #include "engine/web/FileUrl.h"
 #include "engine/web/WebSystem.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WebPump.h"
 
 using engine::WebRequest;
@@ -25,6 +28,12 @@ std::shared_ptr<WebRequest> Finish(WebSystem& web, const std::string& url, doubl
     EXPECT_TRUE(PumpUntil(
         web, [&] { return request->IsDone(); }, seconds))
         << url;
+    return request;
+}
+
+std::shared_ptr<WebRequest> FinishFile(WebSystem& web, const std::filesystem::path& path) {
+    auto request = WebRequest::GetFile(web, path);
+    EXPECT_TRUE(PumpUntil(web, [&] { return request->IsDone(); })) << path;
     return request;
 }
 
@@ -175,35 +184,63 @@ TEST(WebRequest, RedirectsBetweenWebAddressesAreFollowed) {
 
 class WebRequestFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("hr_web_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    std::filesystem::path dir() const { return temp_.path(); }
+    TempDir temp_{"hr-web-files"};
 };
 
-// The built-in configuration copy is read through a file:// address; names with spaces, '#' or '%'
-// must survive the trip.
-TEST_F(WebRequestFiles, FileAddressReadsTheFile) {
-    const auto file = dir_ / "Base Data #1 100%.txt";
+// The built-in configuration copy is read as a local file; names with spaces, '#' or '%' must
+// survive the trip through the file address.
+TEST_F(WebRequestFiles, LocalFileIsRead) {
+    const auto file = dir() / "Base Data #1 100%.txt";
     std::ofstream(file, std::ios::binary) << "{\"version\":1}\n";
     WebSystem web;
 
-    auto request = Finish(web, engine::FileUrl(file));
+    auto request = FinishFile(web, file);
 
     EXPECT_EQ(request->Result(), WebResult::Success) << request->Error();
     EXPECT_EQ(request->Text(), "{\"version\":1}\n");
     EXPECT_EQ(request->Status(), 0);
 }
 
-TEST_F(WebRequestFiles, MissingFileIsAConnectionError) {
+TEST_F(WebRequestFiles, WhatIsNoRegularFileOrTooLargeIsRefusedBeforeReading) {
+    ASSERT_EQ(::mkfifo((dir() / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir() / "big.bin", std::ios::binary) << std::string(2048, 'x');
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        WebResult result;
+    };
+    const Case cases[] = {
+        {"missing", dir() / "absent.txt", WebResult::ConnectionError},
+        {"folder", dir(), WebResult::DataProcessingError},
+        {"fifo", dir() / "pipe", WebResult::DataProcessingError},  // would block for ever
+        {"endless device", "/dev/zero", WebResult::DataProcessingError},
+        {"over the limit", dir() / "big.bin", WebResult::DataProcessingError},
+    };
     WebSystem web;
-    auto request = Finish(web, engine::FileUrl(dir_ / "absent.txt"));
-    EXPECT_EQ(request->Result(), WebResult::ConnectionError);
-    EXPECT_FALSE(request->Error().empty());
+    engine::WebSettings small;
+    small.maxBodyBytes = 1024;
+    web.Configure(small);
+    for (const Case& c : cases) {
+        auto request = FinishFile(web, c.path);
+        EXPECT_EQ(request->Result(), c.result) << c.name << ": " << request->Error();
+        EXPECT_TRUE(request->Text().empty()) << c.name;
+        EXPECT_FALSE(request->Error().empty()) << c.name;
+    }
+}
+
+// An address from a server never reads the local disk, however it is spelled.
+TEST_F(WebRequestFiles, FileAddressesThroughGetAreRefused) {
+    const auto file = dir() / "secret.txt";
+    std::ofstream(file) << "local only";
+    WebSystem web;
+    for (const std::string& url :
+         {engine::FileUrl(file), std::string("file:///etc/passwd"), std::string("FILE:///dev/zero"),
+          std::string("file://localhost/etc/passwd")}) {
+        auto request = Finish(web, url);
+        EXPECT_EQ(request->Result(), WebResult::ConnectionError) << url;
+        EXPECT_TRUE(request->Text().empty()) << url;
+    }
 }
 
 TEST(WebRequest, MalformedAddressCompletesWithAnError) {

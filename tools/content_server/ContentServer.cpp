@@ -1,11 +1,13 @@
 #include "tools/content_server/ContentServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace tools {
 
@@ -30,18 +32,6 @@ std::string ContentTypeFor(const std::filesystem::path& path) {
     return "application/octet-stream";
 }
 
-// A request path names a file below the folder only when no segment climbs out of it.
-bool IsSafeRelative(const std::string& path) {
-    if (path.empty() || path[0] != '/') return false;
-    if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return false;
-    std::stringstream segments(path.substr(1));
-    std::string segment;
-    while (std::getline(segments, segment, '/')) {
-        if (segment == "..") return false;
-    }
-    return true;
-}
-
 // Route patterns are regular expressions; the endpoint paths are plain text.
 std::string RegexEscape(const std::string& text) {
     std::string out;
@@ -54,6 +44,37 @@ std::string RegexEscape(const std::string& text) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> ResolveServedFile(const std::filesystem::path& folder,
+                                                       const std::string& requestPath) {
+    namespace fs = std::filesystem;
+    if (requestPath.empty() || requestPath[0] != '/') return std::nullopt;
+    if (requestPath.find('\0') != std::string::npos || requestPath.find('\\') != std::string::npos)
+        return std::nullopt;
+    // Every segment must be a plain name: an empty one ("//etc") would make the rest absolute once
+    // joined, and "." or ".." would walk the folder.
+    std::vector<std::string> segments;
+    std::size_t start = 1;
+    while (start <= requestPath.size()) {
+        const std::size_t slash = std::min(requestPath.find('/', start), requestPath.size());
+        std::string segment = requestPath.substr(start, slash - start);
+        if (segment.empty() || segment == "." || segment == "..") return std::nullopt;
+        segments.push_back(std::move(segment));
+        start = slash + 1;
+    }
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder, ec);
+    if (ec) return std::nullopt;
+    fs::path candidate = root;
+    for (const std::string& segment : segments) candidate /= segment;
+    // Symbolic links inside the folder may point anywhere: what counts is where the file really is.
+    const fs::path real = fs::canonical(candidate, ec);
+    if (ec) return std::nullopt;
+    auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (rootEnd != root.end() || realIt == real.end()) return std::nullopt;
+    if (!fs::is_regular_file(real, ec)) return std::nullopt;
+    return real;
+}
+
 ContentServer::ContentServer(ContentServerOptions options) : options_(std::move(options)) {
     server_.set_socket_options(&tools::SetServerSocketOptions);
     server_.set_keep_alive_timeout(2);
@@ -64,8 +85,17 @@ ContentServer::ContentServer(ContentServerOptions options) : options_(std::move(
                                            : httplib::Server::HandlerResponse::Unhandled;
     });
     if (options_.logRequests) {
-        server_.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            std::cerr << "content server: " << req.method << " " << req.path << " " << res.status << "\n";
+        server_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+            // A refused or hung request was dropped without an answer: log what the client saw.
+            const Fault fault = faults_.For(req.path);
+            std::cerr << "content server: " << req.method << " " << req.path << " ";
+            if (fault == Fault::Refuse || fault == Fault::Hang) {
+                std::cerr << "dropped (" << FaultName(fault) << ")\n";
+            } else if (fault == Fault::Truncate) {
+                std::cerr << res.status << " truncated\n";
+            } else {
+                std::cerr << res.status << "\n";
+            }
         });
     }
     server_.Get(RegexEscape(options_.timePath), [this](const httplib::Request& req, httplib::Response& res) {
@@ -123,23 +153,18 @@ int ContentServer::InstallCount(const std::string& gamesId) const {
 }
 
 void ContentServer::ServeFile(const httplib::Request& req, httplib::Response& res) {
-    if (!IsSafeRelative(req.path)) {
-        faults_.Answer(req, res, 400, "Bad Request: " + req.path + "\n", "text/plain");
-        return;
-    }
-    const std::filesystem::path file = options_.folder / req.path.substr(1);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const auto file = ResolveServedFile(options_.folder, req.path);
+    if (!file) {
         faults_.Answer(req, res, 404, "Not Found: " + req.path + "\n", "text/plain");
         return;
     }
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary);
     std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         faults_.Answer(req, res, 500, "Cannot read: " + req.path + "\n", "text/plain");
         return;
     }
-    faults_.Answer(req, res, 200, std::move(body), ContentTypeFor(file));
+    faults_.Answer(req, res, 200, std::move(body), ContentTypeFor(*file));
 }
 
 }  // namespace tools

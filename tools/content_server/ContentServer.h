@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,11 @@ struct ContentServerOptions {
 // The time endpoint's form: day-month-year "#" hour:minute:second, e.g. 5-11-2023#14:07:09 (day, month
 // and year without padding, the time of day with two digits each), in the server's local time.
 std::string FormatServerTime(std::time_t when);
+
+// The file a request path names below `folder`, or nothing when the path leaves the folder (".."
+// segments, empty segments, a symbolic link pointing outside) or names no regular file.
+std::optional<std::filesystem::path> ResolveServedFile(const std::filesystem::path& folder,
+                                                       const std::string& requestPath);
 
 class ContentServer {
 public:

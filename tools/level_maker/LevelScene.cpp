@@ -68,6 +68,10 @@ Json Comp(const std::string& type, Json fields = Json::object()) {
     for (auto& [k, v] : fields.items()) c[k] = v;
     return c;
 }
+// A model from assets/models, in its own colours.
+Json Model(const std::string& name) {
+    return Comp("MeshRenderer", {{"model", "model:" + name}});
+}
 Json Mesh(const std::string& shape, Json color) {
     static const std::array<const char*, 6> shapes = {"box",      "sphere", "capsule",
                                                       "cylinder", "plane",  "torus"};
@@ -115,8 +119,12 @@ O Body(const std::string& name, float x, float y, float z, float sx, float sy, f
         .At(x, y, z)
         .Scale(sx, sy, sz)
         .Add(Comp("Rigidbody", {{"mass", mass}, {"isKinematic", true}}));
-    o.Add(shape == "sphere" ? Comp("SphereCollider", {{"radius", 0.5f}}) : Box(1, 1, 1))
-        .Add(Mesh(shape, std::move(color)));
+    o.Add(shape == "sphere" ? Comp("SphereCollider", {{"radius", 0.5f}}) : Box(1, 1, 1));
+    // "model:Car": a model fitted to the unit box, tinted with the colour.
+    if (shape.rfind("model:", 0) == 0)
+        o.Add(Comp("MeshRenderer", {{"model", shape}, {"color", std::move(color)}}));
+    else
+        o.Add(Mesh(shape, std::move(color)));
     return o;
 }
 O Scenery(const std::string& name, float x, float y, float z, float sx, float sy, float sz, Json color,
@@ -187,8 +195,6 @@ O Page(const std::string& name, bool active = false) {
     return o;
 }
 
-const std::array<Json, 6> kHeroColors = {C(0.85f, 0.1f, 0.1f),  C(0.1f, 0.3f, 0.9f),    C(0.1f, 0.7f, 0.2f),
-                                         C(0.95f, 0.75f, 0.1f), C(0.55f, 0.15f, 0.75f), C(0.1f, 0.1f, 0.1f)};
 const std::array<Json, 10> kBikeColors = {C(0.9f, 0.9f, 0.9f),   C(0.2f, 0.2f, 0.2f), C(0.9f, 0.4f, 0.1f),
                                           C(0.2f, 0.6f, 0.9f),   C(0.9f, 0.1f, 0.4f), C(0.3f, 0.8f, 0.3f),
                                           C(0.95f, 0.85f, 0.2f), C(0.5f, 0.3f, 0.8f), C(0.1f, 0.8f, 0.8f),
@@ -290,9 +296,12 @@ Level MakeLevel(int n) {
                 Comp("Cars_Trig",
                      {{"Spheres", Json::array({me + "/Cars/Car1", me + "/Cars/Car2", me + "/Cars/Car3"})}}));
             O cars("Cars");
-            cars.Child(Body("Car1", 5, 0.8f, 228, 2, 1.5f, 4, "box", C(0.2f, 0.3f, 0.8f), 900).Rot(0, 90, 0))
-                .Child(Body("Car2", -5, 0.8f, 230, 2, 1.5f, 4, "box", C(0.8f, 0.8f, 0.1f), 900).Rot(0, 90, 0))
-                .Child(Body("Car3", 0, 0.8f, 236, 2, 1.5f, 4, "box", C(0.8f, 0.2f, 0.2f), 900).Rot(0, 90, 0));
+            cars.Child(Body("Car1", 5, 0.8f, 228, 2, 1.5f, 4, "model:Car", C(0.2f, 0.3f, 0.8f), 900)
+                           .Rot(0, 90, 0))
+                .Child(Body("Car2", -5, 0.8f, 230, 2, 1.5f, 4, "model:Car", C(0.8f, 0.8f, 0.1f), 900)
+                           .Rot(0, 90, 0))
+                .Child(Body("Car3", 0, 0.8f, 236, 2, 1.5f, 4, "model:Car", C(0.8f, 0.2f, 0.2f), 900)
+                           .Rot(0, 90, 0));
             l.root.Child(crash).Child(cars).Child(ParkOnEntry(0, 285));
             Targets(l, n, {{{0, 220}}, {{0, 285}}});
             break;
@@ -305,9 +314,15 @@ Level MakeLevel(int n) {
                 O("Suitcases")
                     .Add(Comp("SuitcaseCollectLevelCompCondition", {{"Effect", me + "/CoinBurst"}}))
                     .Child(Zone("Case1", -30, 1, 270, 1.5f, 1.5f, 1.5f, "Money")
-                               .Child(Scenery("Bag", 0, 0, 0, 1, 0.7f, 0.4f, C(0.4f, 0.25f, 0.1f))))
+                               .Child(O("Bag")
+                                          .Scale(1, 0.7f, 0.4f)
+                                          .Add(Comp("MeshRenderer", {{"model", "model:Suitcase"},
+                                                                     {"color", C(0.4f, 0.25f, 0.1f)}}))))
                     .Child(Zone("Case2", -20, 1, 290, 1.5f, 1.5f, 1.5f, "Money")
-                               .Child(Scenery("Bag", 0, 0, 0, 1, 0.7f, 0.4f, C(0.4f, 0.25f, 0.1f)))));
+                               .Child(O("Bag")
+                                          .Scale(1, 0.7f, 0.4f)
+                                          .Add(Comp("MeshRenderer", {{"model", "model:Suitcase"},
+                                                                     {"color", C(0.4f, 0.25f, 0.1f)}})))));
             Targets(l, n, {{{0, 220}}, {{-30, 270}}, {{-20, 290}}});
             break;
         case 6: {
@@ -316,8 +331,8 @@ Level MakeLevel(int n) {
             O train("Train");
             for (int i = 0; i < 4; ++i) {
                 std::string name = "Compart" + std::to_string(i + 1);
-                train.Child(
-                    Body(name, -12 + 8.0f * i, 1.5f, 230, 7, 3, 3, "box", C(0.3f, 0.3f, 0.35f), 2000));
+                train.Child(Body(name, -12 + 8.0f * i, 1.5f, 230, 7, 3, 3, "model:Wagon",
+                                 C(0.35f, 0.35f, 0.4f), 2000));
                 comparts.push_back(me + "/Train/" + name);
             }
             crash.Add(Comp("TrainDivideAction", {{"Comparts", comparts}}));
@@ -329,7 +344,11 @@ Level MakeLevel(int n) {
             l.root.Child(O("TrainTrack")
                              .At(60, 2, 700)
                              .Rot(-90, 0, 0)
-                             .Child(Scenery("Goods", -116, 300, -1.47f, 3, 24, 3.5f, C(0.45f, 0.2f, 0.15f))));
+                             .Child(Scenery("Goods", -116, 300, -1.47f, 3, 24, 3.5f, C(0.45f, 0.2f, 0.15f))
+                                        .Add(Comp("AudioSource", {{"clip", "clip:Train"},
+                                                                  {"playOnAwake", false},
+                                                                  {"loop", true},
+                                                                  {"volume", 0.35f}}))));
             Targets(l, n, {{{0, 220}}, {{0, 290}}});
             break;
         }
@@ -373,11 +392,13 @@ Level MakeLevel(int n) {
                     .Child(O("Airliner")
                                .At(266, -107.6f, 826)
                                .Rot(0, 200, 0)
-                               .Add(Comp("AudioSource", {{"playOnAwake", false}, {"volume", 0.4f}}))
+                               .Add(Comp("AudioSource", {{"clip", "clip:Airliner"},
+                                                         {"playOnAwake", false},
+                                                         {"loop", true},
+                                                         {"volume", 0.4f}}))
                                .Add(Comp("PlaneMoveAround", {{"AeroplaneClip", me + "/Sky/Airliner"}}))
-                               .Child(Scenery("Hull", 0, 0, 0, 3, 3, 24, C(0.9f, 0.9f, 0.95f), "capsule")
-                                          .Rot(90, 0, 0))
-                               .Child(Scenery("Wings", 0, 0, 0, 26, 0.4f, 4, C(0.8f, 0.8f, 0.85f)))));
+                               // Level, nose forward, at full size.
+                               .Child(O("Model").Add(Model("Airliner")))));
             l.root.Child(Zone("FlyInto", 0, 2, 245, 14, 4, 4).Add(Comp("FlyIntoAiroplane")));
             l.root.Child(ParkOnEntry(0, 290));
             Targets(l, n, {{{0, 215}}, {{0, 290}}});
@@ -434,7 +455,13 @@ Level MakeLevel(int n) {
                     .Child(Scenery("Rods", 0, 0.5f, 2.5f, 4, 3, 0.3f, C(0.3f, 0.3f, 0.3f)))
                     .Child(Scenery("BrokenRods", 0, -1, 2.5f, 4, 0.5f, 0.3f, C(0.3f, 0.3f, 0.3f)).Off())
                     .Child(Effect("Hit", C(1, 0.9f, 0.3f)))
-                    .Child(Scenery("Khaidi", 0, -0.5f, 4, 0.8f, 1, 0.8f, C(0.9f, 0.6f, 0.2f), "capsule")));
+                    // The prisoner: a hero model in prison orange; its Animator walks it out when freed.
+                    .Child(O("Khaidi")
+                               .At(0, -0.5f, 4)
+                               .Add(Comp("Animator"))
+                               .Child(O("Model").At(0, -1, 0).Add(
+                                   Comp("MeshRenderer",
+                                        {{"model", "model:Hero3"}, {"color", C(1, 0.65f, 0.35f)}})))));
             l.root.Child(
                 O("JailView").Off().At(24, 5, 340).Rot(20, 35, 0).Add(Comp("Camera", {{"depth", 5}})));
             Targets(l, n, {{{0, 220}}, {{30, 350}}});
@@ -471,9 +498,16 @@ Json RiderBikePrefab() {
     root.Add(Comp("Rigidbody", {{"mass", 180}, {"angularDrag", 0.1f}}))
         .Add(Comp("BoxCollider", {{"size", V(0.5f, 0.6f, 1.8f)}, {"center", V(0, 0.05f, 0)}}))
         .Add(Comp("Motorbike"))
-        .Add(Comp("Bike_Trig"));
-    root.Child(Scenery("Body", 0, 0.1f, 0, 0.45f, 0.45f, 1.6f, C(0.9f, 0.9f, 0.9f)))
-        .Child(Scenery("Rider", 0, 0.75f, -0.15f, 0.4f, 0.55f, 0.4f, C(0.85f, 0.1f, 0.1f), "capsule"));
+        .Add(Comp("Bike_Trig"))
+        // The engine: a loop whose pitch and loudness follow the bike's speed and throttle.
+        .Add(Comp("AudioSource", {{"clip", "clip:BikeEngine"}, {"loop", true}, {"volume", 0.35f}}))
+        .Add(Comp("EngineSound"));
+    // The bike and its rider as models in the bike's own frame (the variants name theirs).
+    // The wheels turn with the bike's speed; the rider sits in the riding clip.
+    root.Child(O("Body").Add(Model("Bike1")).Add(Comp("WheelSpin")))
+        .Child(O("Rider")
+                   .Add(Model("Rider1"))
+                   .Add(Comp("Animator", {{"riding", true}, {"measureSpeed", false}})));
     // Camera rig points: follow, orbit, stunt and the close views.
     root.Child(O("FOLLOWCAM").At(0, 2.5f, -6))
         .Child(O("BACKCAM").At(0, 1.6f, -4))
@@ -491,7 +525,7 @@ Json BikeVariant(int b) {
         {"name", "Bike" + std::to_string(b)},
         {"overrides",
          {{"", {{"Motorbike", {{"maxSpeed", 18.0f + 2.0f * b}, {"engineAcceleration", 6.0f + 0.5f * b}}}}},
-          {"Body", {{"MeshRenderer", {{"color", kBikeColors[b - 1]}}}}}}}};
+          {"Body", {{"MeshRenderer", {{"model", "model:Bike" + std::to_string(b)}}}}}}}};
     return {{"name", "Bike" + std::to_string(b)}, {"root", root}};
 }
 
@@ -695,7 +729,8 @@ Json Scene() {
                   .Scale(1, 1, 1)
                   .Add(Box(240, 1, 520))
                   .Child(Scenery("Grass", 0, 0.51f, 0, 240, 1, 520, C(0.3f, 0.55f, 0.25f), "plane")))
-        .Child(Scenery("Road", 0, 0.02f, 200, 16, 1, 320, C(0.22f, 0.22f, 0.24f), "plane"))
+        // The street at full size: asphalt with lane markings and pavements (assets/models/Road.glb).
+        .Child(O("Road").At(0, 0.02f, 200).Add(Model("Road")))
         .Child(Scenery("StagePad", 0, 0.03f, 5, 48, 1, 24, C(0.62f, 0.62f, 0.6f), "plane"))
         .Child(O("Sun").Rot(50, -30, 0).Add(Comp("Light", {{"intensity", 1}})));
     O city("City");
@@ -723,7 +758,9 @@ Json Scene() {
     O parked("ParkedBikes");
     for (int b = 1; b <= 10; ++b) {
         O bike("Bike" + std::to_string(b));
-        bike.At(ParkedX(b), 0.5f, 12).Add(Box(0.6f, 1, 1.8f)).Add(Mesh("box", kBikeColors[b - 1]));
+        bike.At(ParkedX(b), 0.5f, 12).Add(Box(0.6f, 1, 1.8f));
+        // The model's origin is the riding bike's body centre, 0.68 m above its tyres.
+        bike.Child(O("Model").At(0, 0.18f, 0).Add(Model("Bike" + std::to_string(b))));
         bike.Child(Zone("Zone", 0, 0.5f, -1.5f, 3, 2, 2.5f, "B" + std::to_string(b)));
         parked.Child(bike);
     }
@@ -748,8 +785,10 @@ Json Scene() {
             .Add(Comp("CharacterController", {{"cameraTransform", "/Character/HeroCam"}}))
             .Add(Comp("HeroResponse"))
             .Add(Comp("VehicleSlectionManager"))
-            .Add(Mesh("capsule", kHeroColors[h - 1]));
-        hero.Child(Scenery("Cape", 0, 0.1f, -0.3f, 0.7f, 1.1f, 0.05f, kHeroColors[(h + 2) % 6]));
+            // Idle, walk and run from its own speed; the punch controllers make it punch.
+            .Add(Comp("Animator"));
+        // The standing model has its origin between the feet: the capsule's foot.
+        hero.Child(O("Model").At(0, -0.9f, 0).Add(Model("Hero" + std::to_string(h))));
         character.Child(hero);
     }
     character.Child(
@@ -760,7 +799,9 @@ Json Scene() {
             .Add(Comp("Camera", {{"depth", 1}}))
             .Add(Comp("SmoothFollow",
                       {{"distance", 5}, {"height", 2.5f}, {"heightDamping", 2}, {"rotationDamping", 3}}))
-            .Add(Comp("FollowTagged", {{"targetTag", "MyChar"}})));
+            .Add(Comp("FollowTagged", {{"targetTag", "MyChar"}}))
+            // Scenery between the camera and the hero is drawn see-through.
+            .Add(Comp("OccluderFade", {{"targetTag", "MyChar"}})));
     objects.push_back(character.j);
 
     O rig("VehicleRig");
@@ -774,15 +815,26 @@ Json Scene() {
                                              {"height", 3},
                                              {"heightDamping", 2},
                                              {"rotationDamping", 3}}))
-                  .Add(Comp("FollowTagged", {{"targetTag", "Vehicle"}})));
+                  .Add(Comp("FollowTagged", {{"targetTag", "Vehicle"}}))
+                  // A pass arch or a building between the camera and the bike is drawn see-through.
+                  .Add(Comp("OccluderFade", {{"targetTag", "Vehicle"}})));
     objects.push_back(rig.j);
 
     O sounds("SoundsFolder");
-    for (const char* s :
-         {"OnStage_BGS", "OnRamp_BGS", "OnCity_BGS", "LevelComp_BGS", "Stars_BGS", "MoneyBGS", "Crash_BGS"}) {
+    // Each source with the clip it plays (assets/clips, written by the sound generator).
+    for (auto [s, clip] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"OnStage_BGS", "StageMusic"},
+                                                                    {"OnRamp_BGS", "RampMusic"},
+                                                                    {"OnCity_BGS", "CityMusic"},
+                                                                    {"LevelComp_BGS", "EndMusic"},
+                                                                    {"Stars_BGS", "Ring"},
+                                                                    {"MoneyBGS", "Coin"},
+                                                                    {"Crash_BGS", "Crash"}}) {
         const bool music = std::string(s).find("On") == 0 || std::string(s) == "LevelComp_BGS";
-        sounds.Child(O(s).Add(
-            Comp("AudioSource", {{"playOnAwake", false}, {"loop", music}, {"volume", music ? 0.2f : 0.8f}})));
+        sounds.Child(O(s).Add(Comp("AudioSource", {{"clip", std::string("clip:") + clip},
+                                                   {"playOnAwake", false},
+                                                   {"loop", music},
+                                                   {"volume", music ? 0.2f : 0.8f}})));
     }
     objects.push_back(sounds.j);
 
@@ -796,7 +848,8 @@ Json Scene() {
             templates.Child(
                 Json{{"prefab", "Bike" + std::to_string(b)},
                      {"name", name},
-                     {"overrides", {{"Rider", {{"MeshRenderer", {{"color", kHeroColors[h - 1]}}}}}}}});
+                     {"overrides",
+                      {{"Rider", {{"MeshRenderer", {{"model", "model:Rider" + std::to_string(h)}}}}}}}});
             vehicles.push_back("/BikeTemplates/" + name);
         }
     objects.push_back(templates.j);
@@ -912,7 +965,8 @@ Json Scene() {
               {"InstrutionsPage", pages + "/InstrutionsPage"},
               {"TimerBg", "/UI/GamePlay_UI/TimerBg"},
               {"Matter_Text", matter},
-              {"Skyy", Json::array({"material:SkyDay", "material:SkyNight"})},
+              // Every mission is a daytime one: odd levels at midday, even ones in the late afternoon.
+              {"Skyy", Json::array({"material:SkyDay", "material:SkyAfternoon"})},
               {"DirectionLight", "/Environment/Sun"},
               {"OutTime_Text", pages + "/LevelFail_UI/OutTime_Text"},
               {"MyJoyUI_Buttons", Json::array()},

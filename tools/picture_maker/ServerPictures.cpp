@@ -64,11 +64,15 @@ std::vector<ServerPicture> MakeServerPictures() {
     pictures.push_back(Make("promo/ad_portrait.jpg", 338, 600, 0.58f, 3, false));
     pictures.push_back(Make("promo/ad_landscape.jpg", 600, 372, 0.58f, 3, false));
     pictures.push_back(Make("exit/exit_game.jpg", 600, 372, 0.0f, 1, false));
+    // The more-games set, named as the game builds the addresses from each package's last part:
+    // <key>.jpg (portrait), <key>_L.jpg (landscape) and <key>_I.png (the side icon).
+    const char* keys[] = {"citypatrol", "skystunts", "trainrush"};
     for (int i = 0; i < 3; ++i) {
         const float hue = 0.1f + 0.27f * static_cast<float>(i);
-        pictures.push_back(Make("moregames/game" + std::to_string(i) + ".jpg", 600, 338, hue, i + 1, false));
-        pictures.push_back(
-            Make("moregames/game" + std::to_string(i) + "_icon.png", 128, 128, hue, i + 1, true));
+        const std::string base = std::string("moregames/") + keys[i];
+        pictures.push_back(Make(base + ".jpg", 338, 600, hue, i + 1, false));
+        pictures.push_back(Make(base + "_L.jpg", 600, 338, hue, i + 1, false));
+        pictures.push_back(Make(base + "_I.png", 128, 128, hue, i + 1, true));
     }
     return pictures;
 }

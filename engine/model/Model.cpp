@@ -1,0 +1,352 @@
+#include "engine/model/Model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/model/Gltf.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxBytes = 32u << 20;  // far above any model the game ships
+constexpr std::size_t kMaxVertices = 1u << 20;
+constexpr std::size_t kMaxNodes = 4096;
+
+// Mirrors X: glTF's right-handed axes into the game's left-handed ones.
+Vector3 Mirror(Vector3 v) {
+    return {-v.x, v.y, v.z};
+}
+Quaternion Mirror(Quaternion q) {
+    const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(len > 1e-6f) || !std::isfinite(len)) return {};
+    return {q.x / len, -q.y / len, -q.z / len, q.w / len};
+}
+
+struct Reader {
+    const tinygltf::Model& g;
+    std::string error;
+
+    // The bytes of an accessor's elements, checked against its view and buffer. Returns null and sets
+    // error when anything is out of range.
+    const std::uint8_t* Elements(int accessorIndex, int wantType, std::size_t& count, std::size_t& stride,
+                                 int& componentType) {
+        if (accessorIndex < 0 || accessorIndex >= static_cast<int>(g.accessors.size())) {
+            error = "accessor " + std::to_string(accessorIndex) + " does not exist";
+            return nullptr;
+        }
+        const tinygltf::Accessor& a = g.accessors[accessorIndex];
+        if (a.type != wantType || a.sparse.isSparse) {
+            error = "accessor " + std::to_string(accessorIndex) + " is not of the expected kind";
+            return nullptr;
+        }
+        if (a.bufferView < 0 || a.bufferView >= static_cast<int>(g.bufferViews.size())) {
+            error = "accessor " + std::to_string(accessorIndex) + " has no buffer view";
+            return nullptr;
+        }
+        const tinygltf::BufferView& v = g.bufferViews[a.bufferView];
+        if (v.buffer < 0 || v.buffer >= static_cast<int>(g.buffers.size())) {
+            error = "buffer view " + std::to_string(a.bufferView) + " has no buffer";
+            return nullptr;
+        }
+        const std::vector<unsigned char>& data = g.buffers[v.buffer].data;
+        const int componentSize =
+            tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
+        const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
+        if (componentSize <= 0 || components <= 0) {
+            error = "accessor " + std::to_string(accessorIndex) + " has an unknown component type";
+            return nullptr;
+        }
+        const std::size_t element =
+            static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
+        stride = v.byteStride ? v.byteStride : element;
+        count = a.count;
+        if (stride < element || count > kMaxVertices * 3) {
+            error = "accessor " + std::to_string(accessorIndex) + " is too large or overlaps itself";
+            return nullptr;
+        }
+        const std::size_t start = v.byteOffset + a.byteOffset;
+        const std::size_t need = count == 0 ? 0 : (count - 1) * stride + element;
+        if (a.byteOffset + need > v.byteLength || v.byteOffset + v.byteLength > data.size() ||
+            start > data.size()) {
+            error = "accessor " + std::to_string(accessorIndex) + " runs past the end of its buffer";
+            return nullptr;
+        }
+        componentType = a.componentType;
+        return data.data() + start;
+    }
+
+    bool Floats(int accessor, int type, int width, std::vector<float>& out) {
+        std::size_t count = 0, stride = 0;
+        int ct = 0;
+        const std::uint8_t* p = Elements(accessor, type, count, stride, ct);
+        if (!p) return false;
+        out.resize(count * static_cast<std::size_t>(width));
+        for (std::size_t i = 0; i < count; ++i)
+            for (int k = 0; k < width; ++k) {
+                float f = 0;
+                if (ct == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+                    std::memcpy(&f, p + i * stride + static_cast<std::size_t>(k) * 4, 4);
+                } else if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+                    f = p[i * stride + static_cast<std::size_t>(k)] / 255.0f;
+                } else if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+                    std::uint16_t u;
+                    std::memcpy(&u, p + i * stride + static_cast<std::size_t>(k) * 2, 2);
+                    f = u / 65535.0f;
+                } else {
+                    error = "accessor " + std::to_string(accessor) + " has components of an unexpected type";
+                    return false;
+                }
+                if (!std::isfinite(f)) {
+                    error = "accessor " + std::to_string(accessor) + " holds a value that is not a number";
+                    return false;
+                }
+                out[i * static_cast<std::size_t>(width) + static_cast<std::size_t>(k)] = f;
+            }
+        return true;
+    }
+
+    bool Indices(int accessor, std::size_t vertexCount, std::vector<std::uint32_t>& out) {
+        std::size_t count = 0, stride = 0;
+        int ct = 0;
+        const std::uint8_t* p = Elements(accessor, TINYGLTF_TYPE_SCALAR, count, stride, ct);
+        if (!p) return false;
+        out.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t v = 0;
+            if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+                v = p[i * stride];
+            } else if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+                std::uint16_t u;
+                std::memcpy(&u, p + i * stride, 2);
+                v = u;
+            } else if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+                std::memcpy(&v, p + i * stride, 4);
+            } else {
+                error = "indices of an unexpected type";
+                return false;
+            }
+            if (v >= vertexCount) {
+                error = "an index points past the last vertex";
+                return false;
+            }
+            out[i] = v;
+        }
+        return true;
+    }
+
+    bool Mesh(int meshIndex, ModelMesh& out) {
+        const tinygltf::Mesh& m = g.meshes[static_cast<std::size_t>(meshIndex)];
+        for (const tinygltf::Primitive& prim : m.primitives) {
+            if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
+                error = "mesh " + m.name + ": only triangle lists are drawn";
+                return false;
+            }
+            auto pos = prim.attributes.find("POSITION");
+            if (pos == prim.attributes.end()) {
+                error = "mesh " + m.name + " has no positions";
+                return false;
+            }
+            std::vector<float> p, n, c;
+            if (!Floats(pos->second, TINYGLTF_TYPE_VEC3, 3, p)) return false;
+            const std::size_t vc = p.size() / 3;
+            if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) {
+                if (!Floats(it->second, TINYGLTF_TYPE_VEC3, 3, n)) return false;
+                if (n.size() != p.size()) {
+                    error = "mesh " + m.name + ": normals and positions differ in number";
+                    return false;
+                }
+            }
+            if (auto it = prim.attributes.find("COLOR_0"); it != prim.attributes.end()) {
+                const int type = g.accessors[static_cast<std::size_t>(std::clamp(
+                                                 it->second, 0, static_cast<int>(g.accessors.size()) - 1))]
+                                     .type;
+                const int width = type == TINYGLTF_TYPE_VEC4 ? 4 : 3;
+                if (!Floats(it->second, width == 4 ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, width, c))
+                    return false;
+                if (c.size() / static_cast<std::size_t>(width) != vc) {
+                    error = "mesh " + m.name + ": colours and positions differ in number";
+                    return false;
+                }
+                if (width == 3) {  // widen to RGBA
+                    std::vector<float> rgba;
+                    for (std::size_t i = 0; i < vc; ++i)
+                        rgba.insert(rgba.end(), {c[3 * i], c[3 * i + 1], c[3 * i + 2], 1});
+                    c = std::move(rgba);
+                }
+            }
+            Color base{1, 1, 1, 1};
+            if (prim.material >= 0 && prim.material < static_cast<int>(g.materials.size())) {
+                const auto& f =
+                    g.materials[static_cast<std::size_t>(prim.material)].pbrMetallicRoughness.baseColorFactor;
+                if (f.size() == 4) base = {float(f[0]), float(f[1]), float(f[2]), float(f[3])};
+            }
+            std::vector<std::uint32_t> idx;
+            if (prim.indices >= 0) {
+                if (!Indices(prim.indices, vc, idx)) return false;
+            } else {
+                idx.resize(vc);
+                for (std::size_t i = 0; i < vc; ++i) idx[i] = static_cast<std::uint32_t>(i);
+            }
+            if (idx.size() % 3 != 0) {
+                error = "mesh " + m.name + ": indices are not whole triangles";
+                return false;
+            }
+            if (out.vertices.size() + vc > kMaxVertices) {
+                error = "mesh " + m.name + " has too many vertices";
+                return false;
+            }
+            const std::uint32_t first = static_cast<std::uint32_t>(out.vertices.size());
+            for (std::size_t i = 0; i < vc; ++i) {
+                ModelVertex v;
+                v.position = Mirror(Vector3{p[3 * i], p[3 * i + 1], p[3 * i + 2]});
+                v.normal = n.empty() ? Vector3{} : Mirror(Vector3{n[3 * i], n[3 * i + 1], n[3 * i + 2]});
+                v.color = base;
+                if (!c.empty())
+                    v.color = {base.r * c[4 * i], base.g * c[4 * i + 1], base.b * c[4 * i + 2],
+                               base.a * c[4 * i + 3]};
+                out.boundingRadius = std::max(out.boundingRadius, v.position.Length());
+                out.vertices.push_back(v);
+            }
+            // The mirror turns the winding round: swap two corners of every triangle back.
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
+                out.indices.insert(out.indices.end(),
+                                   {first + idx[t], first + idx[t + 2], first + idx[t + 1]});
+            if (n.empty()) {  // flat normals from the triangles
+                for (std::size_t t = out.indices.size() - idx.size(); t + 2 < out.indices.size(); t += 3) {
+                    ModelVertex &a = out.vertices[out.indices[t]], &b = out.vertices[out.indices[t + 1]],
+                                &cc = out.vertices[out.indices[t + 2]];
+                    const Vector3 fn = Cross(b.position - a.position, cc.position - a.position);
+                    a.normal = a.normal + fn, b.normal = b.normal + fn, cc.normal = cc.normal + fn;
+                }
+            }
+        }
+        return true;
+    }
+};
+
+ModelPose LocalPose(const tinygltf::Node& n) {
+    ModelPose pose;
+    if (n.translation.size() == 3)
+        pose.position = {float(n.translation[0]), float(n.translation[1]), float(n.translation[2])};
+    if (n.rotation.size() == 4)
+        pose.rotation = {float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2]),
+                         float(n.rotation[3])};
+    if (n.scale.size() == 3) pose.scale = {float(n.scale[0]), float(n.scale[1]), float(n.scale[2])};
+    if (n.matrix.size() == 16) {
+        // Only translation is taken from a matrix; tools write TRS for animated or rigged nodes.
+        pose.position = {float(n.matrix[12]), float(n.matrix[13]), float(n.matrix[14])};
+    }
+    pose.position = Mirror(pose.position);
+    pose.rotation = Mirror(pose.rotation);
+    return pose;
+}
+
+}  // namespace
+
+int Model::FindNode(std::string_view nodeName) const {
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].name == nodeName) return static_cast<int>(i);
+    return -1;
+}
+
+Vector3 Model::NodePoint(int node, Vector3 local) const {
+    Vector3 p = local;
+    for (int i = node; i >= 0 && i < static_cast<int>(nodes.size());
+         i = nodes[static_cast<std::size_t>(i)].parent) {
+        const ModelPose& pose = nodes[static_cast<std::size_t>(i)].local;
+        p = pose.position +
+            pose.rotation * Vector3{p.x * pose.scale.x, p.y * pose.scale.y, p.z * pose.scale.z};
+    }
+    return p;
+}
+
+Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
+    auto fail = [&](const std::string& why) { return Fail(name + ": " + why); };
+    if (bytes.size() > kMaxBytes) return fail("file too large");
+    if (bytes.size() < 20) return fail("too short for a glTF binary");
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model g;
+    std::string err, warn;
+    if (!loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size())))
+        return fail(err.empty() ? "not a glTF binary" : err);
+    if (g.nodes.size() > kMaxNodes) return fail("too many nodes");
+
+    Model model;
+    model.name = name;
+    Reader reader{g, {}};
+    std::vector<int> meshOf(g.meshes.size(), -1);
+    // Depth first from the scene's roots, so parents come before children; a node met twice (a cycle,
+    // or shared between parents) is an error rather than an endless walk.
+    std::vector<bool> seen(g.nodes.size(), false);
+    std::vector<std::pair<int, int>> stack;  // gltf node, parent index in model.nodes
+    std::vector<int> roots;
+    if (!g.scenes.empty()) {
+        const int s =
+            g.defaultScene >= 0 && g.defaultScene < static_cast<int>(g.scenes.size()) ? g.defaultScene : 0;
+        roots = g.scenes[static_cast<std::size_t>(s)].nodes;
+    } else {
+        for (std::size_t i = 0; i < g.nodes.size(); ++i) roots.push_back(static_cast<int>(i));
+    }
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, -1});
+    while (!stack.empty()) {
+        auto [gi, parent] = stack.back();
+        stack.pop_back();
+        if (gi < 0 || gi >= static_cast<int>(g.nodes.size())) return fail("a node index is out of range");
+        if (seen[static_cast<std::size_t>(gi)])
+            return fail("node " + std::to_string(gi) + " appears twice in the tree");
+        seen[static_cast<std::size_t>(gi)] = true;
+        const tinygltf::Node& n = g.nodes[static_cast<std::size_t>(gi)];
+        ModelNode node;
+        node.name = n.name;
+        node.parent = parent;
+        node.local = LocalPose(n);
+        if (n.mesh >= 0) {
+            if (n.mesh >= static_cast<int>(g.meshes.size()))
+                return fail("node " + n.name + " names a missing mesh");
+            int& m = meshOf[static_cast<std::size_t>(n.mesh)];
+            if (m < 0) {
+                ModelMesh mesh;
+                if (!reader.Mesh(n.mesh, mesh)) return fail(reader.error);
+                m = static_cast<int>(model.meshes.size());
+                model.meshes.push_back(std::move(mesh));
+            }
+            node.mesh = m;
+        }
+        const int index = static_cast<int>(model.nodes.size());
+        model.nodes.push_back(std::move(node));
+        for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) stack.push_back({*c, index});
+    }
+    for (ModelMesh& m : model.meshes) {
+        if (!m.vertices.empty()) m.boundsMin = m.boundsMax = m.vertices[0].position;
+        for (ModelVertex& v : m.vertices) {
+            v.normal = v.normal.Normalized();
+            const Vector3 p = v.position;
+            m.boundsMin = {std::min(m.boundsMin.x, p.x), std::min(m.boundsMin.y, p.y),
+                           std::min(m.boundsMin.z, p.z)};
+            m.boundsMax = {std::max(m.boundsMax.x, p.x), std::max(m.boundsMax.y, p.y),
+                           std::max(m.boundsMax.z, p.z)};
+        }
+    }
+    bool any = false;
+    for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+        if (model.nodes[i].mesh < 0) continue;
+        for (const ModelVertex& v : model.meshes[static_cast<std::size_t>(model.nodes[i].mesh)].vertices) {
+            const Vector3 p = model.NodePoint(static_cast<int>(i), v.position);
+            model.boundsMin =
+                any ? Vector3{std::min(model.boundsMin.x, p.x), std::min(model.boundsMin.y, p.y),
+                              std::min(model.boundsMin.z, p.z)}
+                    : p;
+            model.boundsMax =
+                any ? Vector3{std::max(model.boundsMax.x, p.x), std::max(model.boundsMax.y, p.y),
+                              std::max(model.boundsMax.z, p.z)}
+                    : p;
+            any = true;
+        }
+    }
+    if (!any) return fail("no triangles to draw");
+    return model;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// A model read from a glTF 2.0 binary (.glb): its node tree flattened into parts. Each part is one
+// node that carries a mesh, with the node's placement in model space and its triangles in the node's
+// own space, so a renderer can move a part (a wheel turning) without touching its vertices. Nodes
+// without meshes are kept too, by name, as rig points (a seat, a wheel hub, a hand).
+//
+// glTF files are right-handed; the game's world is left-handed with +X right, +Y up and +Z forward.
+// The reader mirrors X (and the triangles' winding with it), so a file whose front faces +Z and whose
+// up is +Y, as the format asks, stands the right way round here. Units are metres.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Result.h"
+
+namespace engine {
+
+struct ModelVertex {
+    Vector3 position;
+    Vector3 normal;
+    Color color;  // the material's base colour × the vertex colour, when the file has one
+};
+
+struct ModelMesh {
+    std::vector<ModelVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    float boundingRadius = 0;            // around the part's own origin
+    Vector3 boundsMin, boundsMax;        // in the part's own space
+};
+
+// A node's placement: translation, rotation and scale, as glTF stores them (here in game axes).
+struct ModelPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale{1, 1, 1};
+};
+
+struct ModelNode {
+    std::string name;
+    int parent = -1;  // index into nodes, -1 for a root
+    ModelPose local;
+    int mesh = -1;  // index into meshes, -1 for a bare rig point
+};
+
+struct Model {
+    std::string name;
+    std::vector<ModelNode> nodes;  // parents before their children
+    std::vector<ModelMesh> meshes;
+    Vector3 boundsMin, boundsMax;  // of every vertex at the nodes' rest placement, in model space
+
+    int FindNode(std::string_view nodeName) const;  // -1 when there is none
+    // A point of the node's own space (its origin by default) in model space, at rest.
+    Vector3 NodePoint(int node, Vector3 local = {}) const;
+};
+
+// Reads a .glb held in memory. Anything missing, out of range or not understood is an error naming
+// what was wrong; a file is never half read.
+Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name);
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+// The shipped models: what the model generator writes, that each reads back with the rig the
+// scenes rely on and the size of the colliders it stands for, and how the reader treats bad files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/model/Model.h"
+#include "engine/model/ModelLibrary.h"
+#include "tools/model_maker/ModelMaker.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kAssets = fs::path(HR_SOURCE_DIR) / "assets";
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Model Load(const std::string& name) {
+    auto m = ReadGlb(ReadBytes(kAssets / "models" / (name + ".glb")), name);
+    EXPECT_TRUE(m) << m.error();
+    return m ? std::move(*m) : Model{};
+}
+
+void Put32(Bytes& b, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+}
+
+// A glTF binary of one triangle in glTF's own axes: (1,0,0), (0,1,0), (0,0,1), wound 0-1-2. `edit`
+// changes the document before it is written.
+Bytes Triangle(const std::function<void(nlohmann::json&)>& edit = {}) {
+    Bytes bin;
+    for (float f : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f}) {
+        std::uint8_t raw[4];
+        std::memcpy(raw, &f, 4);
+        bin.insert(bin.end(), raw, raw + 4);
+    }
+    for (std::uint16_t i : {0, 1, 2, 0}) bin.insert(bin.end(), {static_cast<std::uint8_t>(i), 0});  // padded
+    nlohmann::json j = {{"asset", {{"version", "2.0"}}},
+                        {"scene", 0},
+                        {"scenes", {{{"nodes", {0}}}}},
+                        {"nodes",
+                         {{{"name", "Root"}, {"children", {1}}},
+                          {{"name", "Part"}, {"mesh", 0}, {"translation", {2, 0, 0}}}}},
+                        {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}}}}}}},
+                        {"accessors",
+                         {{{"bufferView", 0},
+                           {"componentType", 5126},
+                           {"count", 3},
+                           {"type", "VEC3"},
+                           {"min", {0, 0, 0}},
+                           {"max", {1, 1, 1}}},
+                          {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}}},
+                        {"bufferViews",
+                         {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
+                          {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}}}},
+                        {"buffers", {{{"byteLength", bin.size()}}}}};
+    if (edit) edit(j);
+    std::string text = j.dump();
+    while (text.size() % 4) text.push_back(' ');
+    Bytes out;
+    Put32(out, 0x46546C67u);
+    Put32(out, 2);
+    Put32(out, static_cast<std::uint32_t>(28 + text.size() + bin.size()));
+    Put32(out, static_cast<std::uint32_t>(text.size()));
+    Put32(out, 0x4E4F534Au);
+    out.insert(out.end(), text.begin(), text.end());
+    Put32(out, static_cast<std::uint32_t>(bin.size()));
+    Put32(out, 0x004E4942u);
+    out.insert(out.end(), bin.begin(), bin.end());
+    return out;
+}
+
+// Extents along one axis: the model's and the collider's, within a tenth of the collider's size.
+void ExpectSpan(const char* what, float lo, float hi, float wantLo, float wantHi) {
+    const float size = wantHi - wantLo;
+    EXPECT_NEAR(hi - lo, size, 0.1f * size) << what << " size";
+    EXPECT_NEAR((hi + lo) / 2, (wantHi + wantLo) / 2, 0.1f * size) << what << " centre";
+}
+
+}  // namespace
+
+TEST(ModelAssets, CheckedInModelsAreTheGeneratorsOutput) {
+    std::set<std::string> generated;
+    for (const auto& [name, bytes] : model_maker::Files()) {
+        generated.insert(name);
+        EXPECT_TRUE(ReadBytes(kAssets / "models" / name) == bytes)
+            << name << " differs (run hr_make_models assets)";
+    }
+    for (const auto& entry : fs::directory_iterator(kAssets / "models"))
+        EXPECT_TRUE(generated.count(entry.path().filename().string())) << entry.path() << " is not generated";
+}
+
+TEST(ModelAssets, EveryModelTheDocumentsNameLoads) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(kAssets.string());
+    Log::Clear();
+    std::set<std::string> named;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_object()) {
+            if (j.contains("model") && j["model"].is_string()) named.insert(j["model"].get<std::string>());
+            for (const auto& [k, v] : j.items()) walk(v);
+        } else if (j.is_array()) {
+            for (const auto& v : j) walk(v);
+        }
+    };
+    for (const char* folder : {"scenes", "prefabs"})
+        for (const auto& entry : fs::directory_iterator(kAssets / folder)) {
+            std::ifstream in(entry.path());
+            walk(nlohmann::json::parse(in));
+        }
+    EXPECT_GE(named.size(), 22u);  // ten bikes, six heroes standing and riding
+    for (const std::string& m : named) EXPECT_TRUE(ModelLibrary::Find(m)) << m;
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+    // A name that could reach outside the models folder is refused, once.
+    EXPECT_FALSE(ModelLibrary::Find("model:../settings"));
+    EXPECT_FALSE(ModelLibrary::Find("model:../settings"));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1u);
+    ModelLibrary::Clear();
+}
+
+// The bike model stands for the riding bike's chassis box and its two wheel spheres; the hero model
+// for the on-foot hero's capsule (its origin at the capsule's foot).
+TEST(ModelAssets, ModelsHaveTheirRigAndTheSizeOfTheirColliders) {
+    for (int b = 1; b <= 10; ++b) {
+        const Model m = Load("Bike" + std::to_string(b));
+        for (const std::string& node : model_maker::kBikeRigNodes)
+            EXPECT_GE(m.FindNode(node), 0) << b << " " << node;
+        // Wheel hubs where the physics puts them.
+        const Vector3 front = m.NodePoint(m.FindNode("FrontWheel")),
+                      back = m.NodePoint(m.FindNode("BackWheel"));
+        EXPECT_NEAR(front.z, 0.75f, 0.01f);
+        EXPECT_NEAR(back.z, -0.75f, 0.01f);
+        EXPECT_NEAR(front.y, -0.35f, 0.01f);
+        const std::string what = "Bike" + std::to_string(b);
+        ExpectSpan((what + " x").c_str(), m.boundsMin.x, m.boundsMax.x, -0.25f, 0.25f);
+        ExpectSpan((what + " y").c_str(), m.boundsMin.y, m.boundsMax.y, -0.35f - 0.33f, 0.35f);
+        ExpectSpan((what + " z").c_str(), m.boundsMin.z, m.boundsMax.z, -0.75f - 0.33f, 0.75f + 0.33f);
+    }
+    for (int h = 1; h <= 6; ++h)
+        for (const char* kind : {"Hero", "Rider"}) {
+            const Model m = Load(kind + std::to_string(h));
+            for (const std::string& node : model_maker::kHeroRigNodes)
+                EXPECT_GE(m.FindNode(node), 0) << kind << h << " " << node;
+            if (std::string(kind) == "Hero") {
+                ExpectSpan(("Hero" + std::to_string(h) + " height").c_str(), m.boundsMin.y, m.boundsMax.y, 0,
+                           1.8f);
+                EXPECT_LT(m.boundsMax.x - m.boundsMin.x, 1.0f);
+            } else {
+                // Seated on the bike: hands at the handlebar, feet above the ground.
+                const Vector3 hand = m.NodePoint(m.FindNode("HandR"));
+                EXPECT_NEAR(hand.z, 0.5f, 0.12f) << "Rider" << h;
+                EXPECT_NEAR(hand.y, 0.35f, 0.15f) << "Rider" << h;
+                EXPECT_GT(m.boundsMin.y, -0.68f) << "Rider" << h;
+            }
+        }
+}
+
+// glTF is right-handed; the game's world is left-handed: X is mirrored and the winding turned so the
+// triangle still faces outwards.
+TEST(GlbReader, MirrorsXAndKeepsTheTriangleFacingOut) {
+    auto m = ReadGlb(Triangle(), "tri");
+    ASSERT_TRUE(m) << m.error();
+    ASSERT_EQ(m->nodes.size(), 2u);
+    EXPECT_EQ(m->nodes[1].parent, 0);
+    EXPECT_FLOAT_EQ(m->NodePoint(1).x, -2);
+    const ModelMesh& mesh = m->meshes.at(0);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].position.x, -1);
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 2, 1}));
+    // Normals made from the triangle point away from the origin, as the file's winding says.
+    const Vector3 n = mesh.vertices[0].normal;
+    EXPECT_GT(Dot(n, Vector3{-1, 1, 1}), 0.9f);
+    EXPECT_FLOAT_EQ(m->boundsMin.x, -3);
+}
+
+TEST(GlbReader, DamagedFilesAreErrorsNotCrashes) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"IndexPastTheLastVertex", [](auto& j) { j["accessors"][1]["count"] = 4; }, "past"},
+        {"AccessorLongerThanItsView", [](auto& j) { j["accessors"][0]["count"] = 30; }, ""},
+        {"MissingAccessor", [](auto& j) { j["meshes"][0]["primitives"][0]["indices"] = 9; }, ""},
+        {"NodeInItsOwnSubtree", [](auto& j) { j["nodes"][1]["children"] = {0}; }, ""},
+        {"NoPositions", [](auto& j) { j["meshes"][0]["primitives"][0]["attributes"].erase("POSITION"); }, ""},
+        {"LinesNotTriangles", [](auto& j) { j["meshes"][0]["primitives"][0]["mode"] = 1; }, "triangle"},
+        {"NothingToDraw", [](auto& j) { j["nodes"][1].erase("mesh"); }, "no triangles"},
+    };
+    for (const Case& c : cases) {
+        auto m = ReadGlb(Triangle(c.edit), "bad.glb");
+        EXPECT_FALSE(m) << c.name;
+        if (!m) {
+            EXPECT_NE(m.error().find(c.says), std::string::npos) << c.name << ": " << m.error();
+        }
+    }
+    // Every cut of a good file, and some flipped bytes.
+    const Bytes good = Triangle();
+    for (std::size_t n = 0; n < good.size(); ++n)
+        EXPECT_FALSE(ReadGlb(Bytes(good.begin(), good.begin() + static_cast<long>(n)), "cut")) << n;
+    for (std::size_t at = 0; at < good.size(); at += 7) {
+        Bytes bad = good;
+        bad[at] ^= 0xFF;
+        (void)ReadGlb(bad, "flipped");
+    }
+}

@@ -1,0 +1,171 @@
+// Models and shadows in a real window: a bike model standing on a ground plane under the sun, and a
+// box floating over the ground. The pictures are read back from the screenshot PNG.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "TestDisplay.h"
+#include "engine/RegisterEngine.h"
+#include "engine/model/ModelLibrary.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MeshRenderer.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    bool Load(const std::string& path) {
+        int n = 0;
+        stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 3);
+        if (!data) return false;
+        rgb.assign(data, data + static_cast<std::size_t>(width) * height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3];
+    }
+    float Brightness(int x, int y) const {
+        const auto* p = At(x, y);
+        return (p[0] + p[1] + p[2]) / 3.0f;
+    }
+    // The share of the picture taken by its most common colour (to 4 bits a channel).
+    float LargestColourShare() const {
+        std::map<int, int> counts;
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+            ++counts[(rgb[i] >> 4) << 8 | (rgb[i + 1] >> 4) << 4 | rgb[i + 2] >> 4];
+        int top = 0;
+        for (const auto& [c, n] : counts) top = std::max(top, n);
+        return static_cast<float>(top) / static_cast<float>(width * height);
+    }
+};
+
+const Color kGround{0.5f, 0.5f, 0.5f, 1};
+
+struct Stage {
+    TestWorld tw;
+    Camera* camera = nullptr;
+    Stage(Vector3 eye, Vector3 lookAt, Vector3 sunEuler) {
+        RegisterEngineComponents(tw.registry());
+        tw.world().MakeCurrent();
+        GameObject& cam = tw.Spawn("Main Camera");
+        cam.transform().SetPosition(eye);
+        cam.transform().SetRotation(Quaternion::LookRotation(lookAt - eye));
+        camera = &cam.AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = {0.4f, 0.6f, 0.9f, 1};
+        GameObject& sun = tw.Spawn("Sun");
+        sun.transform().SetEulerAngles(sunEuler);
+        sun.AddComponent<Light>();
+        GameObject& ground = tw.Spawn("Ground");
+        ground.transform().SetLocalScale({40, 1, 40});  // the plane is one metre across
+        auto& mr = ground.AddComponent<MeshRenderer>();
+        mr.shape = PrimitiveShape::Plane;
+        mr.color = kGround;
+    }
+    // Where a world point lands on the 1280×720 screenshot (pixels from the top left).
+    std::pair<int, int> Project(Vector3 p) const {
+        const Transform& t = camera->transform();
+        const render::Matrix4 vp = render::Matrix4::Perspective(camera->fieldOfView, 1280.0f / 720.0f,
+                                                                camera->nearClipPlane, camera->farClipPlane) *
+                                   render::Matrix4::View(t.position(), t.rotation());
+        const float x = vp.m[0] * p.x + vp.m[4] * p.y + vp.m[8] * p.z + vp.m[12];
+        const float y = vp.m[1] * p.x + vp.m[5] * p.y + vp.m[9] * p.z + vp.m[13];
+        const float w = vp.m[3] * p.x + vp.m[7] * p.y + vp.m[11] * p.z + vp.m[15];
+        return {static_cast<int>((x / w * 0.5f + 0.5f) * 1280),
+                static_cast<int>((0.5f - y / w * 0.5f) * 720)};
+    }
+    Picture Shoot(bool shadows, const std::string& name) {
+        render::WindowConfig config;
+        config.videoDriver = AcquireTestDisplay().videoDriver;
+        config.vsync = false;
+        config.shadows = shadows;
+        auto created = render::WindowRenderer::Create(config);
+        EXPECT_TRUE(created) << created.error();
+        Picture pic;
+        if (!created) return pic;
+        const fs::path file =
+            fs::temp_directory_path() / ("hr_model_" + std::to_string(getpid()) + name + ".png");
+        EXPECT_TRUE((*created)->Screenshot(tw.world(), file.string()));
+        EXPECT_TRUE(pic.Load(file.string()));
+        fs::remove(file);
+        return pic;
+    }
+};
+
+// The bike model is drawn where its bounds project, in colours other than the ground's, and the
+// frame is not one flat colour.
+TEST(ModelWindow, TheBikeModelFillsItsProjectedBox) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    Stage stage({2.5f, 1.2f, -3.5f}, {0, 0, 0}, {50, -30, 0});
+    GameObject& bike = stage.tw.Spawn("Bike");
+    bike.transform().SetPosition({0, 0.68f, 0});
+    bike.AddComponent<MeshRenderer>().model = AssetRef{"model:Bike4"};
+    GameObject& rider = stage.tw.Spawn("Rider", &bike.transform());
+    rider.AddComponent<MeshRenderer>().model = AssetRef{"model:Rider2"};
+    ModelPtr model = ModelLibrary::Find("model:Bike4");
+    ASSERT_TRUE(model);
+    const Picture pic = stage.Shoot(true, "bike");
+    ASSERT_EQ(pic.width, 1280);
+    int x0 = 1280, x1 = 0, y0 = 720, y1 = 0;
+    for (int c = 0; c < 8; ++c) {
+        const Vector3 corner{c & 1 ? model->boundsMax.x : model->boundsMin.x,
+                             (c & 2 ? model->boundsMax.y : model->boundsMin.y) + 0.68f,
+                             c & 4 ? model->boundsMax.z : model->boundsMin.z};
+        const auto [x, y] = stage.Project(corner);
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    ASSERT_GT(x1 - x0, 100);
+    ASSERT_GT(y1 - y0, 60);
+    int drawn = 0, all = 0, bodyBlue = 0;
+    for (int y = std::max(0, y0); y < std::min(720, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(1280, x1); ++x) {
+            const auto* p = pic.At(x, y);
+            const bool groundOrSky = (std::abs(p[0] - p[1]) < 6 && std::abs(p[1] - p[2]) < 6 && p[0] > 60) ||
+                                     (p[2] > 200 && p[0] < 120);
+            drawn += !groundOrSky;
+            bodyBlue += p[2] > p[0] + 40 && p[2] > 120;  // bike 4 is light blue
+            ++all;
+        }
+    EXPECT_GT(drawn, all / 5) << "bike pixels inside its box";
+    EXPECT_GT(bodyBlue, 200) << "the bike's own colour";
+    // Outside the box, well away from it, the ground is plain.
+    const auto* far = pic.At(100, 700);
+    EXPECT_NEAR(far[0], far[2], 8);
+    EXPECT_LT(pic.LargestColourShare(), 0.8f);
+    ModelLibrary::Clear();
+}
+
+// The sun straight overhead: the ground under a floating box is darker than open ground with
+// shadows on, and the same without.
+TEST(ModelWindow, ShadowsFallOnTheGround) {
+    Stage stage({0, 3, -10}, {0, 0, 0}, {89, 0, 0});
+    GameObject& box = stage.tw.Spawn("Box");
+    box.transform().SetPosition({0, 2, 0});
+    box.transform().SetLocalScale({2, 2, 2});
+    box.AddComponent<MeshRenderer>().color = {0.9f, 0.2f, 0.2f, 1};
+    const auto [ux, uy] = stage.Project({0, 0, 0});     // under the box
+    const auto [ox, oy] = stage.Project({4.5f, 0, 0});  // open ground beside it
+    const Picture lit = stage.Shoot(false, "plain");
+    const Picture shaded = stage.Shoot(true, "shadow");
+    ASSERT_EQ(shaded.width, 1280);
+    EXPECT_NEAR(lit.Brightness(ux, uy), lit.Brightness(ox, oy), 4) << "no shadow without the shadow map";
+    EXPECT_LT(shaded.Brightness(ux, uy), 0.75f * shaded.Brightness(ox, oy)) << "the box's shadow";
+    EXPECT_NEAR(shaded.Brightness(ox, oy), lit.Brightness(ox, oy), 4) << "open ground stays lit";
+}
+
+}  // namespace
+}  // namespace engine::testing

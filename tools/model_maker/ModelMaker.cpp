@@ -1,0 +1,563 @@
+#include "tools/model_maker/ModelMaker.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Math.h"
+
+namespace model_maker {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::Vector3;
+using Json = nlohmann::ordered_json;
+
+const std::vector<std::string> kBikeRigNodes = {"Frame", "FrontWheel", "BackWheel",
+                                                "Seat",  "Handlebar",  "Headlight"};
+const std::vector<std::string> kHeroRigNodes = {"Hips", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Vertex {
+    Vector3 p, n;
+};
+
+// Triangles in the game's axes (left-handed), wound counter-clockwise seen from outside.
+struct Mesh {
+    std::vector<Vertex> v;
+    std::vector<std::uint32_t> i;
+
+    std::uint32_t Add(Vector3 p, Vector3 n) {
+        v.push_back({p, n.Normalized()});
+        return static_cast<std::uint32_t>(v.size() - 1);
+    }
+    // Winds the triangle to face along its normals: in a left-handed world, counter-clockwise from
+    // outside means cross(b - a, c - a) points inwards.
+    void Tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vector3 n = v[a].n + v[b].n + v[c].n;
+        if (engine::Dot(engine::Cross(v[b].p - v[a].p, v[c].p - v[a].p), n) > 0) std::swap(b, c);
+        i.insert(i.end(), {a, b, c});
+    }
+    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        Tri(a, b, c);
+        Tri(a, c, d);
+    }
+};
+
+// A placement for a shape: scale, then rotate, then move.
+struct Place {
+    Vector3 at;
+    Quaternion rot;
+    Vector3 size{1, 1, 1};
+    Vector3 Point(Vector3 p) const { return at + rot * Vector3{p.x * size.x, p.y * size.y, p.z * size.z}; }
+    Vector3 Normal(Vector3 n) const {
+        return (rot * Vector3{n.x / size.x, n.y / size.y, n.z / size.z}).Normalized();
+    }
+};
+
+void Box(Mesh& m, const Place& pl) {
+    const Vector3 axes[3] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float s : {-1.0f, 1.0f}) {
+            const Vector3 n = axes[axis] * s, u = axes[(axis + 1) % 3] * 0.5f,
+                          w = axes[(axis + 2) % 3] * 0.5f;
+            const Vector3 c = n * 0.5f;
+            auto V = [&](Vector3 p) { return m.Add(pl.Point(p), pl.Normal(n)); };
+            m.Quad(V(c - u - w), V(c + u - w), V(c + u + w), V(c - u + w));
+        }
+}
+
+// A cylinder of diameter 1 and height 1 along Y, capped, with smooth sides.
+void Cylinder(Mesh& m, const Place& pl, int segments = 10) {
+    std::vector<std::uint32_t> top, bottom, sideTop, sideBottom;
+    for (int s = 0; s < segments; ++s) {
+        const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const Vector3 d{std::cos(a) * 0.5f, 0, std::sin(a) * 0.5f};
+        sideTop.push_back(m.Add(pl.Point(d + Vector3{0, 0.5f, 0}), pl.Normal(d)));
+        sideBottom.push_back(m.Add(pl.Point(d - Vector3{0, 0.5f, 0}), pl.Normal(d)));
+        top.push_back(m.Add(pl.Point(d + Vector3{0, 0.5f, 0}), pl.Normal(Vector3::Up())));
+        bottom.push_back(m.Add(pl.Point(d - Vector3{0, 0.5f, 0}), pl.Normal(Vector3{0, -1, 0})));
+    }
+    for (int s = 0; s < segments; ++s) {
+        const int t = (s + 1) % segments;
+        m.Quad(sideBottom[s], sideBottom[t], sideTop[t], sideTop[s]);
+        if (s >= 1 && s + 1 < segments) {
+            m.Tri(top[0], top[s], top[s + 1]);
+            m.Tri(bottom[0], bottom[s], bottom[s + 1]);
+        }
+    }
+}
+
+// A sphere of diameter 1.
+void Sphere(Mesh& m, const Place& pl, int rings = 6, int segments = 10) {
+    std::vector<std::vector<std::uint32_t>> grid;
+    for (int r = 0; r <= rings; ++r) {
+        const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
+        std::vector<std::uint32_t> row;
+        for (int s = 0; s < segments; ++s) {
+            const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const Vector3 d{std::sin(phi) * std::cos(a), std::cos(phi), std::sin(phi) * std::sin(a)};
+            row.push_back(m.Add(pl.Point(d * 0.5f), pl.Normal(d)));
+        }
+        grid.push_back(row);
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const int t = (s + 1) % segments;
+            if (r > 0) m.Tri(grid[r][s], grid[r][t], grid[r + 1][t]);
+            if (r + 1 < rings) m.Tri(grid[r][s], grid[r + 1][t], grid[r + 1][s]);
+        }
+}
+
+// A ring around X (a tyre): `radius` to the tube's centre, `tube` its radius.
+void Tyre(Mesh& m, const Place& pl, float radius, float tube, int segments = 14, int sides = 6) {
+    std::vector<std::vector<std::uint32_t>> grid;
+    for (int s = 0; s < segments; ++s) {
+        const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const Vector3 out{0, std::cos(a), std::sin(a)};
+        std::vector<std::uint32_t> row;
+        for (int k = 0; k < sides; ++k) {
+            const float b = 2 * kPi * static_cast<float>(k) / static_cast<float>(sides);
+            const Vector3 n = out * std::cos(b) + Vector3::Right() * std::sin(b);
+            row.push_back(m.Add(pl.Point(out * radius + n * tube), pl.Normal(n)));
+        }
+        grid.push_back(row);
+    }
+    for (int s = 0; s < segments; ++s)
+        for (int k = 0; k < sides; ++k) {
+            const int s2 = (s + 1) % segments, k2 = (k + 1) % sides;
+            m.Quad(grid[s][k], grid[s2][k], grid[s2][k2], grid[s][k2]);
+        }
+}
+
+Quaternion RotX(float deg) {
+    return Quaternion::AngleAxis(deg, Vector3::Right());
+}
+Quaternion RotZ(float deg) {
+    return Quaternion::AngleAxis(deg, Vector3::Forward());
+}
+
+struct Node {
+    std::string name;
+    int parent = -1;
+    Vector3 at;
+    Quaternion rot;
+    Mesh mesh;  // in the node's own space; empty for a bare rig point
+    Color color{1, 1, 1, 1};
+};
+
+struct Builder {
+    std::vector<Node> nodes;
+    int Add(std::string name, int parent, Vector3 at, Quaternion rot = {}, Color color = {1, 1, 1, 1}) {
+        nodes.push_back({std::move(name), parent, at, rot, {}, color});
+        return static_cast<int>(nodes.size() - 1);
+    }
+    Mesh& M(int node) { return nodes[static_cast<std::size_t>(node)].mesh; }
+};
+
+// ---- writing glTF binaries ----
+
+void PutF(std::vector<std::uint8_t>& b, float f) {
+    std::uint8_t raw[4];
+    std::memcpy(raw, &f, 4);
+    b.insert(b.end(), raw, raw + 4);
+}
+void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+}
+void Pad(std::vector<std::uint8_t>& b, std::uint8_t with = 0) {
+    while (b.size() % 4) b.push_back(with);
+}
+float Round(float v) {  // six decimals: stable text, far below a millimetre
+    return std::round(v * 1e6f) / 1e6f;
+}
+
+// The game's left-handed axes into glTF's right-handed ones: X mirrored, windings turned round.
+std::vector<std::uint8_t> WriteGlb(const Builder& b) {
+    Json j;
+    j["asset"] = {{"version", "2.0"}, {"generator", "hr model_maker"}};
+    j["scene"] = 0;
+    Json roots = Json::array(), nodes = Json::array(), meshes = Json::array(), materials = Json::array(),
+         accessors = Json::array(), views = Json::array();
+    std::vector<std::uint8_t> bin;
+    auto view = [&](std::size_t from, int target) {
+        views.push_back(
+            {{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}, {"target", target}});
+        return views.size() - 1;
+    };
+    std::vector<Json> children(b.nodes.size(), Json::array());
+    for (std::size_t n = 0; n < b.nodes.size(); ++n)
+        if (b.nodes[n].parent >= 0)
+            children[static_cast<std::size_t>(b.nodes[n].parent)].push_back(n);
+        else
+            roots.push_back(n);
+    for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+        const Node& node = b.nodes[n];
+        Json jn;
+        jn["name"] = node.name;
+        if (!children[n].empty()) jn["children"] = children[n];
+        if (node.at.SqrLength() > 0)
+            jn["translation"] = {Round(-node.at.x), Round(node.at.y), Round(node.at.z)};
+        if (!(node.rot == Quaternion{}))
+            jn["rotation"] = {Round(node.rot.x), Round(-node.rot.y), Round(-node.rot.z), Round(node.rot.w)};
+        if (!node.mesh.v.empty()) {
+            const Mesh& m = node.mesh;
+            // Positions as the file holds them, and their bounds (the format asks for both).
+            std::size_t from = bin.size();
+            Vector3 lo{Round(-m.v[0].p.x), Round(m.v[0].p.y), Round(m.v[0].p.z)}, hi = lo;
+            for (const Vertex& v : m.v) {
+                const Vector3 p{Round(-v.p.x), Round(v.p.y), Round(v.p.z)};
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+                PutF(bin, p.x), PutF(bin, p.y), PutF(bin, p.z);
+            }
+            const std::size_t pv = view(from, 34962);
+            accessors.push_back({{"bufferView", pv},
+                                 {"componentType", 5126},
+                                 {"count", m.v.size()},
+                                 {"type", "VEC3"},
+                                 {"min", {lo.x, lo.y, lo.z}},
+                                 {"max", {hi.x, hi.y, hi.z}}});
+            const std::size_t pa = accessors.size() - 1;
+            from = bin.size();
+            for (const Vertex& v : m.v) {
+                const Vector3 n = Vector3{-v.n.x, v.n.y, v.n.z}.Normalized();
+                PutF(bin, n.x), PutF(bin, n.y), PutF(bin, n.z);
+            }
+            accessors.push_back({{"bufferView", view(from, 34962)},
+                                 {"componentType", 5126},
+                                 {"count", m.v.size()},
+                                 {"type", "VEC3"}});
+            const std::size_t na = accessors.size() - 1;
+            from = bin.size();
+            const bool wide = m.v.size() > 65535;
+            for (std::size_t t = 0; t + 2 < m.i.size(); t += 3)
+                for (std::uint32_t idx : {m.i[t], m.i[t + 2], m.i[t + 1]}) {
+                    if (wide) {
+                        Put32(bin, idx);
+                    } else {
+                        bin.push_back(static_cast<std::uint8_t>(idx));
+                        bin.push_back(static_cast<std::uint8_t>(idx >> 8));
+                    }
+                }
+            const std::size_t iv = view(from, 34963);
+            Pad(bin);
+            accessors.push_back({{"bufferView", iv},
+                                 {"componentType", wide ? 5125 : 5123},
+                                 {"count", m.i.size()},
+                                 {"type", "SCALAR"}});
+            const std::size_t ia = accessors.size() - 1;
+            materials.push_back(
+                {{"name", node.name},
+                 {"pbrMetallicRoughness",
+                  {{"baseColorFactor", {Round(node.color.r), Round(node.color.g), Round(node.color.b), 1.0}},
+                   {"metallicFactor", 0.0},
+                   {"roughnessFactor", 0.8}}}});
+            meshes.push_back({{"name", node.name},
+                              {"primitives",
+                               {{{"attributes", {{"POSITION", pa}, {"NORMAL", na}}},
+                                 {"indices", ia},
+                                 {"material", materials.size() - 1}}}}});
+            jn["mesh"] = meshes.size() - 1;
+        }
+        nodes.push_back(jn);
+    }
+    j["scenes"] = {{{"nodes", roots}}};
+    j["nodes"] = nodes;
+    j["meshes"] = meshes;
+    j["materials"] = materials;
+    j["accessors"] = accessors;
+    j["bufferViews"] = views;
+    j["buffers"] = {{{"byteLength", bin.size()}}};
+    std::string text = j.dump();
+    while (text.size() % 4) text.push_back(' ');
+    std::vector<std::uint8_t> out;
+    Put32(out, 0x46546C67u);  // "glTF"
+    Put32(out, 2);
+    Put32(out, static_cast<std::uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
+    Put32(out, static_cast<std::uint32_t>(text.size()));
+    Put32(out, 0x4E4F534Au);  // "JSON"
+    out.insert(out.end(), text.begin(), text.end());
+    Put32(out, static_cast<std::uint32_t>(bin.size()));
+    Put32(out, 0x004E4942u);  // "BIN\0"
+    out.insert(out.end(), bin.begin(), bin.end());
+    return out;
+}
+
+// ---- bikes ----
+// In the bike's frame: origin at the body's centre, wheel hubs at y -0.35, z ±0.75, wheels of
+// radius 0.33 (the physics wheels), so the tyres touch the ground at y -0.68.
+
+enum class BikeStyle { Street, Sport, Chopper, Dirt };
+
+struct BikeLook {
+    Color body, rim;
+    BikeStyle style;
+};
+
+const std::array<BikeLook, 10> kBikes = {{
+    {{0.9f, 0.9f, 0.9f, 1}, {0.2f, 0.2f, 0.2f, 1}, BikeStyle::Street},
+    {{0.2f, 0.2f, 0.2f, 1}, {0.8f, 0.6f, 0.1f, 1}, BikeStyle::Chopper},
+    {{0.9f, 0.4f, 0.1f, 1}, {0.15f, 0.15f, 0.15f, 1}, BikeStyle::Dirt},
+    {{0.2f, 0.6f, 0.9f, 1}, {0.85f, 0.85f, 0.9f, 1}, BikeStyle::Sport},
+    {{0.9f, 0.1f, 0.4f, 1}, {0.2f, 0.2f, 0.2f, 1}, BikeStyle::Street},
+    {{0.3f, 0.8f, 0.3f, 1}, {0.1f, 0.1f, 0.1f, 1}, BikeStyle::Sport},
+    {{0.95f, 0.85f, 0.2f, 1}, {0.2f, 0.2f, 0.2f, 1}, BikeStyle::Dirt},
+    {{0.5f, 0.3f, 0.8f, 1}, {0.85f, 0.85f, 0.9f, 1}, BikeStyle::Chopper},
+    {{0.1f, 0.8f, 0.8f, 1}, {0.15f, 0.15f, 0.15f, 1}, BikeStyle::Sport},
+    {{0.75f, 0.1f, 0.1f, 1}, {0.8f, 0.6f, 0.1f, 1}, BikeStyle::Street},
+}};
+
+void Wheel(Builder& b, int root, const char* name, float z, Color rim, bool knobbly) {
+    const Color tyre{0.08f, 0.08f, 0.08f, 1};
+    const int w = b.Add(name, root, {0, -0.35f, z}, {}, tyre);
+    Tyre(b.M(w), {}, 0.27f, knobbly ? 0.07f : 0.06f);
+    const int r = b.Add(std::string(name) + "Rim", w, {}, {}, rim);
+    Tyre(b.M(r), {}, 0.21f, 0.02f, 14, 4);
+    Cylinder(b.M(r), {{}, RotZ(90), {0.09f, 0.12f, 0.09f}}, 8);  // the hub
+    for (int s = 0; s < 3; ++s)                                  // spokes across the wheel
+        Box(b.M(r), {{}, RotX(60.0f * static_cast<float>(s)), {0.02f, 0.42f, 0.025f}});
+}
+
+Builder Bike(const BikeLook& look) {
+    Builder b;
+    const Color dark{0.18f, 0.18f, 0.2f, 1}, chrome{0.75f, 0.75f, 0.8f, 1}, black{0.05f, 0.05f, 0.05f, 1};
+    const int root = b.Add("Bike", -1, {});
+    const bool sport = look.style == BikeStyle::Sport, chopper = look.style == BikeStyle::Chopper,
+               dirt = look.style == BikeStyle::Dirt;
+    const int frame = b.Add("Frame", root, {}, {}, dark);
+    Box(b.M(frame), {{0, -0.05f, 0}, RotX(-8), {0.1f, 0.1f, 1.1f}});          // backbone
+    Box(b.M(frame), {{0, -0.28f, 0.05f}, {}, {0.28f, 0.26f, 0.42f}});         // engine block
+    Box(b.M(frame), {{0, -0.28f, -0.45f}, RotX(-12), {0.06f, 0.06f, 0.6f}});  // swingarm
+    const int body = b.Add("Body", root, {}, {}, look.body);
+    Sphere(b.M(body), {{0, 0.12f, 0.22f}, {}, {0.34f, 0.24f, 0.55f}});                 // tank
+    Box(b.M(body), {{0, 0.0f, -0.6f}, RotX(12), {0.26f, 0.06f, 0.42f}});               // tail
+    if (sport) Box(b.M(body), {{0, 0.12f, 0.62f}, RotX(-30), {0.46f, 0.42f, 0.12f}});  // fairing
+    if (dirt || chopper)
+        Box(b.M(body), {{0, -0.02f, 0.78f}, RotX(10), {0.14f, 0.03f, 0.36f}});  // front fender
+    const int seat = b.Add("Seat", root, {0, 0.1f, -0.3f}, {}, black);
+    Box(b.M(seat), {{0, 0, 0}, RotX(chopper ? 0 : -5), {0.28f, 0.08f, chopper ? 0.4f : 0.5f}});
+    // The fork from the hub up to the steering head.
+    const float forkTilt = chopper ? 35.0f : 22.0f;
+    const int fork = b.Add("Fork", root, {0, -0.35f, 0.75f}, RotX(-forkTilt), chrome);
+    for (float x : {-0.1f, 0.1f}) Cylinder(b.M(fork), {{x, 0.38f, 0}, {}, {0.05f, 0.76f, 0.05f}}, 6);
+    const float barY = chopper ? 0.42f : sport ? 0.28f : 0.35f;
+    const float barZ = chopper ? 0.45f : 0.52f;
+    const int bar = b.Add("Handlebar", root, {0, barY, barZ}, {}, dark);
+    Box(b.M(bar), {{0, 0, 0}, {}, {0.5f, 0.035f, 0.035f}});
+    for (float x : {-0.23f, 0.23f}) Box(b.M(bar), {{x, 0, 0}, {}, {0.08f, 0.05f, 0.05f}});
+    const int light = b.Add("Headlight", root, {0, sport ? 0.16f : 0.18f, sport ? 0.7f : 0.64f}, {},
+                            {1.0f, 0.95f, 0.7f, 1});
+    Sphere(b.M(light), {{}, {}, {0.16f, 0.14f, 0.1f}}, 4, 8);
+    const int tail = b.Add("Taillight", root, {0, 0.03f, -0.82f}, {}, {0.9f, 0.05f, 0.05f, 1});
+    Box(b.M(tail), {{}, {}, {0.12f, 0.05f, 0.03f}});
+    const int pipe = b.Add("Exhaust", root, {0.17f, -0.32f, -0.4f}, RotX(dirt ? 70.0f : 85.0f), chrome);
+    Cylinder(b.M(pipe), {{}, {}, {0.08f, 0.6f, 0.08f}}, 8);
+    Wheel(b, root, "FrontWheel", 0.75f, look.rim, dirt);
+    Wheel(b, root, "BackWheel", -0.75f, look.rim, dirt);
+    return b;
+}
+
+// ---- heroes ----
+
+struct HeroLook {
+    Color suit, trim, skin;
+    float build;  // shoulder width factor
+    bool cape, mask, helmet;
+};
+
+const std::array<HeroLook, 6> kHeroes = {{
+    {{0.85f, 0.1f, 0.1f, 1}, {0.1f, 0.2f, 0.7f, 1}, {0.85f, 0.1f, 0.1f, 1}, 1.0f, false, true, false},
+    {{0.1f, 0.3f, 0.9f, 1}, {0.85f, 0.1f, 0.1f, 1}, {0.95f, 0.78f, 0.62f, 1}, 1.1f, true, false, false},
+    {{0.1f, 0.7f, 0.2f, 1}, {0.35f, 0.15f, 0.5f, 1}, {0.2f, 0.6f, 0.2f, 1}, 1.35f, false, false, false},
+    {{0.95f, 0.75f, 0.1f, 1}, {0.75f, 0.1f, 0.1f, 1}, {0.95f, 0.75f, 0.1f, 1}, 1.05f, false, false, true},
+    {{0.55f, 0.15f, 0.75f, 1}, {0.15f, 0.15f, 0.15f, 1}, {0.9f, 0.72f, 0.58f, 1}, 0.95f, true, true, false},
+    {{0.1f, 0.1f, 0.1f, 1}, {0.3f, 0.3f, 0.32f, 1}, {0.12f, 0.12f, 0.12f, 1}, 1.1f, true, true, false},
+}};
+
+// Joint angles about the body's side axis, in degrees; positive swings the far end backwards.
+struct Pose {
+    Vector3 hips;  // in the model's space
+    float lean, armSwing, armSpread, thigh, shin;
+};
+
+constexpr Pose kStanding{{0, 0.95f, 0}, 0, 0, 8, 0, 0};
+// On the bike: hips on the seat, torso forward, hands on the bar, feet on the pegs (bike frame).
+constexpr Pose kRiding{{0, 0.28f, -0.32f}, 25, -84, 4, -74, 105};
+
+Builder Hero(const HeroLook& h, const Pose& pose) {
+    Builder b;
+    const float w = h.build;
+    const int root = b.Add("Hero", -1, {});
+    const int hips = b.Add("Hips", root, pose.hips, {}, h.trim);
+    Box(b.M(hips), {{0, 0.02f, 0}, {}, {0.32f * w, 0.16f, 0.2f}});
+    const int torso = b.Add("Torso", hips, {0, 0.08f, 0}, RotX(pose.lean), h.suit);
+    Box(b.M(torso), {{0, 0.26f, 0}, {}, {0.38f * w, 0.5f, 0.22f}});
+    Box(b.M(torso), {{0, 0.3f, 0.105f}, {}, {0.14f, 0.14f, 0.02f}});  // chest emblem base
+    const int emblem = b.Add("Emblem", torso, {0, 0.3f, 0.12f}, {}, h.trim);
+    Box(b.M(emblem), {{}, RotZ(45), {0.1f, 0.1f, 0.02f}});
+    const int head = b.Add("Head", torso, {0, 0.6f, 0}, {}, h.skin);
+    Sphere(b.M(head), {{0, 0.12f, 0}, {}, {0.24f, 0.28f, 0.25f}});
+    if (h.mask) {
+        const int mask = b.Add("Mask", head, {0, 0.15f, 0.09f}, {}, h.trim);
+        Box(b.M(mask), {{}, {}, {0.22f, 0.06f, 0.08f}});
+    }
+    if (h.helmet) {
+        const int helmet = b.Add("Helmet", head, {0, 0.14f, -0.01f}, {}, h.trim);
+        Sphere(b.M(helmet), {{}, {}, {0.28f, 0.3f, 0.29f}});
+        Box(b.M(helmet), {{0, 0.0f, 0.13f}, {}, {0.2f, 0.08f, 0.05f}});  // visor
+    }
+    if (h.cape) {
+        const int cape = b.Add("Cape", torso, {0, 0.5f, -0.13f}, RotX(pose.lean > 0 ? 30.0f : 8.0f), h.trim);
+        Box(b.M(cape), {{0, -0.38f, 0}, {}, {0.44f * w, 0.8f, 0.03f}});
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        const char* arm = side < 0 ? "ArmL" : "ArmR";
+        const int a = b.Add(arm, torso, {side * (0.2f * w + 0.06f), 0.48f, 0},
+                            RotZ(side * pose.armSpread) * RotX(pose.armSwing), h.suit);
+        Box(b.M(a), {{0, -0.28f, 0}, {}, {0.11f, 0.56f, 0.11f}});
+        const int hand = b.Add(side < 0 ? "HandL" : "HandR", a, {0, -0.6f, 0}, {}, h.trim);
+        Box(b.M(hand), {{}, {}, {0.12f, 0.12f, 0.12f}});
+        const int leg =
+            b.Add(side < 0 ? "LegL" : "LegR", hips, {side * 0.1f, -0.02f, 0}, RotX(pose.thigh), h.suit);
+        Box(b.M(leg), {{0, -0.23f, 0}, {}, {0.14f, 0.46f, 0.14f}});
+        const int shin = b.Add(side < 0 ? "ShinL" : "ShinR", leg, {0, -0.46f, 0}, RotX(pose.shin), h.trim);
+        Box(b.M(shin), {{0, -0.22f, 0}, {}, {0.13f, 0.44f, 0.13f}});
+        Box(b.M(shin), {{0, -0.45f, 0.05f}, {}, {0.14f, 0.08f, 0.24f}});  // boot
+    }
+    return b;
+}
+
+// ---- vehicles and props ----
+
+// The airliner at full size, level: 30 m long along +Z, wings 28 m across, the fin on top.
+Builder Airliner() {
+    Builder b;
+    const Color white{0.92f, 0.93f, 0.96f, 1}, grey{0.7f, 0.72f, 0.76f, 1}, red{0.75f, 0.1f, 0.12f, 1},
+        glass{0.15f, 0.2f, 0.3f, 1};
+    const int root = b.Add("Airliner", -1, {});
+    const int hull = b.Add("Fuselage", root, {}, {}, white);
+    Cylinder(b.M(hull), {{0, 0, 0}, RotX(90), {3.6f, 24, 3.6f}}, 14);
+    Sphere(b.M(hull), {{0, 0, 12}, {}, {3.6f, 3.6f, 6}}, 6, 14);      // nose
+    Sphere(b.M(hull), {{0, 0.4f, -12}, {}, {3.2f, 3.0f, 9}}, 6, 14);  // tail cone
+    const int wings = b.Add("Wings", root, {0, -0.8f, 1}, {}, grey);
+    for (float side : {-1.0f, 1.0f}) {
+        Box(b.M(wings),
+            {{side * 7.5f, 0, -1.0f}, Quaternion::AngleAxis(side * 12, Vector3::Up()), {13, 0.35f, 4.5f}});
+        Cylinder(b.M(wings), {{side * 6, -1.1f, 1.5f}, RotX(90), {1.4f, 3.2f, 1.4f}}, 10);  // engine
+    }
+    const int tail = b.Add("Tail", root, {0, 0, -13}, {}, grey);
+    Box(b.M(tail), {{0, 0.2f, 0}, {}, {10, 0.25f, 2.5f}});  // tailplane
+    const int fin = b.Add("Fin", root, {0, 3.5f, -13.5f}, RotX(-25), red);
+    Box(b.M(fin), {{}, {}, {0.35f, 5, 3}});
+    const int windows = b.Add("Windows", root, {}, {}, glass);
+    for (int k = 0; k < 14; ++k)
+        for (float side : {-1.0f, 1.0f})
+            Box(b.M(windows),
+                {{side * 1.78f, 0.6f, -8.0f + 1.4f * static_cast<float>(k)}, {}, {0.06f, 0.45f, 0.6f}});
+    Box(b.M(windows), {{0, 1.1f, 14.2f}, RotX(-35), {1.6f, 0.5f, 0.2f}});  // cockpit
+    return b;
+}
+
+// Fitted into the unit box, as the scenes place them: a car body scaled to its collider. Long axis +Z.
+Builder Car() {
+    Builder b;
+    const Color paint{0.95f, 0.95f, 0.95f, 1}, glass{0.2f, 0.25f, 0.32f, 1}, tyre{0.06f, 0.06f, 0.06f, 1},
+        light{1, 0.95f, 0.7f, 1};
+    const int root = b.Add("Car", -1, {});
+    const int body = b.Add("Body", root, {}, {}, paint);  // white: the scene's colour tints it
+    Box(b.M(body), {{0, -0.12f, 0}, {}, {0.96f, 0.4f, 1}});
+    Box(b.M(body), {{0, 0.22f, -0.08f}, {}, {0.84f, 0.34f, 0.55f}});  // cabin
+    const int glassNode = b.Add("Windows", root, {}, {}, glass);
+    Box(b.M(glassNode), {{0, 0.24f, 0.2f}, RotX(-30), {0.78f, 0.26f, 0.02f}});
+    Box(b.M(glassNode), {{0, 0.24f, -0.36f}, RotX(25), {0.78f, 0.24f, 0.02f}});
+    for (float side : {-1.0f, 1.0f})
+        Box(b.M(glassNode), {{side * 0.425f, 0.24f, -0.08f}, {}, {0.02f, 0.22f, 0.48f}});
+    const int wheels = b.Add("Wheels", root, {}, {}, tyre);
+    for (float x : {-0.42f, 0.42f})
+        for (float z : {-0.32f, 0.32f})
+            Cylinder(b.M(wheels), {{x, -0.32f, z}, RotZ(90), {0.36f, 0.14f, 0.24f}}, 10);
+    const int lamps = b.Add("Lights", root, {}, {}, light);
+    for (float x : {-0.33f, 0.33f}) Box(b.M(lamps), {{x, -0.04f, 0.5f}, {}, {0.18f, 0.08f, 0.02f}});
+    return b;
+}
+
+// A goods wagon in the unit box, its length along X (the train runs sideways across the road): a
+// boxcar with ribbed sides on two bogies.
+Builder Wagon() {
+    Builder b;
+    const Color paint{0.95f, 0.95f, 0.95f, 1}, dark{0.12f, 0.12f, 0.13f, 1}, trim{0.5f, 0.5f, 0.5f, 1};
+    const int root = b.Add("Wagon", -1, {});
+    const int body = b.Add("Body", root, {}, {}, paint);
+    Box(b.M(body), {{0, 0.08f, 0}, {}, {0.96f, 0.78f, 0.98f}});
+    const int ribs = b.Add("Ribs", root, {}, {}, trim);
+    for (int k = 0; k < 7; ++k)
+        for (float side : {-1.0f, 1.0f})
+            Box(b.M(ribs),
+                {{-0.42f + 0.14f * static_cast<float>(k), 0.08f, side * 0.495f}, {}, {0.02f, 0.76f, 0.02f}});
+    const int bogies = b.Add("Bogies", root, {}, {}, dark);
+    for (float x : {-0.32f, 0.32f}) Box(b.M(bogies), {{x, -0.39f, 0}, {}, {0.22f, 0.2f, 0.8f}});
+    return b;
+}
+
+// A suitcase of cash in the unit box: a case with a handle and two straps.
+Builder Suitcase() {
+    Builder b;
+    const Color leather{0.95f, 0.95f, 0.95f, 1}, strap{0.2f, 0.12f, 0.05f, 1}, metal{0.85f, 0.75f, 0.3f, 1};
+    const int root = b.Add("Suitcase", -1, {});
+    const int body = b.Add("Case", root, {}, {}, leather);
+    Box(b.M(body), {{0, -0.08f, 0}, {}, {0.96f, 0.8f, 0.96f}});
+    const int straps = b.Add("Straps", root, {}, {}, strap);
+    for (float x : {-0.25f, 0.25f}) Box(b.M(straps), {{x, -0.08f, 0}, {}, {0.08f, 0.82f, 0.98f}});
+    const int handle = b.Add("Handle", root, {}, {}, metal);
+    Box(b.M(handle), {{0, 0.4f, 0}, {}, {0.4f, 0.1f, 0.12f}});
+    return b;
+}
+
+// The city's street at full size, in metres: 160 m of asphalt across and 3.2 km along +Z (centred
+// on the origin), a 16 m carriageway along the middle with solid edge lines and a dashed centre
+// line, and a lighter pavement either side. Flat: pavement and paint lie a few millimetres above
+// the asphalt (and below the start stage's pad, 1 cm above the road).
+Builder Road() {
+    Builder b;
+    const Color asphalt{0.22f, 0.22f, 0.24f, 1}, paint{0.92f, 0.92f, 0.88f, 1},
+        pavement{0.48f, 0.47f, 0.45f, 1}, yellow{0.95f, 0.78f, 0.15f, 1};
+    const float length = 3200;
+    const int root = b.Add("Road", -1, {});
+    const int ground = b.Add("Asphalt", root, {}, {}, asphalt);
+    Box(b.M(ground), {{0, -0.005f, 0}, {}, {160, 0.01f, length}});
+    const int walk = b.Add("Pavement", root, {}, {}, pavement);
+    for (float side : {-1.0f, 1.0f}) Box(b.M(walk), {{side * 11, 0.001f, 0}, {}, {5, 0.01f, length}});
+    const int lines = b.Add("EdgeLines", root, {}, {}, paint);
+    for (float side : {-1.0f, 1.0f}) Box(b.M(lines), {{side * 7.8f, 0.003f, 0}, {}, {0.2f, 0.01f, length}});
+    const int dashes = b.Add("CentreLine", root, {}, {}, yellow);
+    for (float z = -length / 2 + 3; z < length / 2; z += 12)
+        Box(b.M(dashes), {{0, 0.003f, z}, {}, {0.18f, 0.01f, 6}});
+    return b;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+    for (std::size_t i = 0; i < kBikes.size(); ++i)
+        files.emplace_back("Bike" + std::to_string(i + 1) + ".glb", WriteGlb(Bike(kBikes[i])));
+    for (std::size_t i = 0; i < kHeroes.size(); ++i) {
+        files.emplace_back("Hero" + std::to_string(i + 1) + ".glb", WriteGlb(Hero(kHeroes[i], kStanding)));
+        files.emplace_back("Rider" + std::to_string(i + 1) + ".glb", WriteGlb(Hero(kHeroes[i], kRiding)));
+    }
+    files.emplace_back("Airliner.glb", WriteGlb(Airliner()));
+    files.emplace_back("Car.glb", WriteGlb(Car()));
+    files.emplace_back("Wagon.glb", WriteGlb(Wagon()));
+    files.emplace_back("Suitcase.glb", WriteGlb(Suitcase()));
+    files.emplace_back("Road.glb", WriteGlb(Road()));
+    return files;
+}
+
+}  // namespace model_maker
