@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "app/StandIns.h"
+
 #include <chrono>
 #include <filesystem>
 #include "app/BackKey.h"

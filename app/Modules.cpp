@@ -18,6 +18,6 @@ void RegisterAllComponents(engine::Registry& registry) {
 }
 
 const std::vector<std::string>& BuildOrder() {
-    static const std::vector<std::string> order = {"BaseScene", "MenuScene", "GameSceneLevels"};
+    static const std::vector<std::string> order = {"BaseScene", "MenuScene", "GameSceneLevels", "LoginScene"};
     return order;
 }

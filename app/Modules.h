@@ -8,7 +8,8 @@ namespace engine {
 class Registry;
 }
 
-// The scenes in build order: 0 start-up, 1 menu, 2 the levels.
+// The scenes in build order: 0 start-up, 1 menu, 2 the levels, 3 the login scene (reached only when the
+// facade's NextScene names it).
 const std::vector<std::string>& BuildOrder();
 // Every module's components, registered once.
 void RegisterAllComponents(engine::Registry& registry);

@@ -1,12 +1,28 @@
 #include "app/StandIns.h"
 
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/World.h"
 #include "platform/AdSdkStandIn.h"
+#include "platform/AnalyticsStandIn.h"
+#include "platform/GamesStandIn.h"
 #include "platform/NativePluginStandIn.h"
 #include "platform/StoreApp.h"
+#include "platform/ports/Port.h"
 #include "sdk/AdReport.h"
 #include "sdk/FacadeLink.h"
+
+namespace {
+
+// Where a stand-in keeps what it was asked to do, for people and tests to read.
+std::string StandInFolder(const char* service) {
+    return engine::Application::PersistentDataPath() + "/standins/" + service;
+}
+
+}  // namespace
 
 // One line per port. `driver` is null where nobody steers the run (tests that build a world only).
 // The facade port is the services module's own forwarder, not a stand-in, but it is installed here
@@ -17,4 +33,10 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
     platform::InstallAdSdkStandIn(
         world, driver, [](const platform::AdSdkStandIn& ads) { return sdk::AdReport(ads).ToJson(); });
     platform::UseNativePlugin(world, driver);
+    auto& analytics = ports::Install<ports::AnalyticsPort>(
+        world, std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics")));
+    if (driver) platform::AddAnalyticsCommands(*driver, static_cast<platform::AnalyticsStandIn&>(analytics));
+    auto& games = ports::Install<ports::GamesServicePort>(
+        world, std::make_unique<platform::GamesStandIn>(world, StandInFolder("games")));
+    if (driver) platform::AddGamesCommands(*driver, static_cast<platform::GamesStandIn&>(games));
 }

@@ -28,8 +28,11 @@
 #include "sdk/StartupAdHandOff.h"
 #include "sdk/StartupCeiling.h"
 #include "sdk/ToastPopupScript.h"
+#include "services/AnalyticsHandler_Velmora.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
+#include "services/GooglePlayGamesHandler.h"
+#include "services/LoginHandler.h"
 #include "services/SettingAddress.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 
@@ -38,19 +41,8 @@ namespace {
 
 constexpr const char* kLog = "PluginManager";
 // Registered names of components of later modules that the facade forwards to.
-constexpr const char* kGamesService = "GooglePlayGamesHandler";
 constexpr const char* kFacebook = "FacebookHandler_Velmora";
-constexpr const char* kAnalytics = "AnalyticsHandler_Velmora";
-constexpr const char* kLogin = "LoginHandler";
 constexpr const char* kGifAdLoader = "GifAdLoadingHandler";
-// SignInType of the games service: what to open once signed in.
-constexpr int kSignInLeaderboard = 0, kSignInAchievements = 1, kSignInNone = 3;
-
-// Operations of two or more arguments cannot be called by name. Until their component's module wires
-// them here, a present target gets a line in the log instead of a silent drop.
-void NotWired(const char* target, const char* operation) {
-    engine::Log::Warn(kLog) << target << "." << operation << " is not wired to the facade yet; nothing done";
-}
 
 }  // namespace
 
@@ -115,6 +107,12 @@ void PluginManager::Register(engine::Registry& r) {
         .Operation("Login", &PluginManager::Login)
         .Operation("SetReachedPage",
                    static_cast<void (PluginManager::*)(int)>(&PluginManager::SetReachedPage))
+        .Operation("SetReachedPage",
+                   static_cast<void (PluginManager::*)(int, int)>(&PluginManager::SetReachedPage))
+        .Operation("SetReachedPage",
+                   static_cast<void (PluginManager::*)(std::string)>(&PluginManager::SetReachedPage))
+        .Operation("SetReachedPage",
+                   static_cast<void (PluginManager::*)(std::string, int)>(&PluginManager::SetReachedPage))
         .Operation("CreateDefaultServerJSON", &PluginManager::CreateDefaultServerJSON)
         .Operation("RequestInterstitial",
                    static_cast<void (PluginManager::*)()>(&PluginManager::RequestInterstitial))
@@ -305,6 +303,12 @@ void PluginManager::LoadNextScene() {
 
 void PluginManager::OnDataLoaded() {
     engine::ByName::CallAny(kFacebook, "Initialize");
+    // The first hand-off with a network signs the player in quietly, so that level-end scores and
+    // achievements reach the games service without the player pressing the sign-in button first.
+    if (!signedInOnStart_ && isInternetAvailable) {
+        signedInOnStart_ = true;
+        GoogleSignInOnStart();
+    }
 }
 
 void PluginManager::OnGifAdLoaded() {
@@ -418,36 +422,34 @@ bool PluginManager::IsRated() const {
 }
 
 void PluginManager::ShowAcheivments() {
-    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInAchievements));
+    if (auto* games = services::GooglePlayGamesHandler::Instance)
+        games->SignIn(services::SignInType::ACHEIVMENTS);
 }
 
 void PluginManager::ShowLeaderboard() {
-    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInLeaderboard));
+    if (auto* games = services::GooglePlayGamesHandler::Instance)
+        games->SignIn(services::SignInType::LEADERBOARD);
 }
 
 void PluginManager::UnlockAchievment(std::string id) {
-    (void)id;
-    if (engine::ByName::FindAny(kGamesService)) NotWired(kGamesService, "ReportProgress");  // (id, 100)
+    if (auto* games = services::GooglePlayGamesHandler::Instance) games->ReportProgress(std::move(id), 100.0);
 }
 
 void PluginManager::PushScoreToLeaderboard(std::string id, long long score) {
-    (void)id;
-    (void)score;
-    if (engine::ByName::FindAny(kGamesService)) NotWired(kGamesService, "ReportScore");  // (id, score)
+    if (auto* games = services::GooglePlayGamesHandler::Instance) games->ReportScore(std::move(id), score);
 }
 
 void PluginManager::GoogleSignIn() {
-    engine::Component* games = engine::ByName::FindAny(kGamesService);
+    auto* games = services::GooglePlayGamesHandler::Instance;
     if (!games) return;
-    const engine::FieldInfo* signedIn = games->classInfo()->FindField("isSignIn");
-    if (signedIn && signedIn->get(*games) == true)
-        engine::ByName::CallAny(kGamesService, "Logout");
+    if (games->isSignIn)
+        games->Logout();
     else
-        engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInNone));
+        games->SignIn(services::SignInType::NONE);
 }
 
 void PluginManager::GoogleSignInOnStart() {
-    engine::ByName::CallAny(kGamesService, "SignIn", engine::Arg(kSignInNone));
+    if (auto* games = services::GooglePlayGamesHandler::Instance) games->SignIn(services::SignInType::NONE);
 }
 
 void PluginManager::OnSignIn(bool isSignIn) {
@@ -459,28 +461,36 @@ void PluginManager::OnSignOut(bool isSignIn) {
 }
 
 void PluginManager::Login(int loginType) {
-    engine::ByName::CallAny(kLogin, "Login", engine::Arg(loginType));
+    if (loginType < 0 || loginType > 2) {
+        engine::Log::Error(kLog) << "Login: " << loginType
+                                 << " is no login type (0 guest, 1 Facebook, 2 Twitter)";
+        return;
+    }
+    if (auto* login = services::LoginHandler::Instance)
+        login->Login(static_cast<services::LoginType>(loginType));
 }
 
 void PluginManager::SetReachedPage(int page) {
-    engine::ByName::CallAny(kAnalytics, "SetReachedPage", engine::Arg(page));
+    using Analytics = services::AnalyticsHandler_Velmora;
+    if (Analytics* analytics = Analytics::Instance)
+        analytics->SetReachedPage(static_cast<Analytics::Page>(page));
 }
 
 void PluginManager::SetReachedPage(int page, int levelNo) {
-    (void)page;
-    (void)levelNo;
+    using Analytics = services::AnalyticsHandler_Velmora;
     if (engine::Application::InternetReachability() == engine::NetworkReachability::NotReachable) return;
-    if (engine::ByName::FindAny(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (Analytics* analytics = Analytics::Instance)
+        analytics->SetReachedPage(static_cast<Analytics::Page>(page), levelNo);
 }
 
 void PluginManager::SetReachedPage(std::string page) {
-    engine::ByName::CallAny(kAnalytics, "SetReachedPage", engine::Arg(std::move(page)));
+    if (auto* analytics = services::AnalyticsHandler_Velmora::Instance)
+        analytics->SetReachedPage(std::move(page));
 }
 
 void PluginManager::SetReachedPage(std::string page, int levelNo) {
-    (void)page;
-    (void)levelNo;
-    if (engine::ByName::FindAny(kAnalytics)) NotWired(kAnalytics, "SetReachedPage(page, levelNo)");
+    if (auto* analytics = services::AnalyticsHandler_Velmora::Instance)
+        analytics->SetReachedPage(std::move(page), levelNo);
 }
 
 void PluginManager::CreateDefaultServerJSON() {

@@ -153,6 +153,7 @@ private:
     std::string CurrentDateTimeText() const { return currentDateTime.ToText(); }
     void SetCurrentDateTimeText(std::string text);
     bool handedOff_ = false;
+    bool signedInOnStart_ = false;
 };
 
 }  // namespace sdk

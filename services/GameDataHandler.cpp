@@ -119,20 +119,23 @@ void GameDataHandler::NoInternetLoadGameData() {
         InitGameData();
         return;
     }
-    // A file that exists but holds no record is kept aside before the fresh record overwrites it, so
-    // that a player's data never vanishes without a trace.
-    if (!unreadableReason_.empty()) {
-        const std::string aside = KeepDamagedCopy(path);
-        engine::Log::Warn(kLog) << "GameData.dat could not be read (" << unreadableReason_ << "); "
-                                << (aside.empty()
-                                        ? "keeping it aside failed, it is"
-                                        : "kept aside as " +
-                                              std::filesystem::path(aside).filename().string() + " and")
-                                << " replaced by a fresh record";
-        unreadableReason_.clear();
-    }
+    KeepUnreadableAside();
     InitGameData();
     SetLocalData(path, GameData.get());
+}
+
+void GameDataHandler::KeepUnreadableAside() {
+    if (unreadableReason_.empty()) return;
+    const std::string& path = GameConstants_Velmora::LocalGameDataPath;
+    // A file that exists but holds no record is kept aside before the fresh record overwrites it, so
+    // that a player's data never vanishes without a trace.
+    const std::string aside = KeepDamagedCopy(path);
+    engine::Log::Warn(kLog) << "GameData.dat could not be read (" << unreadableReason_ << "); "
+                            << (aside.empty() ? "keeping it aside failed, it is"
+                                              : "kept aside as " +
+                                                    std::filesystem::path(aside).filename().string() + " and")
+                            << " replaced by a fresh record";
+    unreadableReason_.clear();
 }
 
 std::string GameDataHandler::getLocalGameData(const std::string& path) {

@@ -34,6 +34,9 @@ public:
     void NoInternetLoadGameData();
     // The file's record as JSON text; empty text when there is no file or it cannot be read as a record.
     std::string getLocalGameData(const std::string& path);
+    // After getLocalGameData found a file that holds no record: renames it to GameData.dat.bad (one line)
+    // so that the record written next does not destroy it. Nothing to do otherwise.
+    void KeepUnreadableAside();
     // A fresh record with defaults in memory; does not write the file.
     void InitGameData();
     // Writes the record in memory to the file; called right after a record was read from text.
