@@ -7,6 +7,7 @@
 #include "menu/ExitGamePage.h"
 #include "menu/MenuHandler.h"
 #include "menu/UI_Handler.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 
 namespace herorider {
 namespace {
@@ -17,6 +18,7 @@ bool Showing(const engine::ObjectRef& ref) {
 }
 
 bool BackInMenu(MenuHandler& menu) {
+    // Without the bridge's page stack (a run with no services object) the exit page closes here.
     if (engine::GameObject* exit = menu.ExitPage_UI.Get(); exit && exit->activeInHierarchy()) {
         if (auto* page = exit->GetComponent<ExitGamePage>()) page->cancleQuit();
         return true;
@@ -49,19 +51,22 @@ bool BackInGame(GameManager& game) {
 
 }  // namespace
 
-void PressBack(engine::World& world) {
-    if (backHandler && backHandler(world)) return;
+void PressBack() {
+    services::VelmoraLibHandler_Velmora* bridge = services::VelmoraLibHandler_Velmora::Instance;
+    if (bridge && bridge->TakeBackKey()) return;
     if (MenuHandler* menu = MenuHandler::Instance.Get(); menu && menu->isActiveAndEnabled()) {
         BackInMenu(*menu);
         return;
     }
-    if (GameManager* game = GameManager::Instance.Get(); game && game->isActiveAndEnabled())
-        BackInGame(*game);
+    if (GameManager* game = GameManager::Instance.Get();
+        game && game->isActiveAndEnabled() && BackInGame(*game))
+        return;
+    if (bridge) bridge->OnBackButton();
 }
 
 void InstallBackKey(engine::World& world) {
-    world.AddFrameHook(engine::FramePhase::Input, [&world] {
-        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) PressBack(world);
+    world.AddFrameHook(engine::FramePhase::Input, [] {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) PressBack();
     });
 }
 

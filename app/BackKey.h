@@ -1,20 +1,22 @@
 #pragma once
-// The device's back key — Escape in a window, the driver's {"cmd":"key","key":"escape"} — reaches one
-// entry point, PressBack. The page stack's owner takes it over by setting backHandler; until then the
-// fallback closes what is on top today: the exit page, a menu page (back to the main menu), the pause
-// page or the help page; on the main menu it opens the exit page, while riding it pauses.
-#include <functional>
-
+// The device's back key — Escape in a window, the driver's {"cmd":"key","key":"escape"} or "back" —
+// reaches one entry point, PressBack, once per press:
+//   1. the native bridge: an open native dialog keeps it (a cancelable one answers "no"), a shown web view
+//      closes, then the top page of the page stack closes (the exit page, the rate page, the language
+//      board, the more-games slider);
+//   2. the game's own pages not on that stack: a menu page goes back to the main menu; on the main menu
+//      with nothing open the exit page opens (a due daily bonus is claimed, not dismissed); riding or
+//      walking the pause page opens, and the pause or help page closes;
+//   3. nothing of the game to close (a level's end page, the loading page, the start-up scene): the
+//      bridge's exit flow, by default the exit dialog, which freezes game time until it is answered.
+// So a press acts once: the bridge never reads Escape itself.
 namespace engine {
 class World;
 }
 
 namespace herorider {
 
-// Answers true when it handled the key; false lets the fallback act.
-inline std::function<bool(engine::World&)> backHandler;
-
-void PressBack(engine::World& world);
+void PressBack();
 // A frame hook, after input, that presses back once for each press of Escape.
 void InstallBackKey(engine::World& world);
 

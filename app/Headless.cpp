@@ -36,7 +36,8 @@ int RunDriver(Game& game) {
     herorider::AddScreenshotCommand(driver, game.world(), nullptr);
     std::cout << driver.ReadyLine() << std::endl;
     std::string line;
-    while (!driver.quitRequested() && std::getline(std::cin, line)) {
+    // A quit asked for by the game (the exit page, the exit dialog) ends the run like the driver's own.
+    while (!driver.quitRequested() && !Application::QuitRequested() && std::getline(std::cin, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << driver.HandleLine(line) << std::endl;
     }

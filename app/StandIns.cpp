@@ -9,6 +9,7 @@
 #include "platform/AdSdkStandIn.h"
 #include "platform/AnalyticsStandIn.h"
 #include "platform/GamesStandIn.h"
+#include "platform/NativePluginStandIn.h"
 #include "platform/StoreApp.h"
 #include "platform/ports/Port.h"
 #include "sdk/AdReport.h"
@@ -31,6 +32,7 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
     platform::StoreApp::Install(world, driver);
     platform::InstallAdSdkStandIn(
         world, driver, [](const platform::AdSdkStandIn& ads) { return sdk::AdReport(ads).ToJson(); });
+    platform::UseNativePlugin(world, driver);
     auto& analytics = ports::Install<ports::AnalyticsPort>(
         world, std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics")));
     if (driver) platform::AddAnalyticsCommands(*driver, static_cast<platform::AnalyticsStandIn&>(analytics));

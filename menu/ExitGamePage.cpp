@@ -4,11 +4,15 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/media/Texture.h"
+#include "engine/media/TextureLibrary.h"
 #include "engine/ui/Image.h"
 #include "menu/RateConfig.h"
 #include "platform/ports/Port.h"
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
+#include "services/SdkFacade.h"
+#include "services/StackManager.h"
 
 using engine::Log;
 
@@ -21,16 +25,34 @@ std::string ExitGamePage::GamePackage() {
     return pkg.is_string() ? pkg.get<std::string>() : std::string();
 }
 
+void ExitGamePage::ShowExitTexture() {
+    engine::Image* image = exitTexture.Get();
+    if (!image) return;
+    services::SdkFacade* facade = services::SdkFacade::Instance;
+    std::shared_ptr<engine::Texture> picture = facade ? facade->ExitTexture() : nullptr;
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
+        // The scene's own sprite, or nothing: an empty white panel says nothing to a player.
+        image->gameObject().SetActive(!image->sprite.empty());
+        return;
+    }
+    engine::TextureLibrary::Add("exit_promo", picture);
+    image->SetSprite(engine::AssetRef{"sprite:exit_promo"});
+    image->gameObject().SetActive(true);
+}
+
 void ExitGamePage::OnEnable() {
-    // The promoted game's picture, or nothing: an empty white panel says nothing to a player.
-    if (engine::Image* promo = exitTexture.Get()) promo->gameObject().SetActive(!promo->sprite.empty());
-    if (!stack) return;
-    if (callMethod != 0 && stack->IsTop(callMethod)) return;
-    callMethod = ++nextEntry_;
+    ShowExitTexture();
+    services::StackManager* stack = services::StackManager::OfBridge();
+    if (!stack || stack->IsTop(callMethod)) return;
     engine::Ref<ExitGamePage> self = this;
-    stack->Push(callMethod, [self] {
+    callMethod = stack->Push([self] {
         if (ExitGamePage* page = self.Get()) page->cancleQuit();
     });
+}
+
+void ExitGamePage::OnDisable() {
+    if (services::StackManager* stack = services::StackManager::OfBridge()) stack->Remove(callMethod);
+    callMethod = 0;
 }
 
 void ExitGamePage::onExitPage() {
@@ -38,7 +60,7 @@ void ExitGamePage::onExitPage() {
 }
 
 void ExitGamePage::cancleQuit() {
-    if (stack && callMethod != 0) stack->Remove(callMethod);
+    if (services::StackManager* stack = services::StackManager::OfBridge()) stack->Remove(callMethod);
     callMethod = 0;
     gameObject().SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include "menu/MenuCommon.h"
 #include "menu/RateConfig.h"
 #include "services/GameDataHandler.h"
+#include "services/StackManager.h"
 #include "ui/LanguageHandler.h"
 
 namespace {
@@ -37,6 +38,18 @@ void RatePopUp_Velmora::OnEnable() {
     menu::SetActive(ThankYouButton, false);
     LightStars(0);
     selectedStars = 0;
+    // While the page is open the back key closes it, as "later" does.
+    services::StackManager* stack = services::StackManager::OfBridge();
+    if (!stack || stack->IsTop(backEntry_)) return;
+    engine::Ref<RatePopUp_Velmora> self = this;
+    backEntry_ = stack->Push([self] {
+        if (RatePopUp_Velmora* page = self.Get()) page->CloseButton(&page->gameObject());
+    });
+}
+
+void RatePopUp_Velmora::OnDisable() {
+    if (services::StackManager* stack = services::StackManager::OfBridge()) stack->Remove(backEntry_);
+    backEntry_ = 0;
 }
 
 void RatePopUp_Velmora::LightStars(int count) {

@@ -23,6 +23,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void StarTapped(int starIndex);  // 0-based, from the star's object name
@@ -36,4 +37,5 @@ public:
 
 private:
     void LightStars(int count);
+    int backEntry_ = 0;  // this page's entry on the back-button page stack; 0 none
 };

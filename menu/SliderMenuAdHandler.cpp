@@ -12,19 +12,15 @@
 #include "engine/media/TextureLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "menu/ExitGamePage.h"
 #include "menu/SliderView_Velmora.h"
 #include "platform/ports/Port.h"
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
 #include "services/GameDataHandler.h"
+#include "services/StackManager.h"
 
 namespace {
 constexpr const char* kLog = "more-games";
-// The slider's entries on the menu's one back-button stack, apart from the exit page's (which count
-// up from 1).
-constexpr int kFirstSliderEntry = 1'000'000;
-int nextEntry = kFirstSliderEntry;
 constexpr float kDotSpacing = 40;
 
 std::string DataFile(const std::string& name) {
@@ -86,7 +82,7 @@ void SliderMenuAdHandler::Awake() {
 
 void SliderMenuAdHandler::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    if (stackEntry_ && ExitGamePage::stack) ExitGamePage::stack->Remove(stackEntry_);
+    if (services::StackManager* stack = services::StackManager::OfBridge()) stack->Remove(stackEntry_);
 }
 
 void SliderMenuAdHandler::Start() {
@@ -194,10 +190,10 @@ void SliderMenuAdHandler::OnIconClick() {
             view->isDragging = false;
             view->SnapTo(iconIndex);
         }
-    if (ExitGamePage::stack && !stackEntry_) {
-        stackEntry_ = nextEntry++;
+    services::StackManager* stack = services::StackManager::OfBridge();
+    if (stack && !stackEntry_) {
         engine::Ref<SliderMenuAdHandler> self = this;
-        ExitGamePage::stack->Push(stackEntry_, [self] {
+        stackEntry_ = stack->Push([self] {
             if (SliderMenuAdHandler* h = self.Get()) h->OnSliderAdClose();
         });
     }
@@ -205,7 +201,7 @@ void SliderMenuAdHandler::OnIconClick() {
 
 void SliderMenuAdHandler::OnSliderAdClose() {
     // Only the slider's own entry leaves the stack, wherever it sits.
-    if (stackEntry_ && ExitGamePage::stack) ExitGamePage::stack->Remove(stackEntry_);
+    if (services::StackManager* stack = services::StackManager::OfBridge()) stack->Remove(stackEntry_);
     stackEntry_ = 0;
     if (SliderMenuAd) SliderMenuAd->SetActive(false);
     LoadIcon();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "sdk/CallMethod.h"
+#include "services/CallMethod.h"
 
 namespace engine {
 class Registry;
@@ -16,7 +16,7 @@ class BridgeManager_Velmora : public engine::Behaviour {
 public:
     static BridgeManager_Velmora* Instance;
 
-    CallMethod callMethod;  // not used by the operations here
+    services::CallMethod callMethod;  // not used by the operations here
 
     // Writes the toast text into the first text element on the facade's toast panel or beneath it.
     void ToastContent(std::string msg);

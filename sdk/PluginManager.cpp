@@ -19,6 +19,7 @@
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
 #include "sdk/BridgeManager_Velmora.h"
+#include "sdk/FacadeForServices.h"
 #include "sdk/InHouseAdFiles.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
@@ -33,23 +34,15 @@
 #include "services/GooglePlayGamesHandler.h"
 #include "services/LoginHandler.h"
 #include "services/SettingAddress.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 
 namespace sdk {
 namespace {
 
 constexpr const char* kLog = "PluginManager";
-// Registered names of components of later modules that the facade forwards to. They are not built yet
-// (or live in modules that build on this one), so a forward finds none and does nothing until they are
-// registered; then it reaches them without this module knowing their type.
-constexpr const char* kNativeBridge = "VelmoraLibHandler_Velmora";
+// Registered names of components of later modules that the facade forwards to.
 constexpr const char* kFacebook = "FacebookHandler_Velmora";
 constexpr const char* kGifAdLoader = "GifAdLoadingHandler";
-
-// Operations of two or more arguments cannot be called by name. Until their component's module wires
-// them here, a present target gets a line in the log instead of a silent drop.
-void NotWired(const char* target, const char* operation) {
-    engine::Log::Warn(kLog) << target << "." << operation << " is not wired to the facade yet; nothing done";
-}
 
 }  // namespace
 
@@ -152,8 +145,14 @@ void PluginManager::Register(engine::Registry& r) {
     r.Static("PluginManager.LevelFailCount", &PluginManager::LevelFailCount);
 }
 
+using Bridge = services::VelmoraLibHandler_Velmora;
+
+PluginManager::~PluginManager() = default;
+
 void PluginManager::Awake() {
     Instance = this;
+    servicesView_ = MakeFacadeForServices(*this);
+    services::SdkFacade::Instance = servicesView_.get();
     gameObject().world().DontDestroyOnLoad(&gameObject());
     engine::Log::Info(kLog) << "persistent data path: " << engine::Application::PersistentDataPath();
     if (BaseDataURL.empty()) BaseDataURL = services::SettingAddress("base_data_url");
@@ -164,6 +163,7 @@ void PluginManager::Awake() {
 
 void PluginManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (services::SdkFacade::Instance == servicesView_.get()) services::SdkFacade::Instance = nullptr;
 }
 
 void PluginManager::Update() {
@@ -244,8 +244,14 @@ void PluginManager::RequestingServerData() {
 }
 
 void PluginManager::OnServerDataLoaded() {
-    if (ServerDataHandler* config = ServerDataHandler::Instance)
+    if (ServerDataHandler* config = ServerDataHandler::Instance) {
         lastShown = config->BaseData.AdsDelay.AdToAdDelay;
+        // The exit page's promotional picture, when the configuration names one on the web: fetched
+        // once at start so that the page has it when the player opens it.
+        const std::string& picture = config->BaseData.ExitGame.gameLink;
+        if (isInternetAvailable && (picture.rfind("https://", 0) == 0 || picture.rfind("http://", 0) == 0))
+            StartCoroutine(loadExitGameTexture());
+    }
     CheckGameUpdatedVersion();
 }
 
@@ -259,7 +265,7 @@ bool PluginManager::IsUpdateRequired(const BaseData& base, const std::string& ap
 
 void PluginManager::CheckGameUpdatedVersion() {
     ServerDataHandler* config = ServerDataHandler::Instance;
-    if (isInternetAvailable && config && engine::ByName::FindAny(kNativeBridge) &&
+    if (isInternetAvailable && config && Bridge::Instance &&
         IsUpdateRequired(config->BaseData, engine::Application::Version())) {
         ShowUpdateVersionDailog();
         return;
@@ -268,12 +274,10 @@ void PluginManager::CheckGameUpdatedVersion() {
 }
 
 void PluginManager::ShowUpdateVersionDailog() {
-    if (!engine::ByName::FindAny(kNativeBridge)) return;
-    // The dialog ("Please Update The Game To Latest Version", "Update", "Cancel", UPDATEPOPUP) is the
-    // bridge's four-argument ShowAlertDialog; until the bridge wires it, the game goes on as after
-    // "Cancel" rather than wait for an answer that cannot come.
-    NotWired(kNativeBridge, "ShowAlertDialog");
-    OnUpdateVersionCancel();
+    // "Update" opens the store page, "Cancel" (or coming back from the store) goes on to NextScene.
+    if (Bridge* bridge = Bridge::Instance)
+        bridge->ShowAlertDialog("Please Update The Game To Latest Version", "Update", "Cancel",
+                                services::NativeDialogType::UPDATEPOPUP);
 }
 
 void PluginManager::LoadNextScene() {
@@ -329,7 +333,7 @@ void PluginManager::ShowToast(std::string msg) {
         if (ToastPopupScript::Instance) ToastPopupScript::Instance->ShowToast();
         return;
     }
-    engine::ByName::CallAny(kNativeBridge, "ShowToast", engine::Arg(std::move(msg)));
+    if (Bridge* bridge = Bridge::Instance) bridge->ShowToast(std::move(msg));
 }
 
 engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg) {
@@ -338,21 +342,23 @@ engine::Coroutine PluginManager::ShowDelayToast(float Delaytime, std::string msg
 }
 
 void PluginManager::ShowLoading() {
-    engine::ByName::CallAny(kNativeBridge, "ShowLoading");
+    if (Bridge* bridge = Bridge::Instance) bridge->ShowLoading();
 }
 
 void PluginManager::DismissLoading() {
-    engine::ByName::CallAny(kNativeBridge, "DismissLoading");
+    if (Bridge* bridge = Bridge::Instance) bridge->DismissLoading();
 }
 
 void PluginManager::NativeShare(int nativeShare) {
-    engine::ByName::CallAny(kNativeBridge, "NativeSharing", engine::Arg(nativeShare));
+    if (Bridge* bridge = Bridge::Instance) bridge->NativeSharing(nativeShare);
 }
 
 void PluginManager::ShowRatePopUp() {
-    if (!ServerDataHandler::Instance || !engine::ByName::FindAny(kNativeBridge)) return;
-    // "Please Rate this game", "Rate US", "Cancel", RATEPOPUP: the bridge's four-argument dialog.
-    NotWired(kNativeBridge, "ShowAlertDialog");
+    Bridge* bridge = Bridge::Instance;
+    if (!ServerDataHandler::Instance || !bridge) return;
+    // "Rate US" opens the store page and marks the player as rated.
+    bridge->ShowAlertDialog("Please Rate this game", "Rate US", "Cancel",
+                            services::NativeDialogType::RATEPOPUP);
 }
 
 bool PluginManager::IsRatePopUpDue(const BaseData& base, const services::GameData* player, int levelNumber) {

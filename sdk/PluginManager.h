@@ -13,6 +13,7 @@
 #include "sdk/ADS.h"
 #include "sdk/BaseData.h"
 #include "sdk/RewardType_Velmora.h"
+#include "services/SdkFacade.h"
 
 namespace engine {
 class Registry;
@@ -139,6 +140,7 @@ public:
     // Builds the reference configuration records and writes their JSON to the log, common then base.
     void CreateDefaultServerJSON();
 
+    ~PluginManager() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -147,6 +149,7 @@ public:
 
 private:
     void OnInternetChecked(bool connected);
+    std::unique_ptr<services::SdkFacade> servicesView_;  // what the bridge and the exit page see of this
     std::string CurrentDateTimeText() const { return currentDateTime.ToText(); }
     void SetCurrentDateTimeText(std::string text);
     bool handedOff_ = false;

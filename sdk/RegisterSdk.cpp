@@ -9,7 +9,6 @@
 #include "sdk/MenuAdHandler_Velmora.h"
 #include "sdk/PluginManager.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/StackManager.h"
 #include "sdk/ToastPopupScript.h"
 #include "sdk/VelmoraAdHandler_Velmora.h"
 
@@ -19,7 +18,6 @@ void RegisterSdk(engine::Registry& r) {
     PluginManager::Register(r);
     InternetHandler::Register(r);
     MainThread::Register(r);
-    StackManager::Register(r);
     ToastPopupScript::Register(r);
     BridgeManager_Velmora::Register(r);
     ServerDataHandler::Register(r);

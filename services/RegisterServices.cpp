@@ -9,7 +9,9 @@
 #include "services/GooglePlayGamesHandler.h"
 #include "services/LoginHandler.h"
 #include "services/LoginSceneCalls.h"
+#include "services/StackManager.h"
 #include "services/TrackInstallsHandler.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 
 namespace services {
 
@@ -25,6 +27,8 @@ void RegisterServices(engine::Registry& r) {
     GooglePlayGamesHandler::Register(r);
     LoginHandler::Register(r);
     LoginSceneCalls::Register(r);
+    StackManager::Register(r);
+    VelmoraLibHandler_Velmora::Register(r);
 }
 
 }  // namespace services

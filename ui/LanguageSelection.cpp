@@ -1,39 +1,23 @@
 #include "ui/LanguageSelection.h"
 
-#include <algorithm>
-
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
-#include "sdk/StackManager.h"
+#include "services/StackManager.h"
 #include "ui/LanguageHandler.h"
 
 namespace {
 
-sdk::StackManager* PageStack() {
+// The native bridge's page stack; without a bridge (a test's world) the scene's own.
+services::StackManager* PageStack() {
+    if (services::StackManager* stack = services::StackManager::OfBridge()) return stack;
     engine::World* w = engine::World::Current();
-    return w ? w->FindFirst<sdk::StackManager>() : nullptr;
-}
-
-bool IsEntry(const sdk::CallMethod& m, std::uint64_t token) {
-    const auto* close = m.fun.target<LanguageSelection::CloseBoard>();
-    return close && token != 0 && close->token == token;
-}
-
-std::uint64_t NextToken() {
-    static std::uint64_t next = 0;
-    return ++next;
+    return w ? w->FindFirst<services::StackManager>() : nullptr;
 }
 
 }  // namespace
-
-void LanguageSelection::CloseBoard::operator()() const {
-    engine::World* w = engine::World::Current();
-    if (auto* self = w ? dynamic_cast<LanguageSelection*>(w->ComponentAt(board)) : nullptr)
-        self->OnCloseClick();
-}
 
 void LanguageSelection::Register(engine::Registry& r) {
     r.Class<LanguageSelection>("LanguageSelection")
@@ -50,14 +34,17 @@ void LanguageSelection::Register(engine::Registry& r) {
 
 void LanguageSelection::OnEnable() {
     HighLightButton();
-    sdk::StackManager* stack = PageStack();
-    if (!stack) return;
-    if (!stack->pages.empty() && IsEntry(stack->pages.back(), token_)) return;
-    token_ = NextToken();
-    callMethod = {};
-    callMethod.MethodType = sdk::MethodType::NONPARAMETERIZED;
-    callMethod.fun = CloseBoard{handle(), token_};
-    stack->pages.push_back(callMethod);
+    services::StackManager* stack = PageStack();
+    if (!stack || stack->IsTop(backEntry_)) return;
+    engine::Ref<LanguageSelection> self = this;
+    backEntry_ = stack->Push([self] {
+        if (LanguageSelection* board = self.Get()) board->OnCloseClick();
+    });
+}
+
+void LanguageSelection::OnDisable() {
+    if (services::StackManager* stack = PageStack()) stack->Remove(backEntry_);
+    backEntry_ = 0;
 }
 
 void LanguageSelection::Show() {
@@ -86,11 +73,7 @@ void LanguageSelection::OnLanguageSelect(int indx) {
 
 void LanguageSelection::OnCloseClick() {
     // Only our own entry comes off the stack: a page opened above the board keeps its entry.
-    if (sdk::StackManager* stack = PageStack()) {
-        auto it = std::find_if(stack->pages.rbegin(), stack->pages.rend(),
-                               [this](const sdk::CallMethod& m) { return IsEntry(m, token_); });
-        if (it != stack->pages.rend()) stack->pages.erase(std::next(it).base());
-    }
-    token_ = 0;
+    if (services::StackManager* stack = PageStack()) stack->Remove(backEntry_);
+    backEntry_ = 0;
     gameObject().SetActive(false);
 }

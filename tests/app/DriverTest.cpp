@@ -49,6 +49,11 @@ TEST(Driver, BadInputGetsAClearErrorAndTheGameGoesOn) {
         {R"({"cmd":"pause","paused":"yes"})", "\"paused\" must be true or false"},
         {R"({"cmd":"log","since":-3})", "\"since\" must be a whole number"},
         {R"({"cmd":"stats","frames":0})", "\"frames\" must be a whole number of at least 1"},
+        {R"({"cmd":"dialog","answer":"yes"})", "no dialog is open"},
+        {R"({"cmd":"dialog","answer":"maybe"})", "\"answer\" must be \"yes\" or \"no\""},
+        {R"({"cmd":"native","since":-1})", "\"since\" must be a call number"},
+        {R"({"cmd":"native","send":7})", "\"send\" must be a text"},
+        {R"({"cmd":"native","arch":false})", "\"arch\" must be a text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -142,8 +147,12 @@ TEST(Driver, ClickPressesAtTheButtonsCentreOnlyWhereAPersonCouldPressIt) {
                          {"arg", "x"}})["ok"],
               true);
     EXPECT_EQ(game.Send(get)["value"], "x");
+    // The scene's seven; the native stand-in's overlay has buttons of its own.
     json found = game.Send({{"cmd", "find"}, {"component", "Button"}});
-    EXPECT_EQ(found["objects"].size(), 7u);
+    int onCanvas = 0;
+    for (const json& o : found["objects"])
+        onCanvas += o.value("path", std::string()).rfind("/Canvas/", 0) == 0;
+    EXPECT_EQ(onCanvas, 7);
 }
 
 TEST(Driver, PointerKeyAndWhereActAsAFingerAndKeysDo) {

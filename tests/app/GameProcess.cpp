@@ -12,9 +12,18 @@
 #include <stdexcept>
 
 GameProcess::GameProcess(std::vector<std::string> extraArgs, std::string assetsDir) {
-    if (assetsDir.empty()) assetsDir = std::string(HR_SOURCE_DIR) + "/assets";
     char tmpl[] = "/tmp/hr_game_XXXXXX";
     dataDir_ = mkdtemp(tmpl);
+    Launch(std::move(extraArgs), std::move(assetsDir));
+}
+
+GameProcess::GameProcess(std::vector<std::string> extraArgs, std::string assetsDir, std::string dataDir)
+    : dataDir_(std::move(dataDir)), ownsDataDir_(false) {
+    Launch(std::move(extraArgs), std::move(assetsDir));
+}
+
+void GameProcess::Launch(std::vector<std::string> extraArgs, std::string assetsDir) {
+    if (assetsDir.empty()) assetsDir = std::string(HR_SOURCE_DIR) + "/assets";
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
     std::string exe = std::string(HR_BINARY_DIR) + "/app/herorider";
@@ -67,7 +76,7 @@ GameProcess::~GameProcess() {
         }
     }
     if (out_ >= 0) close(out_);
-    std::filesystem::remove_all(dataDir_);
+    if (ownsDataDir_) std::filesystem::remove_all(dataDir_);
 }
 
 std::string GameProcess::ReadLine() {
@@ -96,6 +105,14 @@ std::string GameProcess::SendLine(const std::string& line) {
 nlohmann::json GameProcess::Send(const nlohmann::json& request) {
     std::string answer = SendLine(request.dump());
     return answer.empty() ? nlohmann::json() : nlohmann::json::parse(answer, nullptr, false);
+}
+
+void GameProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 int GameProcess::Wait() {

@@ -8,6 +8,8 @@ class GameProcess {
 public:
     // Starts `herorider --drive` with the given extra arguments and a fresh data folder.
     explicit GameProcess(std::vector<std::string> extraArgs = {}, std::string assetsDir = {});
+    // The same on a data folder the caller owns and keeps (a second run on the first one's data).
+    GameProcess(std::vector<std::string> extraArgs, std::string assetsDir, std::string dataDir);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
 
@@ -25,15 +27,18 @@ public:
     // are the page's choice and left out. `checked` counts the buttons looked at.
     std::vector<std::string> UnpressableButtons(const std::string& page, const std::string& scrolled = "",
                                                 int* checked = nullptr);
-    int Wait();  // exit code after the program ends
+    int Wait();   // exit code after the program ends
+    void Kill();  // SIGKILL now: nothing of the program's own shutdown runs
     const std::string& dataDir() const { return dataDir_; }
 
 private:
+    void Launch(std::vector<std::string> extraArgs, std::string assetsDir);
     std::string ReadLine();
     int pid_ = -1;
     int in_ = -1;   // the child's stdin
     int out_ = -1;  // the child's stdout
     std::string buffer_;
     std::string dataDir_;
+    bool ownsDataDir_ = true;
     nlohmann::json ready_;
 };

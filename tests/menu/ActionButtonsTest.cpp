@@ -1,4 +1,6 @@
+#include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 #include "tests/menu/MenuFixture.h"
 
@@ -161,4 +163,21 @@ TEST(BtnAct_AdsRelated, ActionsAreMadeOnceAndHoldOnlyTheirKind) {
     Log::Clear();
     (*first)(true);
     EXPECT_TRUE(Log::Contains("no hero page"));
+}
+
+TEST_F(MenuTest, PrivacyAndLikeOpenTheShippedAddresses) {
+    auto shipped = engine::Settings::Load(std::string(HR_SOURCE_DIR) + "/assets/settings.json", nullptr, {});
+    ASSERT_TRUE(shipped.ok()) << shipped.error();
+    const engine::Settings saved = engine::Settings::Current();
+    engine::Settings::Current() = *shipped;
+    Build();
+    tw.Step();
+    engine::Application::ClearOpenedURLs();
+    actions->OnPrivacyPolicyClick();
+    actions->Call_FBLike();
+    const auto opened = engine::Application::OpenedURLs();
+    engine::Settings::Current() = saved;
+    ASSERT_EQ(opened.size(), 2u);
+    for (const std::string& url : opened) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    EXPECT_NE(opened[0], opened[1]);
 }

@@ -41,6 +41,9 @@
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/GameDataHandler.h"
+#include "services/SdkFacade.h"
+#include "services/StackManager.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
 #include "ui/LanguageHandler.h"
@@ -131,6 +134,8 @@ struct MenuWorld {
         RegisterGameplay(tw.registry());
         RegisterMenu(tw.registry());
         services::GameDataHandler::Register(tw.registry());
+        services::StackManager::Register(tw.registry());
+        services::VelmoraLibHandler_Velmora::Register(tw.registry());
         RegisterUi(tw.registry());
         if (standIns) FakeServerData::Register(tw.registry());
         tw.world().MakeCurrent();
@@ -154,8 +159,9 @@ struct MenuWorld {
         DailyBonusPage::_instance = {};
         RatePopHandler::Instance = {};
         RatePopUp_Velmora::Instance = {};
+        services::VelmoraLibHandler_Velmora::Instance = nullptr;
+        services::SdkFacade::Instance = nullptr;
         LanguageHandler::ResetState();
-        ExitGamePage::stack = nullptr;
         BtnAct_AdsRelated::myScript = {};
         GameManager::Instance = {};
         CarUpgradeManager::myScript = {};

@@ -3,6 +3,7 @@
 
 #include "engine/Application.h"
 #include "engine/Transform.h"
+#include "engine/media/Texture.h"
 #include "menu/OnClickRate.h"
 #include "platform/StoreApp.h"
 #include "tests/menu/MenuFixture.h"
@@ -169,57 +170,90 @@ TEST(RatePopUp_Velmora, ThanksAreShownInTheCurrentLanguage) {
 
 namespace {
 
-// A back-button stack like the native bridge's: the last entry is the top.
-struct VectorStack : BackButtonStack {
-    std::vector<std::pair<int, std::function<void()>>> entries;
-    bool IsTop(int e) const override { return !entries.empty() && entries.back().first == e; }
-    void Push(int e, std::function<void()> fn) override { entries.emplace_back(e, std::move(fn)); }
-    bool Remove(int e) override {
-        auto it = std::find_if(entries.begin(), entries.end(), [e](const auto& p) { return p.first == e; });
-        if (it == entries.end()) return false;
-        entries.erase(it);
-        return true;
-    }
-    void Back() {
-        if (!entries.empty()) entries.back().second();
-    }
+// The facade as the exit page sees it: the promotional picture it holds.
+struct PictureFacade : services::SdkFacade {
+    std::shared_ptr<engine::Texture> picture;
+    bool IsInternetAvailable() const override { return false; }
+    bool IsPortraitGame() const override { return false; }
+    std::optional<services::BridgeConfiguration> Configuration() const override { return std::nullopt; }
+    std::string Translate(const std::string& key) const override { return key; }
+    void RateUS() override {}
+    void OnUpdateVersionCancel() override {}
+    void ExitPage() override {}
+    void NativeShare(int) override {}
+    std::string AppWebPageLink() const override { return {}; }
+    std::shared_ptr<engine::Texture> ExitTexture() const override { return picture; }
 };
 
+// The exit page with the native bridge and its page stack beside it, as the start-up scene has them.
 struct ExitWorld : MenuWorld {
-    VectorStack stack;
+    services::VelmoraLibHandler_Velmora* bridge = nullptr;
+    services::StackManager* stack = nullptr;
     GameObject* pageObj = nullptr;
+    GameObject* promo = nullptr;
     ExitGamePage* page = nullptr;
-    ExitWorld() {
-        ExitGamePage::stack = &stack;
+    explicit ExitWorld(services::SdkFacade* facade = nullptr) {
+        services::SdkFacade::Instance = facade;
+        GameObject& b = Make("PluginManager");
+        bridge = &b.AddComponent<services::VelmoraLibHandler_Velmora>();
+        stack = &b.AddComponent<services::StackManager>();
+        tw.world().BeginBatch();
         pageObj = &Make("ExitPage");
         page = &pageObj->AddComponent<ExitGamePage>();
+        promo = &Make("Promo", pageObj);
+        page->exitTexture = &promo->AddComponent<engine::Image>();
+        tw.world().EndBatch();
         tw.Step();
     }
+    ~ExitWorld() override { services::SdkFacade::Instance = nullptr; }
 };
 
 }  // namespace
 
+TEST(RatePopUp_Velmora, TheBackKeyClosesTheOpenRatePageAsLaterDoes) {
+    RateWorld w;
+    GameObject& b = w.Make("PluginManager");
+    auto& bridge = b.AddComponent<services::VelmoraLibHandler_Velmora>();
+    auto& stack = b.AddComponent<services::StackManager>();
+    w.handler->ShowRatePopUp(3);
+    ASSERT_TRUE(w.pageObj->activeSelf());
+    ASSERT_EQ(stack.pages.size(), 1u);
+    bridge.OnBackButton();
+    EXPECT_FALSE(w.pageObj->activeSelf());
+    EXPECT_TRUE(stack.pages.empty());
+    EXPECT_FALSE(w.data->GameData->isRated);  // closing is "later": not rated
+    w.handler->ShowRatePopUp(3);
+    w.page->ThankYouButtonClicked(w.pageObj);  // closed by its own button: its entry goes too
+    EXPECT_TRUE(stack.pages.empty());
+}
+
 TEST(ExitGamePage, OpenCloseReopenLeavesTheStackAsBefore) {
     ExitWorld w;
-    EXPECT_EQ(w.stack.entries.size(), 1u);  // opened with the scene
+    EXPECT_EQ(w.stack->pages.size(), 1u);  // opened with the scene
     w.page->cancleQuit();
-    EXPECT_TRUE(w.stack.entries.empty());
+    EXPECT_TRUE(w.stack->pages.empty());
     EXPECT_FALSE(w.pageObj->activeSelf());
     w.page->cancleQuit();  // closing again never pops an empty stack
     w.pageObj->SetActive(true);
-    EXPECT_EQ(w.stack.entries.size(), 1u);
-    w.stack.Back();  // the back button closes the page; it does not quit
+    EXPECT_EQ(w.stack->pages.size(), 1u);
+    w.bridge->OnBackButton();  // the back button closes the page; it does not quit
     EXPECT_FALSE(w.pageObj->activeSelf());
-    EXPECT_TRUE(w.stack.entries.empty());
+    EXPECT_TRUE(w.stack->pages.empty());
     EXPECT_FALSE(engine::Application::QuitRequested());
 }
 
 TEST(ExitGamePage, ClosingRemovesOnlyItsOwnEntry) {
     ExitWorld w;
-    w.stack.Push(99, [] {});  // a page opened over the exit page
+    const int other = w.stack->Push([] {});  // a page opened over the exit page
     w.page->cancleQuit();
-    ASSERT_EQ(w.stack.entries.size(), 1u);
-    EXPECT_EQ(w.stack.entries[0].first, 99);
+    ASSERT_EQ(w.stack->pages.size(), 1u);
+    EXPECT_EQ(w.stack->pages[0].id, other);
+    // Hidden some other way, the page still takes its entry with it.
+    w.pageObj->SetActive(true);
+    ASSERT_EQ(w.stack->pages.size(), 2u);
+    w.pageObj->SetActive(false);
+    ASSERT_EQ(w.stack->pages.size(), 1u);
+    EXPECT_EQ(w.stack->pages[0].id, other);
 }
 
 TEST(ExitGamePage, WithoutABridgeClosingOnlyHides) {
@@ -229,6 +263,21 @@ TEST(ExitGamePage, WithoutABridgeClosingOnlyHides) {
     w.tw.Step();
     page.cancleQuit();
     EXPECT_FALSE(pageObj.activeSelf());
+}
+
+TEST(ExitGamePage, PromoPictureShownOrItsPanelHidden) {
+    PictureFacade facade;
+    {
+        ExitWorld w(&facade);  // no picture downloaded
+        EXPECT_FALSE(w.promo->activeSelf());
+    }
+    auto picture = std::make_shared<engine::Texture>();
+    picture->width = picture->height = 2;
+    picture->pixels.assign(16, 255);
+    facade.picture = picture;
+    ExitWorld w(&facade);
+    EXPECT_TRUE(w.promo->activeSelf());
+    EXPECT_EQ(w.page->exitTexture->sprite.uri, "sprite:exit_promo");
 }
 
 TEST(ExitGamePage, OpensThePromotedGamesStorePageOnlyForAPackageName) {

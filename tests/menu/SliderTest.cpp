@@ -178,19 +178,6 @@ INSTANTIATE_TEST_SUITE_P(
                     AvailabilityCase{"SwitchedOffOnlineAnySet", true, false, 3, kSet, 1, true}),
     [](const testing::TestParamInfo<AvailabilityCase>& i) { return std::string(i.param.name); });
 
-// A back-button stack like the native bridge's: the last entry is the top.
-struct VectorStack : BackButtonStack {
-    std::vector<std::pair<int, std::function<void()>>> entries;
-    bool IsTop(int e) const override { return !entries.empty() && entries.back().first == e; }
-    void Push(int e, std::function<void()> fn) override { entries.emplace_back(e, std::move(fn)); }
-    bool Remove(int e) override {
-        auto it = std::find_if(entries.begin(), entries.end(), [e](const auto& p) { return p.first == e; });
-        if (it == entries.end()) return false;
-        entries.erase(it);
-        return true;
-    }
-};
-
 // The configuration handler and the facade as the menu reads them: by name, as document values.
 struct FakeMiniMoreGames {
     bool isEnabled = true;
@@ -222,7 +209,7 @@ public:
 };
 
 struct MoreGamesMenu : MenuWorld {
-    VectorStack stack;
+    services::StackManager* stack = nullptr;  // the native bridge's, beside it as in the start-up scene
     platform::StoreApp* store = nullptr;
     SliderMenuAdHandler* handler = nullptr;
     SliderView_Velmora* view = nullptr;
@@ -233,7 +220,9 @@ struct MoreGamesMenu : MenuWorld {
         : MenuWorld(false) {
         FakeConfig::Register(tw.registry());
         FakeFacade::Register(tw.registry());
-        ExitGamePage::stack = &stack;
+        GameObject& bridge = Make("PluginManager");
+        bridge.AddComponent<services::VelmoraLibHandler_Velmora>();
+        stack = &bridge.AddComponent<services::StackManager>();
         store = &platform::StoreApp::Install(tw.world(), nullptr);
         store->SetInstalledApps(std::move(installed));
         With<FakeConfig>("Config");
@@ -301,12 +290,18 @@ TEST(MoreGamesSlider, ClosingRemovesOnlyItsOwnBackEntry) {
     m.handler->ShowMenuAdIcon();
     m.handler->OnIconClick();
     EXPECT_TRUE(m.handler->SliderMenuAd->activeSelf());
-    ASSERT_EQ(m.stack.entries.size(), 1u);
-    m.stack.Push(7, [] {});  // another page opened above the slider
+    ASSERT_EQ(m.stack->pages.size(), 1u);
+    const int above = m.stack->Push([] {});  // another page opened above the slider
     m.handler->OnSliderAdClose();
     EXPECT_FALSE(m.handler->SliderMenuAd->activeSelf());
-    ASSERT_EQ(m.stack.entries.size(), 1u);
-    EXPECT_EQ(m.stack.entries.back().first, 7);
+    ASSERT_EQ(m.stack->pages.size(), 1u);
+    EXPECT_TRUE(m.stack->IsTop(above));
+    m.handler->OnIconClick();  // opened again: the back key closes it through its new entry
+    ASSERT_TRUE(m.stack->IsTop(m.stack->pages.back().id));
+    services::VelmoraLibHandler_Velmora::Instance->OnBackButton();
+    EXPECT_FALSE(m.handler->SliderMenuAd->activeSelf());
+    ASSERT_EQ(m.stack->pages.size(), 1u);
+    EXPECT_TRUE(m.stack->IsTop(above));
 }
 
 TEST(MoreGamesSlider, NothingShowsWhenEveryGameIsInstalledOrANewerSetIsDue) {

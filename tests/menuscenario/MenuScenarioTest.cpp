@@ -297,6 +297,9 @@ TEST(MenuScenario, ExitButtonAndTheFacadesExitHookOpenTheExitPage) {
     m.Click("/Canvas/Menu_UI/Btn_Exit");
     m.Step(1);
     EXPECT_TRUE(active());
+    EXPECT_FALSE(
+        m.Ok({{"cmd", "find"}, {"path", exitPage + "/Btn_ExitPromo"}})["objects"][0]["active"].get<bool>())
+        << "no picture downloaded: no empty promotion panel";
     m.Click(exitPage + "/Btn_Stay");
     EXPECT_FALSE(active());
     m.Ok({{"cmd", "call"},

@@ -105,16 +105,7 @@ TEST(Configuration, RatePromptOnlyAtConfiguredLevelsForPlayersWhoHaveNotRated) {
     }
 }
 
-// A stand-in for the native bridge, registered under its name, that records what reaches it.
-class FakeBridge : public engine::Behaviour {
-public:
-    std::vector<std::string> toasts;
-    int loading = 0;
-    void ShowToast(std::string msg) { toasts.push_back(std::move(msg)); }
-    void ShowLoading() { ++loading; }
-};
-
-TEST(Forwarding, EveryForwardIsANoOpWithoutItsTargetAndReachesATargetByName) {
+TEST(Forwarding, EveryForwardIsANoOpWithoutItsTarget) {
     StartupRig rig;
     auto f = rig.MakeFacade([](StartupRig::Facade& x) { x.plugin->SetEnabled(false); });
     sdk::PluginManager& p = *f.plugin;
@@ -147,32 +138,6 @@ TEST(Forwarding, EveryForwardIsANoOpWithoutItsTargetAndReachesATargetByName) {
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0u);
     EXPECT_TRUE(rig.store_->OpenedLinks().empty());
-
-    rig.tw_.registry()
-        .Class<FakeBridge>("VelmoraLibHandler_Velmora")
-        .Operation("ShowToast", &FakeBridge::ShowToast)
-        .Operation("ShowLoading", &FakeBridge::ShowLoading);
-    auto& bridge = rig.tw_.Spawn("Bridge").AddComponent<FakeBridge>();
-    p.ShowToast("500 Coins Added Successfully");
-    p.ShowLoading();
-    EXPECT_EQ(bridge.toasts, std::vector<std::string>{"500 Coins Added Successfully"});
-    EXPECT_EQ(bridge.loading, 1);
-    // An operation the target lacks is a wiring fault, said once per call.
-    p.DismissLoading();
-    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1u);
-}
-
-TEST(Forwarding, WithTheBridgePresentAnUpdateStillHandsOverWhileTheDialogIsUnwired) {
-    StartupRig rig;
-    rig.tw_.registry().Class<FakeBridge>("VelmoraLibHandler_Velmora");
-    rig.tw_.Spawn("Bridge").AddComponent<FakeBridge>();
-    auto f = rig.MakeFacade([](StartupRig::Facade& x) { x.plugin->SetEnabled(false); });
-    f.plugin->isInternetAvailable = true;
-    f.config->BaseData.version.armv7 = "9.9";
-    f.plugin->CheckGameUpdatedVersion();
-    rig.tw_.Step();
-    EXPECT_EQ(rig.scenes_->ActiveSceneName(), "MenuScene");
-    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 1u);
 }
 
 }  // namespace

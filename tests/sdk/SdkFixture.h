@@ -27,10 +27,12 @@
 #include "sdk/ReferenceConfiguration.h"
 #include "sdk/RegisterSdk.h"
 #include "sdk/ServerDataHandler.h"
-#include "sdk/StackManager.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/RegisterServices.h"
+#include "services/SdkFacade.h"
+#include "services/StackManager.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/support/TestWorld.h"
 
 namespace sdk_test {
@@ -55,6 +57,7 @@ public:
         engine::Settings s;
         s.Set("application_version", std::string("1.0"));
         s.Set("application_identifier", std::string("com.herorider.game"));
+        s.Set("product_name", std::string("Hero Rider"));
         s.Set("probe_url", std::string("http://127.0.0.1:1/unset"));
         s.Set("base_data_url", std::string("http://127.0.0.1:1/unset"));
         engine::Settings::Current() = s;
@@ -80,7 +83,10 @@ public:
         // singletons they set, so no later case finds one pointing into this world.
         for (engine::GameObject* go : made_) tw_.world().DestroyImmediate(go);
         scenes_.reset();
-        sdk::PluginManager::Instance = nullptr;  // a world's end destroys without OnDestroy
+        // The world's end destroys its objects without OnDestroy: nothing of them may outlive the case.
+        services::SdkFacade::Instance = nullptr;
+        services::VelmoraLibHandler_Velmora::Instance = nullptr;
+        sdk::PluginManager::Instance = nullptr;
         engine::Application::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -103,7 +109,7 @@ public:
         f.internet = &f.object->AddComponent<sdk::InternetHandler>();
         f.config = &f.object->AddComponent<sdk::ServerDataHandler>();
         f.object->AddComponent<sdk::MainThread>();
-        f.object->AddComponent<sdk::StackManager>();
+        f.object->AddComponent<services::StackManager>();
         f.object->AddComponent<sdk::BridgeManager_Velmora>();
         f.object->AddComponent<services::GameDataHandler>();
         f.plugin->NextScene = "MenuScene";

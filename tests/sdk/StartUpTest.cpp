@@ -1,8 +1,11 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "SdkFixture.h"
 #include "engine/DeviceClock.h"
 #include "engine/json/Record.h"
+#include "engine/media/Texture.h"
 #include "tests/support/LoopbackServer.h"
 
 using namespace sdk_test;
@@ -229,3 +232,41 @@ TEST_F(StartUp, ServerTimeFallsBackToTheDeviceTime) {
 }
 
 }  // namespace
+
+TEST_F(StartUp, TheExitPagePictureIsFetchedOnceOnlyFromAWebAddress) {
+    std::ifstream in(std::string(HR_SOURCE_DIR) + "/assets/server/exit/exit_game.jpg", std::ios::binary);
+    const std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(jpeg.empty());
+    server_.Route("/exit.jpg", 200, jpeg, "image/jpeg");
+    struct Case {
+        const char* what;
+        std::string link;
+        bool fetched;
+    };
+    const Case cases[] = {
+        {"a web address", server_.Url("/exit.jpg"), true},
+        {"a file on the device", "file://" + std::string(HR_SOURCE_DIR) + "/assets/server/exit/exit_game.jpg",
+         false},
+        {"none configured", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_.Route("/BaseData.txt", 200,
+                      Document([&](sdk::BaseData& b) { b.ExitGame.gameLink = c.link; }));
+        StartupRig rig;
+        auto f = rig.MakeFacade([&](StartupRig::Facade& x) {
+            x.plugin->BaseDataURL = server_.Url("/BaseData.txt");
+            x.internet->probeUrl = server_.Url("/probe");
+            services::GameConstants_Velmora::SetDateTimeUrl(server_.Url("/time.php"));
+        });
+        ASSERT_TRUE(rig.ReachedMenu());
+        if (c.fetched) {
+            ASSERT_TRUE(rig.StepUntil([&] { return f.plugin->gameExitTexture != nullptr; }));
+            EXPECT_EQ(f.plugin->gameExitTexture->width, 600);
+        } else {
+            rig.tw_.Step(5);
+            EXPECT_EQ(f.plugin->gameExitTexture, nullptr);
+        }
+    }
+    EXPECT_EQ(server_.Hits("/exit.jpg"), 1);
+}

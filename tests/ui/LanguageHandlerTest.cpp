@@ -223,7 +223,7 @@ TEST_F(LanguageHandlerTest, BoardRefreshesEveryObserverMovesTheHighlightAndLeave
     tw.Step();
     tw.world().BeginBatch();
     GameObject& services = tw.Spawn("Services");
-    auto& stack = services.AddComponent<sdk::StackManager>();
+    auto& stack = services.AddComponent<services::StackManager>();
     tw.world().EndBatch();
     stack.pages.push_back({});  // a page opened before the board
     engine::Text& play = Label("Play", "PLAY");

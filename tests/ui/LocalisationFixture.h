@@ -6,7 +6,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/World.h"
 #include "sdk/LanguageText.h"
-#include "sdk/StackManager.h"
+#include "services/StackManager.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/LanguageHandler.h"
 #include "ui/RegisterUi.h"
@@ -24,7 +24,7 @@ class LocalisationTest : public engine::testing::UiTest {
 protected:
     LocalisationTest() {
         RegisterUi(tw.registry());
-        sdk::StackManager::Register(tw.registry());
+        services::StackManager::Register(tw.registry());
         LanguageHandler::ResetState();
         engine::PlayerPrefs::DeleteAll();
         engine::Application::SetSystemLanguage("English");
