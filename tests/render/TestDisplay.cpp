@@ -11,6 +11,13 @@
 
 extern char** environ;
 
+// The window test programs keep every address and undefined-behaviour check under the sanitizers, but not
+// the leak scan at exit: LeakSanitizer's tracer now and then crashes there while the software GL driver's
+// raster threads still run ("Tracer caught signal 11"), failing a run whose tests all passed.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace engine::testing {
 namespace {
 
