@@ -39,6 +39,7 @@
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/RegisterServices.h"
+#include "tests/menurender/MenuSingletons.h"
 #include "tests/render/TestDisplay.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/LanguageHandler.h"
@@ -148,24 +149,9 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     PlayerPrefs::Close();
 }
 
-// A world's end destroys its objects without OnDestroy, so the singletons of the menu scene another
-// test loaded still name its components: cleared before loading the scene again.
-void ClearMenuSingletons() {
-    MenuHandler::Instance = {};
-    UI_Handler::_instance = {};
-    LevelSelectionManager::Instance = {};
-    CharSelection::Instance = {};
-    DailyBonusPage::_instance = {};
-    RatePopHandler::Instance = {};
-    RatePopUp_Velmora::Instance = {};
-    BtnAct_AdsRelated::myScript = {};
-    GameManager::Instance = {};
-    CarUpgradeManager::myScript = {};
-}
-
 // The main page in Hindi: every label's white pixels lie inside its own rectangle, and there are plenty.
 TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
-    ClearMenuSingletons();
+    ForgetEarlierMenuWorlds();
     Log::SetConsole(nullptr, nullptr);
     PlayerPrefs::Close();
     Time::Reset();

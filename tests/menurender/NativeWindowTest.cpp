@@ -39,6 +39,7 @@
 #include "services/RegisterServices.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "tests/menurender/MenuSingletons.h"
 #include "tests/render/TestDisplay.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/RegisterUi.h"
@@ -56,22 +57,8 @@ void PushKey(Uint32 type, SDL_Keycode key) {
     SDL_PushEvent(&e);
 }
 
-// The menu's singletons hold handles into the world of the test before; a new world reuses the slots.
-void ForgetEarlierWorlds() {
-    MenuHandler::Instance = {};
-    UI_Handler::_instance = {};
-    LevelSelectionManager::Instance = {};
-    CharSelection::Instance = {};
-    DailyBonusPage::_instance = {};
-    RatePopHandler::Instance = {};
-    RatePopUp_Velmora::Instance = {};
-    BtnAct_AdsRelated::myScript = {};
-    GameManager::Instance = {};
-    CarUpgradeManager::myScript = {};
-}
-
 TEST(NativeWindow, EscapeOpensAndClosesTheExitPageAndTheExitDialogKeepsItUntilNoIsPressed) {
-    ForgetEarlierWorlds();
+    ForgetEarlierMenuWorlds();
     Log::SetConsole(nullptr, nullptr);
     PlayerPrefs::Close();
     Time::Reset();

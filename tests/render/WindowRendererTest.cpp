@@ -31,6 +31,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/render/Picture.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
 
@@ -38,26 +39,6 @@ namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Png {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    bool Load(const std::string& path) {
-        int n = 0;
-        stbi_uc* data = stbi_load(path.c_str(), &width, &height, &n, 3);
-        if (!data) return false;
-        rgb.assign(data, data + static_cast<std::size_t>(width) * height * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    const std::uint8_t* At(float x, float y) const {
-        return &rgb[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3];
-    }
-    bool IsWhite(float x, float y) const {
-        const auto* p = At(x, y);
-        return p[0] > 160 && p[1] > 160 && p[2] > 160;
-    }
-};
 
 // One folder for the pictures of this run, removed when the test program ends.
 fs::path OutputDir() {
@@ -83,7 +64,7 @@ TEST(WindowScreenshot, ShowsTheBoxTheCornerImageTheTextTheFillAndTheMinimap) {
     options.screenshot = file.string();
     ASSERT_EQ(herorider::RunWindowed(scene.world.world(), options), 0);
 
-    Png png;
+    Picture png;
     ASSERT_TRUE(png.Load(file.string()));
     ASSERT_EQ(png.width, 1280);
     ASSERT_EQ(png.height, 720);
@@ -162,7 +143,7 @@ TEST(WindowScreenshot, TextMeshesAndSpritesStandWhereTheWorldPutsThem) {
     const fs::path file = OutputDir() / "world_labels.png";
     options.screenshot = file.string();
     ASSERT_EQ(herorider::RunWindowed(scene.world.world(), options), 0);
-    Png png;
+    Picture png;
     ASSERT_TRUE(png.Load(file.string()));
     int near = 0, far = 0;
     for (float y = 330; y < 520; ++y)
@@ -192,7 +173,7 @@ TEST(WindowScreenshot, SkyboxCameraPaintsTheChosenSkyMaterial) {
         const Material* m = MaterialLibrary::Find(sky);
         ASSERT_NE(m, nullptr);
         ASSERT_TRUE((*created)->Screenshot(world, file.string()));
-        Png png;
+        Picture png;
         ASSERT_TRUE(png.Load(file.string()));
         const auto* horizon = png.At(300, 360);
         EXPECT_NEAR(horizon[0], m->skyBottom.r * 255, 6);
@@ -230,7 +211,7 @@ TEST(WindowScreenshot, ImmediateModeControlsShowOncePerFrame) {
     const fs::path file = OutputDir() / "gui.png";
     ASSERT_TRUE((*created)->Screenshot(world, file.string()));
     EXPECT_EQ(probe.passes, 1);
-    Png png;
+    Picture png;
     ASSERT_TRUE(png.Load(file.string()));
     const auto* p = png.At(632, 36);
     EXPECT_EQ(p[0], 255);
@@ -272,7 +253,7 @@ TEST(WindowInput, MouseTouchAndDriverTapHitTheSameButton) {
     // Held down, the button shows its pressed tint.
     const fs::path file = OutputDir() / "pressed.png";
     ASSERT_TRUE(renderer.Screenshot(world, file.string()));
-    Png png;
+    Picture png;
     ASSERT_TRUE(png.Load(file.string()));
     EXPECT_NEAR(png.At(c.x, c.y)[0], 255 * render::kPressedTint.r, 2);
     EXPECT_EQ(scene.clicks, 0) << "a click is a release";
@@ -376,7 +357,7 @@ TEST(Program, WritesAScreenshotWhenItHasADisplay) {
         EXPECT_FALSE(fs::exists(file));
         return;
     }
-    Png png;
+    Picture png;
     ASSERT_TRUE(png.Load(file.string()));
     EXPECT_EQ(png.width, 640);
     EXPECT_EQ(png.height, 360);
@@ -399,7 +380,7 @@ TEST(DriverScreenshot, DrawsTheSceneWithoutAWindowAndRejectsAMissingPath) {
         nlohmann::json::parse(driver.HandleLine(R"({"cmd":"screenshot","path":")" + file.string() + "\"}"));
     ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
     EXPECT_EQ(answer["width"], 1280);
-    Png png;
+    Picture png;
     ASSERT_TRUE(png.Load(file.string()));
     EXPECT_GT(png.At(640, 360)[0], 120);
     EXPECT_LT(png.At(640, 360)[1], 60);
