@@ -9,17 +9,8 @@ bash scripts/build.sh fuzz
 status=0
 for source in tests/fuzz/*_fuzz.cpp; do
   target=$(basename "$source" .cpp)
-  name=${target%_fuzz}
-  work=build/fuzz/corpus/$name   # new inputs go here, never into the checked-in corpus
-  mkdir -p "$work" build/fuzz/artifacts
-  options=()
-  # A dictionary of the format's words where one exists; the driver's lines may be long (deep nesting
-  # is what it must refuse), so its inputs may grow past the default 4 KB.
-  if [ -f "tests/fuzz/$name.dict" ]; then options+=("-dict=tests/fuzz/$name.dict"); fi
-  if [ "$name" = driver ]; then options+=(-max_len=200000); fi
   echo "== fuzz: $target for ${seconds}s"
-  if ! "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64 \
-      "${options[@]}" -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 "$work" "tests/fuzz/corpus/$name"; then
+  if ! bash scripts/fuzz-run-one.sh "$target" "$seconds"; then
     echo "== fuzz: $target FAILED (see build/fuzz/artifacts/)"
     status=1
   fi

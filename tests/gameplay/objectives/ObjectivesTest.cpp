@@ -18,7 +18,7 @@
 #include "gameplay/SuitcaseCollectLevelCompCondition.h"
 #include "gameplay/ThiefRunning.h"
 #include "gameplay/VehicleSlectionManager.h"
-#include "tests/objectives/ObjectiveWorld.h"
+#include "tests/gameplay/objectives/ObjectiveWorld.h"
 
 namespace objectives_test {
 namespace {

@@ -39,8 +39,8 @@
 #include "services/RegisterServices.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
-#include "tests/menurender/MenuSingletons.h"
-#include "tests/render/TestDisplay.h"
+#include "tests/menu/window/MenuSingletons.h"
+#include "tests/engine/render/TestDisplay.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/RegisterUi.h"
 

@@ -1,2 +1,2 @@
 // The window tests' one display helper (DISPLAY, else an Xvfb of its own, else offscreen).
-#include "tests/render/TestDisplay.cpp"
+#include "tests/engine/render/TestDisplay.cpp"

@@ -31,7 +31,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/render/Picture.h"
+#include "tests/engine/render/Picture.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
 

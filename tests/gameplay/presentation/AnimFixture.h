@@ -58,12 +58,12 @@ protected:
         EXPECT_TRUE(doc) << doc.error();
         if (!doc) return {};
         auto built = engine::BuildObjects(world(), *doc,
-                                          {name, std::string(HR_SOURCE_DIR) + "/tests/uianim/assets", ""});
+                                          {name, std::string(HR_SOURCE_DIR) + "/tests/gameplay/presentation/assets", ""});
         EXPECT_TRUE(built) << built.error();
         return built ? *built : std::vector<engine::GameObject*>{};
     }
     engine::GameObject* Prefab(const char* name) {
-        return engine::InstantiatePrefab(world(), name, std::string(HR_SOURCE_DIR) + "/tests/uianim/assets");
+        return engine::InstantiatePrefab(world(), name, std::string(HR_SOURCE_DIR) + "/tests/gameplay/presentation/assets");
     }
     engine::GameObject& At(const char* path) {
         engine::GameObject* go = world().FindByPath(path);

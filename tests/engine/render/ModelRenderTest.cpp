@@ -16,7 +16,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
-#include "tests/render/Picture.h"
+#include "tests/engine/render/Picture.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine::testing {

@@ -1,2 +1,0 @@
-// The driver scenarios talk to the real program through the app tests' one process helper.
-#include "tests/app/GameProcess.cpp"
