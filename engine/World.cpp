@@ -39,14 +39,27 @@ World::World(Registry& registry) : registry_(registry) {
 }
 
 World::~World() {
+    // Objects end as they would at a scene's end, hooks and all, while the systems, ports and the
+    // scheduler they may call are still here: a singleton's `Instance` never outlives its world.
+    DestroyAllObjects();
     coroutines_.Clear();
     invoker_.Clear();
     tweens_.CancelAll();
-    // Tear down without calling hooks: components may refer to systems already gone.
     for (auto& go : owned_)
         if (go) go->components_.clear();
     owned_.clear();
     if (current_ == this) current_ = nullptr;
+}
+
+void World::DestroyAllObjects() {
+    // An OnDestroy may create or destroy other objects; go on until no root is left, bounded so a
+    // hook that keeps making objects cannot hold the end for ever.
+    for (int round = 0; round < 8 && !roots_.empty(); ++round) {
+        std::vector<GameObject*> roots = roots_;
+        for (GameObject* go : roots)
+            if (objectSlots_.Get(go->handle()) == go) DestroyImmediate(go);
+    }
+    destroyQueue_.clear();
 }
 
 Handle World::Register(GameObject& go) {

@@ -65,6 +65,8 @@ public:
     void Destroy(Component* c, float delay = 0);
     void DestroyImmediate(GameObject* go);
     void DestroyImmediate(Component* c);
+    // Every object, each with its OnDisable and OnDestroy, as at the end of the world.
+    void DestroyAllObjects();
     void DontDestroyOnLoad(GameObject* go);
 
     GameObject* ObjectAt(Handle h) const { return objectSlots_.Get(h); }

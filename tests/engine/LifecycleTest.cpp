@@ -48,8 +48,8 @@ public:
 }  // namespace
 
 TEST(Lifecycle, AwakeEnableThenStartBeforeFirstUpdate) {
+    std::vector<std::string> j;  // outlives the world, whose end still writes to it
     TestWorld tw;
-    std::vector<std::string> j;
     auto& go = tw.Spawn("A");
     auto& p = go.AddComponent<Probe>();
     p.journal = &j;  // set after Awake ran; Awake is recorded by the next probe
@@ -64,8 +64,8 @@ TEST(Lifecycle, AwakeEnableThenStartBeforeFirstUpdate) {
 }
 
 TEST(Lifecycle, InactiveObjectGetsNoHooksUntilActivatedThenAwakeOnce) {
+    std::vector<std::string> j;  // outlives the world, whose end still writes to it
     TestWorld tw;
-    std::vector<std::string> j;
     auto& go = tw.Spawn("A");
     go.SetActive(false);
     auto& p = go.AddComponent<Probe>();
@@ -107,8 +107,8 @@ TEST(Lifecycle, ParentDeactivationReachesChildren) {
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    std::vector<std::string> j;  // outlives the world, whose end still writes to it
     TestWorld tw;
-    std::vector<std::string> j;
     auto& go = tw.Spawn("A");
     auto& p = go.AddComponent<Probe>();
     p.journal = &j;
@@ -333,4 +333,39 @@ TEST(Lifecycle, ASwitchedOnParentWakesWithItsChildrenAlreadyActive) {
     ASSERT_EQ(counter.activeBelowAtAwake, -1);
     page.SetActive(true);
     EXPECT_EQ(counter.activeBelowAtAwake, 1);
+}
+
+// The end of a world is the end of its objects, as at a scene's end: every live behaviour is disabled
+// and destroyed (children with their parents, an object a hook makes on the way out too), so a
+// singleton that clears itself in OnDestroy never points into a world that is gone.
+TEST(Lifecycle, AWorldsEndDisablesAndDestroysEveryObject) {
+    std::vector<std::string> j;
+    class MakesOneOnTheWayOut : public Behaviour {
+    public:
+        std::vector<std::string>* journal = nullptr;
+        void OnDestroy() override {
+            auto& late = World::Current()->CreateObject("Late");
+            late.AddComponent<Probe>().journal = journal;
+            late.GetComponent<Probe>()->tag = "late";
+        }
+    };
+    {
+        TestWorld tw;
+        auto& parent = tw.Spawn("Parent");
+        auto& child = tw.Spawn("Child", &parent.transform());
+        auto& asleep = tw.Spawn("Asleep");
+        asleep.SetActive(false);
+        for (auto [go, tag] : {std::pair{&parent, "parent"}, {&child, "child"}, {&asleep, "asleep"}}) {
+            auto& p = go->AddComponent<Probe>();
+            p.journal = &j;
+            p.tag = tag;
+        }
+        tw.Spawn("Maker").AddComponent<MakesOneOnTheWayOut>().journal = &j;
+        tw.Step();
+        j.clear();
+    }
+    // (the late probe woke before its journal was set)
+    const std::vector<std::string> want = {"parent:OnDisable", "child:OnDisable", "child:OnDestroy",
+                                           "parent:OnDestroy", "late:OnDisable",  "late:OnDestroy"};
+    EXPECT_EQ(j, want) << "an object never woken gets no OnDestroy; one made on the way out ends too";
 }

@@ -56,13 +56,9 @@ struct GameplayWorld {
 
     GameplayWorld() {
         engine::Log::SetConsole(nullptr, nullptr);
-        engine::Log::Clear();
         engine::PlayerPrefs::Close();
-        engine::AudioListener::Reset();
-        engine::RenderSettings::Reset();
         StaticVariables::Reset();
-        GameManager::Instance = {};
-        ResetSingletons();
+        CameraFollow::camviewvalue = 1;
         GameManager::PresentLevel = 0;
         TimerScript::myScript = {};
         CarUpgradeManager::myScript = {};
@@ -73,21 +69,7 @@ struct GameplayWorld {
         engine::RegisterEngineComponents(tw.registry());
         RegisterGameplay(tw.registry());
     }
-    virtual ~GameplayWorld() {
-        engine::PlayerPrefs::Close();
-        engine::Time::Reset();
-        ResetSingletons();
-    }
-    // A world's end destroys its objects without OnDestroy: no singleton may outlive its world.
-    static void ResetSingletons() {
-        StarsCollectLevelCompCondition::Instance = {};
-        SuitcaseCollectLevelCompCondition::Instance = {};
-        MapControllDummy::Instance = nullptr;
-        AssigningTargets::Instance = nullptr;
-        ProgressBar::_instance = nullptr;
-        engine::SmoothFollow::Instance = nullptr;
-        CameraFollow::camviewvalue = 1;
-    }
+    virtual ~GameplayWorld() { engine::PlayerPrefs::Close(); }
 
     // The facade the playing scene calls, recording; the UI animators the pages and the loading page use.
     void RegisterStandIns() {

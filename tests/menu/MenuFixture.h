@@ -123,9 +123,7 @@ struct MenuWorld {
     // With stand-ins, the other modules' components are recording fakes; without, the real ones.
     explicit MenuWorld(bool standIns = true) {
         engine::Log::SetConsole(nullptr, nullptr);
-        engine::Log::Clear();
         engine::PlayerPrefs::Close();
-        engine::AudioListener::Reset();
         engine::DeviceClock::Set(At(2024, 3, 7));
         StaticVariables::Reset();
         ResetStatics();
@@ -144,29 +142,15 @@ struct MenuWorld {
     virtual ~MenuWorld() {
         engine::PlayerPrefs::Close();
         engine::DeviceClock::UseSystemClock();
-        engine::Time::Reset();
         ResetStatics();
     }
     static void ResetStatics() {
-        ProgressBar::_instance = nullptr;
-        MenuHandler::Instance = {};
+        // The singletons clear themselves when their world ends; these are the menu's other statics.
         MenuHandler::_iFreeindex = 0;
-        UI_Handler::_instance = {};
-        LevelSelectionManager::Instance = {};
         LevelSelectionManager::UnlockedLvlNumbr = 0;
-        CharSelection::Instance = {};
         CharSelection::HeroNumber = 1;
-        DailyBonusPage::_instance = {};
-        RatePopHandler::Instance = {};
-        RatePopUp_Velmora::Instance = {};
-        services::VelmoraLibHandler_Velmora::Instance = nullptr;
-        services::SdkFacade::Instance = nullptr;
         LanguageHandler::ResetState();
-        BtnAct_AdsRelated::myScript = {};
-        GameManager::Instance = {};
-        CarUpgradeManager::myScript = {};
         Reward::facade = nullptr;
-        services::GameDataHandler::Instance = nullptr;  // a world's end destroys without OnDestroy
     }
 
     GameObject& Make(const std::string& name, GameObject* parent = nullptr) {

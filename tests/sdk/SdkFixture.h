@@ -79,15 +79,9 @@ public:
     }
 
     ~StartupRig() {
-        // A world torn down skips OnDestroy; destroying the start-up objects first clears the
-        // singletons they set, so no later case finds one pointing into this world.
-        for (engine::GameObject* go : made_) tw_.world().DestroyImmediate(go);
+        // The start-up objects end before the scene manager they were loaded by.
+        tw_.world().DestroyAllObjects();
         scenes_.reset();
-        // The world's end destroys its objects without OnDestroy: nothing of them may outlive the case.
-        services::SdkFacade::Instance = nullptr;
-        services::VelmoraLibHandler_Velmora::Instance = nullptr;
-        sdk::PluginManager::Instance = nullptr;
-        engine::Application::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

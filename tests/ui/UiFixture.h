@@ -16,10 +16,8 @@ namespace engine::testing {
 class UiTest : public ::testing::Test {
 protected:
     UiTest() {
-        Screen::Reset();
         RegisterEngineComponents(tw.registry());
         tw.world().MakeCurrent();
-        Log::Clear();
     }
     // A root canvas without a scaler: canvas units are pixels.
     GameObject& MakeCanvas(const char* name = "Canvas", int sortingOrder = 0) {

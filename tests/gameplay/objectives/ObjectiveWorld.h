@@ -39,7 +39,6 @@ struct ObjectiveWorld : ::testing::Test {
 
     ObjectiveWorld() {
         engine::Log::SetConsole(nullptr, nullptr);
-        engine::Log::Clear();
         engine::PlayerPrefs::Close();
         StaticVariables::Reset();
         GameManager::Instance = {};
@@ -47,10 +46,7 @@ struct ObjectiveWorld : ::testing::Test {
         engine::RegisterEngineComponents(tw.registry());
         RegisterGameplay(tw.registry());
     }
-    ~ObjectiveWorld() override {
-        engine::PlayerPrefs::Close();
-        engine::Time::Reset();
-    }
+    ~ObjectiveWorld() override { engine::PlayerPrefs::Close(); }
 
     // The controller of a level, with the pages the objectives end on and the chosen hero model.
     void Controller(int level, int heroNumber = 1) {

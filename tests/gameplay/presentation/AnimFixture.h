@@ -29,19 +29,10 @@ class AnimTest : public ::testing::Test {
 protected:
     explicit AnimTest(float dt = 1.0f / 60.0f) : tw(dt) {
         Install(tw);
-        engine::Screen::Reset();
-        engine::Input::Reset();
         engine::Log::SetConsole(nullptr, nullptr);
-        engine::Log::Clear();
         StaticVariables::Reset();
         GameManager::PresentLevel = 1;
-        // A test world is torn down without OnDestroy, so the singletons of the last test are stale.
-        MapControllDummy::Instance = nullptr;
         MapControllDummy::instPlayerIcon = {};
-        AssigningTargets::Instance = nullptr;
-        ProgressBar::_instance = nullptr;
-        Train_Trig::Instance = nullptr;
-        AlphaFadeScript::Instance = nullptr;
     }
     // The engine's list brings the physics components; the test world already runs physics.
     static void Install(engine::testing::TestWorld& tw) {
@@ -57,13 +48,14 @@ protected:
         auto doc = engine::ParseDocument(text, name);
         EXPECT_TRUE(doc) << doc.error();
         if (!doc) return {};
-        auto built = engine::BuildObjects(world(), *doc,
-                                          {name, std::string(HR_SOURCE_DIR) + "/tests/gameplay/presentation/assets", ""});
+        auto built = engine::BuildObjects(
+            world(), *doc, {name, std::string(HR_SOURCE_DIR) + "/tests/gameplay/presentation/assets", ""});
         EXPECT_TRUE(built) << built.error();
         return built ? *built : std::vector<engine::GameObject*>{};
     }
     engine::GameObject* Prefab(const char* name) {
-        return engine::InstantiatePrefab(world(), name, std::string(HR_SOURCE_DIR) + "/tests/gameplay/presentation/assets");
+        return engine::InstantiatePrefab(world(), name,
+                                         std::string(HR_SOURCE_DIR) + "/tests/gameplay/presentation/assets");
     }
     engine::GameObject& At(const char* path) {
         engine::GameObject* go = world().FindByPath(path);

@@ -16,6 +16,7 @@
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/RegisterEngine.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
@@ -39,7 +40,6 @@
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "services/RegisterServices.h"
-#include "tests/menu/window/MenuSingletons.h"
 #include "tests/engine/render/TestDisplay.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/LanguageHandler.h"
@@ -81,10 +81,9 @@ int CountIn(const std::string& path, int x0, int y0, int x1, int y1, bool (*is)(
 TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     Log::SetConsole(nullptr, nullptr);
     PlayerPrefs::Close();
-    Time::Reset();
+    ResetProcessState();
     const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
     ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
-    ModelLibrary::Clear();
     ModelLibrary::SetRoot(assets);
     Registry registry;
     RegisterEngineComponents(registry);
@@ -151,10 +150,9 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
 
 // The main page in Hindi: every label's white pixels lie inside its own rectangle, and there are plenty.
 TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
-    ForgetEarlierMenuWorlds();
     Log::SetConsole(nullptr, nullptr);
     PlayerPrefs::Close();
-    Time::Reset();
+    ResetProcessState();
     const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
     ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
     Registry registry;

@@ -13,6 +13,7 @@
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessState.h"
 #include "engine/RegisterEngine.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
@@ -39,7 +40,6 @@
 #include "services/RegisterServices.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
-#include "tests/menu/window/MenuSingletons.h"
 #include "tests/engine/render/TestDisplay.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/RegisterUi.h"
@@ -58,10 +58,9 @@ void PushKey(Uint32 type, SDL_Keycode key) {
 }
 
 TEST(NativeWindow, EscapeOpensAndClosesTheExitPageAndTheExitDialogKeepsItUntilNoIsPressed) {
-    ForgetEarlierMenuWorlds();
     Log::SetConsole(nullptr, nullptr);
     PlayerPrefs::Close();
-    Time::Reset();
+    ResetProcessState();
     const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
     ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
     AudioClipLibrary::SetRoot(assets);

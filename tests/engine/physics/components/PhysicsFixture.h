@@ -32,10 +32,7 @@ struct PhysicsFixture {
     TestWorld tw{0.02f};
     PhysicsSystem& physics;
 
-    PhysicsFixture() : physics(Install(tw)) {
-        Log::SetConsole(nullptr, nullptr);
-        Log::Clear();
-    }
+    PhysicsFixture() : physics(Install(tw)) { Log::SetConsole(nullptr, nullptr); }
     static PhysicsSystem& Install(TestWorld& tw) {
         RegisterPhysicsComponents(tw.registry());
         return InstallPhysics(tw.world());

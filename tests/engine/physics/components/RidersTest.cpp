@@ -45,8 +45,8 @@ struct BikeOnFlatGround : PhysicsFixture {
 // The engine loop's pitch follows the bike: idle at rest, climbing as it gathers speed, and back
 // down once the throttle is shut and the bike rolls to a stop.
 TEST(MotorbikeComponent, EngineNoteRisesWithSpeedAndFallsBackWhenItStops) {
-    AudioClipLibrary::Add(ToneGenerator::Tone("engine", Waveform::Square, 50, 1.0f));
     BikeOnFlatGround f;
+    AudioClipLibrary::Add(ToneGenerator::Tone("engine", Waveform::Square, 50, 1.0f));
     auto& source = f.go->AddComponent<AudioSource>();
     source.clip = AssetRef{"clip:engine"};
     source.SetLoop(true);
@@ -78,9 +78,8 @@ TEST(MotorbikeComponent, EngineNoteRisesWithSpeedAndFallsBackWhenItStops) {
 
 // The bike model's wheels roll with the ground: the turn is the distance over the wheel radius.
 TEST(MotorbikeComponent, WheelsTurnWithTheDistanceRidden) {
-    ModelLibrary::Clear();
-    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
     BikeOnFlatGround f;
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
     GameObject& body = f.tw.Spawn("Body", &f.go->transform());
     auto& mr = body.AddComponent<MeshRenderer>();
     mr.model = AssetRef{"model:Bike1"};
