@@ -3,6 +3,7 @@
 # run of it uses. New inputs go to build/fuzz/corpus/<name>, never into the checked-in corpus; a crash,
 # leak or timeout is written to build/fuzz/artifacts/ and makes the exit status non-zero.
 # Usage: scripts/fuzz-run-one.sh <target, e.g. scene_fuzz> <seconds>
+# FUZZ_TIMEOUT (seconds, default 5) is the wall time one input may take before it counts as a hang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=$1
@@ -15,5 +16,5 @@ options=()
 # is what it must refuse), so its inputs may grow past the default 4 KB.
 if [ -f "tests/fuzz/$name.dict" ]; then options+=("-dict=tests/fuzz/$name.dict"); fi
 if [ "$name" = driver ]; then options+=(-max_len=200000); fi
-exec "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64 \
+exec "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -malloc_limit_mb=64 \
   "${options[@]}" -artifact_prefix=build/fuzz/artifacts/"$name"- -print_final_stats=1 "$work" "tests/fuzz/corpus/$name"
