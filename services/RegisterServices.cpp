@@ -3,6 +3,7 @@
 #include "services/AnalyticsHandler_Velmora.h"
 #include "services/AppsFlyerHandler.h"
 #include "services/CrashlyticsHandler_Velmora.h"
+#include "services/FacebookHandler_Velmora.h"
 #include "services/FirebaseAnalyticsHandler_Velmora.h"
 #include "services/GameAnalytics_Handler_Velmora.h"
 #include "services/GameDataHandler.h"
@@ -25,6 +26,7 @@ void RegisterServices(engine::Registry& r) {
     OneSignalHandler_Velmora::Register(r);
     TrackInstallsHandler::Register(r);
     GooglePlayGamesHandler::Register(r);
+    FacebookHandler_Velmora::Register(r);
     LoginHandler::Register(r);
     LoginSceneCalls::Register(r);
     StackManager::Register(r);
