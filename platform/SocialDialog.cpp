@@ -33,8 +33,8 @@ engine::GameObject& Rect(engine::World& world, engine::GameObject& parent, const
 
 engine::Text& Label(engine::World& world, engine::GameObject& parent, const char* text, int fontSize,
                     engine::Color color, engine::Vector2 position, engine::Vector2 size) {
-    auto& label = Rect(world, parent, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, position, size)
-                      .AddComponent<engine::Text>();
+    auto& label =
+        Rect(world, parent, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, position, size).AddComponent<engine::Text>();
     label.text = text;
     label.fontSize = fontSize;
     label.alignment = engine::TextAnchor::MiddleCenter;

@@ -114,7 +114,8 @@ void SocialStandIn::ActivateApp() {
     Record({{"call", "activate"}});
 }
 
-void SocialStandIn::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginAnswer answer) {
+void SocialStandIn::LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                             LoginAnswer answer) {
     Record({{"call", "login"}, {"permissions", permissions}});
     if (login_ == "ask") {
         asking_.push_back(std::move(answer));
@@ -187,8 +188,9 @@ void SocialStandIn::GraphGet(const std::string& path, GraphCallback answer) {
     });
 }
 
-void SocialStandIn::ShareLink(const std::string& link, const std::string& title, const std::string& description,
-                              const std::string& photoLink, ShareCallback answer) {
+void SocialStandIn::ShareLink(const std::string& link, const std::string& title,
+                              const std::string& description, const std::string& photoLink,
+                              ShareCallback answer) {
     Record({{"call", "share"},
             {"link", link},
             {"title", title},
@@ -214,7 +216,8 @@ engine::Result<void> SocialStandIn::SetScript(const Json& script) {
             key != "latency")
             return engine::Fail("social script: unknown field \"" + key.substr(0, 40) +
                                 "\" (login, loggedIn, token, share, graph, latency)");
-    auto text = [&](const char* key, std::string& out, auto valid, const char* expected) -> engine::Result<void> {
+    auto text = [&](const char* key, std::string& out, auto valid,
+                    const char* expected) -> engine::Result<void> {
         if (!script.contains(key)) return engine::Ok();
         const Json& v = script[key];
         if (!v.is_string() || !valid(v.get<std::string>()))
@@ -223,12 +226,14 @@ engine::Result<void> SocialStandIn::SetScript(const Json& script) {
         return engine::Ok();
     };
     std::string login = login_, share = share_, token, graph = graphBase_;
-    if (auto r = text("login", login, [](const std::string& s) { return IsOutcome(s, true); },
-                      "success, cancelled, error or ask");
+    if (auto r = text(
+            "login", login, [](const std::string& s) { return IsOutcome(s, true); },
+            "success, cancelled, error or ask");
         !r)
         return r;
-    if (auto r = text("share", share, [](const std::string& s) { return IsOutcome(s, false); },
-                      "success, cancelled or error");
+    if (auto r = text(
+            "share", share, [](const std::string& s) { return IsOutcome(s, false); },
+            "success, cancelled or error");
         !r)
         return r;
     // The token's own text is never repeated in an error.
@@ -259,6 +264,7 @@ SocialStandIn::Json SocialStandIn::State() const {
             {"loggedIn", loggedIn_},
             {"token", token_.empty() ? "" : "***"},
             {"asking", !asking_.empty()},
+            {"pending", inFlight_.size()},  // Graph requests not answered yet
             {"login", login_},
             {"share", share_},
             {"graph", graphBase_},
@@ -266,19 +272,19 @@ SocialStandIn::Json SocialStandIn::State() const {
 }
 
 void AddSocialCommands(engine::Driver& driver, SocialStandIn& standIn) {
-    driver.AddCommand("social",
-                      "social SDK calls and session; \"script\" sets later outcomes, \"answer\" ends an asking login",
-                      [&standIn](const engine::Driver::Json& r) -> engine::Result<engine::Driver::Json> {
-                          if (r.contains("script"))
-                              if (auto set = standIn.SetScript(r["script"]); !set)
-                                  return engine::Fail(set.error());
-                          if (r.contains("answer")) {
-                              if (!r["answer"].is_string()) return engine::Fail("social answer: expected text");
-                              if (auto a = standIn.Answer(r["answer"].get<std::string>()); !a)
-                                  return engine::Fail(a.error());
-                          }
-                          return standIn.State();
-                      });
+    driver.AddCommand(
+        "social",
+        "social SDK calls and session; \"script\" sets later outcomes, \"answer\" ends an asking login",
+        [&standIn](const engine::Driver::Json& r) -> engine::Result<engine::Driver::Json> {
+            if (r.contains("script"))
+                if (auto set = standIn.SetScript(r["script"]); !set) return engine::Fail(set.error());
+            if (r.contains("answer")) {
+                if (!r["answer"].is_string()) return engine::Fail("social answer: expected text");
+                if (auto a = standIn.Answer(r["answer"].get<std::string>()); !a)
+                    return engine::Fail(a.error());
+            }
+            return standIn.State();
+        });
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@ engine::Result<void> CheckShape(std::string_view text) {
     if (text.size() > kMaxGraphAnswerBytes)
         return engine::Fail("answer of " + std::to_string(text.size()) + " bytes is larger than " +
                             std::to_string(kMaxGraphAnswerBytes));
-    if (auto deep = engine::JsonDepthError(text, kMaxGraphDepth)) return engine::Fail("malformed JSON: " + *deep);
+    if (auto deep = engine::JsonDepthError(text, kMaxGraphDepth))
+        return engine::Fail("malformed JSON: " + *deep);
     return engine::Ok();
 }
 

@@ -17,7 +17,7 @@
 namespace services {
 
 inline constexpr std::size_t kMaxGraphAnswerBytes = 1 << 20;  // a few thousand friends fit easily
-inline constexpr int kMaxGraphDepth = 16;                      // the deepest record nests 4 levels
+inline constexpr int kMaxGraphDepth = 16;                     // the deepest record nests 4 levels
 
 struct User {
     std::string name, id;
@@ -82,7 +82,9 @@ struct AppRequestUser {
 struct AppRequestsByFriend {
     std::vector<AppRequestUser> friends;
     bool operator==(const AppRequestsByFriend&) const = default;
-    static constexpr auto Fields() { return std::tuple{engine::Field("friends", &AppRequestsByFriend::friends)}; }
+    static constexpr auto Fields() {
+        return std::tuple{engine::Field("friends", &AppRequestsByFriend::friends)};
+    }
 };
 
 // One friend's requests, sorted by kind.

@@ -1,8 +1,8 @@
 #include "services/LoginHandler.h"
 
 #include "engine/Log.h"
-#include "engine/Refs.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Refs.h"
 #include "engine/Registry.h"
 #include "services/FacebookHandler_Velmora.h"
 #include "services/ServicesCalls.h"

@@ -102,7 +102,7 @@ private:
 
     WebSystem* system_;
     std::string url_;
-    void* easy_ = nullptr;  // CURL*
+    void* easy_ = nullptr;     // CURL*
     void* headers_ = nullptr;  // curl_slist*, alive as long as the transfer
     bool inFlight_ = false;
     std::FILE* sink_ = nullptr;

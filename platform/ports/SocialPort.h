@@ -54,7 +54,8 @@ struct SocialPort {
     virtual bool IsLoggedIn() const = 0;
     virtual void Init(Done onInitComplete) = 0;
     virtual void ActivateApp() = 0;
-    virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginAnswer answer) = 0;
+    virtual void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                          LoginAnswer answer) = 0;
     virtual void LogOut() = 0;
     virtual void SetShareDialogMode(ShareDialogMode mode) = 0;
     // GET of a Graph path ("me?fields=name"), sent with the session's token.

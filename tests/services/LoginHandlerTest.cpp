@@ -103,11 +103,12 @@ TEST_F(Login, AFacebookLoginLastsAcrossRunsUntilSignOutOrAFailedAnswer) {
         LoginType type;
     };
     const Step steps[] = {
-        {"login answered", [this](LoginHandler& l) {
+        {"login answered",
+         [this](LoginHandler& l) {
              l.Login(LoginType::FACEBOOK);
              tw_.Step(2);
-         }, false, true,
-         LoginType::FACEBOOK},
+         },
+         false, true, LoginType::FACEBOOK},
         {"next run", [](LoginHandler&) {}, true, true, LoginType::FACEBOOK},
         {"a later login is refused", [](LoginHandler& l) { l.OnFacebookAuthenticateFailed(); }, false, false,
          LoginType::GUEST},
