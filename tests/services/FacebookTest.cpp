@@ -515,3 +515,153 @@ TEST(GraphReader, MasksEveryAccessTokenInLoggedText) {
 }
 
 }  // namespace
+
+#include "engine/SceneDocument.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "services/FacebookFriendsHandler.h"
+#include "services/FacebookRequestFriendsHandler.h"
+#include "services/UserItem.h"
+
+namespace {
+
+// The friends page from its prefab, on the same adapter, stand-in and Graph server.
+class FriendsPage : public Facebook {
+protected:
+    void SetUp() override {
+        Facebook::SetUp();
+        FacebookRequestFriendsHandler::Instance = nullptr;
+        FacebookFriendsHandler::Instance = nullptr;
+        server_.Route("/graph/me/friends", 200,
+                      R"({"data":[{"name":"Ravi Kumar","id":"1001"},{"name":"Meera Nair","id":"1002"},)"
+                      R"({"name":"Kiran Rao","id":"1003"}],"summary":{"total_count":3}})",
+                      "application/json");
+        server_.Route(
+            "/graph/me/apprequests", 200,
+            R"({"data":[{"data":"give","from":{"id":"1001"},"id":"g1"},{"data":"give","from":{"id":"1001"},"id":"g2"},)"
+            R"({"data":"ask","from":{"id":"1002"},"id":"a1"},{"data":"","from":{"id":"1003"},"id":"e1"},)"
+            R"({"data":"thank","from":{"id":"1003"},"id":"t1"},{"data":"give","id":"nobody"}]})",
+            "application/json");
+    }
+    void TearDown() override {
+        if (page_) page_->SetActive(false);  // its listeners are static lists
+        FacebookRequestFriendsHandler::Instance = nullptr;
+        FacebookFriendsHandler::Instance = nullptr;
+        Facebook::TearDown();
+    }
+    void Open() {
+        page_ = engine::InstantiatePrefab(tw_.world(), "FacebookFriendsPage",
+                                          std::string(HR_SOURCE_DIR) + "/assets");
+        ASSERT_NE(page_, nullptr);
+        tw_.Step();
+        controller_ = page_->GetComponent<FacebookRequestFriendsHandler>();
+        ASSERT_NE(controller_, nullptr);
+    }
+    engine::GameObject& At(const std::string& path) {
+        engine::Transform* t = page_->transform().Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t->gameObject();
+    }
+    std::vector<UserItem*> Rows() {
+        std::vector<UserItem*> rows;
+        engine::Transform& content = At("Panel/FriendsScroll/Content").transform();
+        for (std::size_t i = 0; i < content.childCount(); ++i)
+            rows.push_back(content.GetChild(i)->gameObject().GetComponent<UserItem>());
+        return rows;
+    }
+    engine::GameObject* page_ = nullptr;
+    FacebookRequestFriendsHandler* controller_ = nullptr;
+};
+
+TEST_F(FriendsPage, RequestsSortBySenderAndKindAndTheRowsShowWhatEachFriendSent) {
+    ASSERT_TRUE(social_->SetScript({{"loggedIn", true}}));
+    Open();
+    controller_->GetAllAppRequests();
+    Settle(0);
+    const auto& by = controller_->AppRequestsByFriend;
+    ASSERT_EQ(by.size(), 3u);  // the request without a sender has no entry
+    EXPECT_EQ(by.at("1001").gives.size(), 2u);
+    EXPECT_EQ(by.at("1002").asks.size(), 1u);
+    EXPECT_EQ(by.at("1003").empty.size(), 1u);  // "thank" went into no list
+    EXPECT_TRUE(by.at("1003").asks.empty() && by.at("1003").gives.empty());
+
+    controller_->GetGameAuthenticatedAllFriends();
+    Settle(0);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    struct Expect {
+        const char *id, *name;
+        bool send, receive;
+    };
+    const Expect expect[] = {{"1001", "Ravi Kumar", false, true},
+                             {"1002", "Meera Nair", true, false},
+                             {"1003", "Kiran Rao", false, false}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(expect[i].id);
+        ASSERT_NE(rows[i], nullptr);
+        EXPECT_EQ(rows[i]->userID, expect[i].id);
+        EXPECT_EQ(rows[i]->itemIndex, static_cast<int>(i));
+        EXPECT_EQ(rows[i]->Name->text, expect[i].name);
+        EXPECT_EQ(rows[i]->SendButton->interactable, expect[i].send);
+        EXPECT_EQ(rows[i]->ReceiveButton->interactable, expect[i].receive);
+    }
+    EXPECT_TRUE(controller_->SelectAll->interactable);
+    EXPECT_TRUE(controller_->AskSelectedButton->interactable);
+
+    engine::Log::Clear();
+    rows[0]->Receive();
+    EXPECT_FALSE(rows[0]->ReceiveButton->interactable);
+    EXPECT_TRUE(engine::Log::Contains("g1"));
+    EXPECT_TRUE(engine::Log::Contains("g2"));
+}
+
+TEST_F(FriendsPage, AnEmptyListLeavesSelectionOffAndBuildsNoRows) {
+    Open();
+    FacebookRequestFriendsHandler::OnFacebookFriendsLoaded(services::FacebookFriends{});
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_FALSE(controller_->SelectAll->interactable);
+    EXPECT_FALSE(controller_->AskSelectedButton->interactable);
+    controller_->AskSelected();
+    EXPECT_EQ(facade_->told, std::vector<std::string>{"toast:Please Select At Least One Friend"});
+}
+
+TEST_F(FriendsPage, SelectAllTicksEveryRowAndEachTickListsTheFriend) {
+    Open();
+    FacebookRequestFriendsHandler::OnFacebookFriendsLoaded(
+        services::FacebookFriends{{{"Ravi", "1001"}, {"Meera", "1002"}, {"Kiran", "1003"}}});
+    tw_.Step();
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    rows[1]->checkBox->SetIsOn(true);
+    EXPECT_EQ(controller_->selectedFriends, std::vector<std::string>{"1002"});
+    controller_->SelectAll->SetIsOn(true);
+    EXPECT_EQ(controller_->selectedFriends, (std::vector<std::string>{"1002", "1001", "1003"}));
+    for (UserItem* row : rows) EXPECT_TRUE(row->checkBox->isOn);
+    facade_->told.clear();
+    controller_->AskSelected();
+    EXPECT_TRUE(facade_->told.empty());
+    controller_->SelectAll->SetIsOn(false);
+    EXPECT_TRUE(controller_->selectedFriends.empty());
+}
+
+TEST_F(FriendsPage, AStoredFacebookLoginLogsInAgainWithoutADialog) {
+    ASSERT_TRUE(social_->SetScript({{"loggedIn", true}, {"login", "ask"}}));
+    engine::PlayerPrefs::SetInt(LoginHandler::kTypeKey, 1);
+    Open();
+    Settle(4);
+    EXPECT_EQ(Calls("login"), 0u);
+    EXPECT_FALSE(At("Panel/Btn_FacebookLogin").activeSelf());
+    EXPECT_TRUE(At("Panel/Btn_FacebookRequests").activeSelf());
+    EXPECT_TRUE(engine::Log::Contains("Asha Verma"));  // the page writes the name to the error log
+}
+
+TEST_F(FriendsPage, AFailedLoginHidesTheLoginButtonAndNoRequestButtonShows) {
+    ASSERT_TRUE(social_->SetScript({{"login", "cancelled"}}));
+    Open();
+    At("Panel/Btn_FacebookLogin").GetComponent<engine::Button>()->Click();
+    Settle(1);
+    EXPECT_FALSE(At("Panel/Btn_FacebookLogin").activeSelf());
+    EXPECT_FALSE(At("Panel/Btn_FacebookRequests").activeSelf());
+}
+
+}  // namespace
