@@ -525,11 +525,23 @@ TEST(GraphReader, MasksEveryAccessTokenInLoggedText) {
 
 namespace {
 
+// Stands for the menu's button sounds, which every press of the page plays.
+class ClickSound : public engine::Behaviour {
+public:
+    int clicks = 0;
+    void Btn_Sound() { ++clicks; }
+    static void Register(engine::Registry& r) {
+        r.Class<ClickSound>("BtnAct_AdsRelated").Operation("Btn_Sound", &ClickSound::Btn_Sound);
+    }
+};
+
 // The friends page from its prefab, on the same adapter, stand-in and Graph server.
 class FriendsPage : public Facebook {
 protected:
     void SetUp() override {
         Facebook::SetUp();
+        ClickSound::Register(tw_.registry());
+        sound_ = &tw_.Spawn("Actions").AddComponent<ClickSound>();
         FacebookRequestFriendsHandler::Instance = nullptr;
         FacebookFriendsHandler::Instance = nullptr;
         server_.Route("/graph/me/friends", 200,
@@ -550,8 +562,10 @@ protected:
         Facebook::TearDown();
     }
     void Open() {
+        // Under a canvas of the scene, where its presses find the scene's /Actions.
+        engine::GameObject& canvas = tw_.Spawn("Canvas");
         page_ = engine::InstantiatePrefab(tw_.world(), "FacebookFriendsPage",
-                                          std::string(HR_SOURCE_DIR) + "/assets");
+                                          std::string(HR_SOURCE_DIR) + "/assets", &canvas.transform());
         ASSERT_NE(page_, nullptr);
         tw_.Step();
         controller_ = page_->GetComponent<FacebookRequestFriendsHandler>();
@@ -571,6 +585,7 @@ protected:
     }
     engine::GameObject* page_ = nullptr;
     FacebookRequestFriendsHandler* controller_ = nullptr;
+    ClickSound* sound_ = nullptr;
 };
 
 TEST_F(FriendsPage, RequestsSortBySenderAndKindAndTheRowsShowWhatEachFriendSent) {
@@ -659,6 +674,7 @@ TEST_F(FriendsPage, AFailedLoginHidesTheLoginButtonAndNoRequestButtonShows) {
     ASSERT_TRUE(social_->SetScript({{"login", "cancelled"}}));
     Open();
     At("Panel/Btn_FacebookLogin").GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(sound_->clicks, 1);
     Settle(1);
     EXPECT_FALSE(At("Panel/Btn_FacebookLogin").activeSelf());
     EXPECT_FALSE(At("Panel/Btn_FacebookRequests").activeSelf());
