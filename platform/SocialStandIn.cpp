@@ -153,6 +153,12 @@ engine::Result<void> SocialStandIn::Answer(const std::string& outcome) {
     return engine::Ok();
 }
 
+bool SocialStandIn::TakeBackKey() {
+    if (asking_.empty()) return false;
+    (void)Answer("cancelled");
+    return true;
+}
+
 void SocialStandIn::LogOut() {
     Record({{"call", "logout"}});
     loggedIn_ = false;

@@ -58,6 +58,8 @@ public:
     engine::Result<void> SetScript(const Json& script);
     // Ends the login waiting in the "ask" dialog: success, cancelled or error.
     engine::Result<void> Answer(const std::string& outcome);
+    // The back key while the login page asks: the login ends cancelled. False when nothing asks.
+    bool TakeBackKey();
     Json State() const;
     void Tick(double seconds);
 

@@ -446,6 +446,15 @@ TEST_F(Facebook, AnAskingLoginWaitsForThePlayersPressOnTheOverlay) {
     EXPECT_EQ(heard_, std::vector<std::string>{"AuthenticateFailed"});
     EXPECT_FALSE(login_->isAuthenticated());
     EXPECT_FALSE(social_->Answer("success"));
+
+    // The back key cancels an asking login, and is nobody's business of the stand-in otherwise.
+    heard_.clear();
+    facebook_->Login();
+    tw_.Step();
+    EXPECT_TRUE(social_->TakeBackKey());
+    EXPECT_FALSE(dialog->activeInHierarchy());
+    EXPECT_EQ(heard_, std::vector<std::string>{"AuthenticateFailed"});
+    EXPECT_FALSE(social_->TakeBackKey());
 }
 
 TEST_F(Facebook, ABadScriptIsRefusedAndChangesNothing) {
