@@ -290,11 +290,17 @@ TEST_F(ContentServerTest, GraphAnswersNeedABearerTokenInAHeader) {
     };
     const Case cases[] = {
         {"name", "/graph/me?fields=name", {"Authorization: Bearer EAAHabc"}, 200, "\"name\":\"Asha Verma\""},
-        {"picture, its link on this server", "/graph/me/picture?g&width=128&height=128&redirect=false",
-         {"Authorization: Bearer EAAHabc"}, 200, "/moregames/citypatrol_I.png"},
+        {"picture, its link on this server",
+         "/graph/me/picture?g&width=128&height=128&redirect=false",
+         {"Authorization: Bearer EAAHabc"},
+         200,
+         "/moregames/citypatrol_I.png"},
         {"no token", "/graph/me", {}, 401, "OAuthException"},
         {"not a bearer token", "/graph/me", {"Authorization: Basic dXNlcjpwdw=="}, 401, "OAuthException"},
-        {"the token in the address", "/graph/me?access_token=EAAHabc", {"Authorization: Bearer EAAHabc"}, 400,
+        {"the token in the address",
+         "/graph/me?access_token=EAAHabc",
+         {"Authorization: Bearer EAAHabc"},
+         400,
          "Authorization header"},
         {"unknown path", "/graph/me/likes", {"Authorization: Bearer EAAHabc"}, 404, "Unknown path"},
     };
