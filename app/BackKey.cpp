@@ -7,6 +7,8 @@
 #include "menu/ExitGamePage.h"
 #include "menu/MenuHandler.h"
 #include "menu/UI_Handler.h"
+#include "platform/SocialStandIn.h"
+#include "platform/ports/Port.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 
 namespace herorider {
@@ -52,6 +54,11 @@ bool BackInGame(GameManager& game) {
 }  // namespace
 
 void PressBack() {
+    // The social SDK's own login page is an app screen above the game: the key is its own.
+    if (engine::World* world = engine::World::Current())
+        if (auto* social = dynamic_cast<platform::SocialStandIn*>(world->FindSystem<ports::SocialPort>());
+            social && social->TakeBackKey())
+            return;
     services::VelmoraLibHandler_Velmora* bridge = services::VelmoraLibHandler_Velmora::Instance;
     if (bridge && bridge->TakeBackKey()) return;
     if (MenuHandler* menu = MenuHandler::Instance.Get(); menu && menu->isActiveAndEnabled()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The device's back key — Escape in a window, the driver's {"cmd":"key","key":"escape"} or "back" —
 // reaches one entry point, PressBack, once per press:
+//   0. the social network's login page, while a login asks the player: the key cancels that login;
 //   1. the native bridge: an open native dialog keeps it (a cancelable one answers "no"), a shown web view
 //      closes, then the top page of the page stack closes (the exit page, the rate page, the language
 //      board, the more-games slider);

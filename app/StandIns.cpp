@@ -10,10 +10,12 @@
 #include "platform/AnalyticsStandIn.h"
 #include "platform/GamesStandIn.h"
 #include "platform/NativePluginStandIn.h"
+#include "platform/SocialStandIn.h"
 #include "platform/StoreApp.h"
 #include "platform/ports/Port.h"
 #include "sdk/AdReport.h"
 #include "sdk/FacadeLink.h"
+#include "services/SettingAddress.h"
 
 namespace {
 
@@ -39,4 +41,8 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
     auto& games = ports::Install<ports::GamesServicePort>(
         world, std::make_unique<platform::GamesStandIn>(world, StandInFolder("games")));
     if (driver) platform::AddGamesCommands(*driver, static_cast<platform::GamesStandIn&>(games));
+    auto& social = ports::Install<ports::SocialPort>(
+        world, std::make_unique<platform::SocialStandIn>(world, StandInFolder("social"),
+                                                         services::SettingAddress("social_graph_url")));
+    if (driver) platform::AddSocialCommands(*driver, static_cast<platform::SocialStandIn&>(social));
 }

@@ -29,6 +29,7 @@
 #include "sdk/StartupCeiling.h"
 #include "sdk/ToastPopupScript.h"
 #include "services/AnalyticsHandler_Velmora.h"
+#include "services/FacebookHandler_Velmora.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataHandler.h"
 #include "services/GooglePlayGamesHandler.h"
@@ -41,7 +42,6 @@ namespace {
 
 constexpr const char* kLog = "PluginManager";
 // Registered names of components of later modules that the facade forwards to.
-constexpr const char* kFacebook = "FacebookHandler_Velmora";
 constexpr const char* kGifAdLoader = "GifAdLoadingHandler";
 
 }  // namespace
@@ -302,7 +302,8 @@ void PluginManager::LoadNextScene() {
 }
 
 void PluginManager::OnDataLoaded() {
-    engine::ByName::CallAny(kFacebook, "Initialize");
+    if (services::FacebookHandler_Velmora* facebook = services::FacebookHandler_Velmora::Instance)
+        facebook->Initialize();
     // The first hand-off with a network signs the player in quietly, so that level-end scores and
     // achievements reach the games service without the player pressing the sign-in button first.
     if (!signedInOnStart_ && isInternetAvailable) {

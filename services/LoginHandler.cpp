@@ -1,15 +1,15 @@
 #include "services/LoginHandler.h"
 
-#include "engine/ByName.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Refs.h"
 #include "engine/Registry.h"
+#include "services/FacebookHandler_Velmora.h"
 #include "services/ServicesCalls.h"
 
 namespace services {
 namespace {
 constexpr const char* kLog = "LoginHandler";
-constexpr const char* kFacebook = "FacebookHandler_Velmora";
 }  // namespace
 
 LoginHandler* LoginHandler::Instance = nullptr;
@@ -37,6 +37,35 @@ void LoginHandler::Awake() {
     Instance = this;
 }
 
+void LoginHandler::OnEnable() {
+    using Facebook = FacebookHandler_Velmora;
+    engine::Ref<LoginHandler> self(this);
+    heard_[0] = Facebook::FacebookAuthenticated.Add([self](LoginType) {
+        if (auto* h = self.Get()) h->OnFacebookAuthenticated();
+    });
+    heard_[1] = Facebook::FacebookAuthenticateFailed.Add([self] {
+        if (auto* h = self.Get()) h->OnFacebookAuthenticateFailed();
+    });
+    heard_[2] = Facebook::FacebookLoadName.Add([self](const std::string& name) {
+        if (auto* h = self.Get()) h->OnFacebookLoadName(name);
+    });
+    heard_[3] = Facebook::FacebookLoadPicture.Add([self](const engine::Sprite& picture) {
+        if (auto* h = self.Get()) h->OnFacebookLoadPicture(picture);
+    });
+    heard_[4] = Facebook::FacebookShare.Add([self] {
+        if (auto* h = self.Get()) h->OnFacebookShare();
+    });
+}
+
+void LoginHandler::OnDisable() {
+    using Facebook = FacebookHandler_Velmora;
+    Facebook::FacebookAuthenticated.Remove(heard_[0]);
+    Facebook::FacebookAuthenticateFailed.Remove(heard_[1]);
+    Facebook::FacebookLoadName.Remove(heard_[2]);
+    Facebook::FacebookLoadPicture.Remove(heard_[3]);
+    Facebook::FacebookShare.Remove(heard_[4]);
+}
+
 void LoginHandler::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -47,15 +76,15 @@ void LoginHandler::Login(LoginType type) {
         case LoginType::GUEST:
             Authenticated();
             LoadName("Guest");
-            LoadPicture(nullptr);
+            LoadPicture(engine::Sprite{});
             break;
         case LoginType::FACEBOOK:
             if (!IsOnline()) {
                 ShowFacadeToast("Network Not Available");
                 break;
             }
-            if (engine::Component* facebook = engine::ByName::FindLive(kFacebook))
-                engine::ByName::Call(facebook, "Login");
+            if (FacebookHandler_Velmora* facebook = FacebookHandler_Velmora::Instance)
+                facebook->Login();
             else
                 engine::Log::Warn(kLog) << "no Facebook adapter in this run; the login cannot start";
             break;
@@ -82,8 +111,7 @@ bool LoginHandler::isAuthenticated() const {
 
 void LoginHandler::SignOut() {
     if (getAuthenticatedType() == LoginType::FACEBOOK) {
-        if (engine::Component* facebook = engine::ByName::FindLive(kFacebook))
-            engine::ByName::Call(facebook, "SignOut");
+        if (FacebookHandler_Velmora* facebook = FacebookHandler_Velmora::Instance) facebook->SignOut();
     }
     engine::PlayerPrefs::DeleteKey(kTypeKey);
     engine::PlayerPrefs::DeleteKey(kPlayerNameKey);
@@ -114,8 +142,8 @@ void LoginHandler::OnFacebookAuthenticateFailed() {
 void LoginHandler::OnFacebookLoadName(std::string name) {
     if (isActiveAndEnabled()) LoadName(name);
 }
-void LoginHandler::OnFacebookLoadPicture(std::shared_ptr<engine::Texture> picture) {
-    if (isActiveAndEnabled()) LoadPicture(std::move(picture));
+void LoginHandler::OnFacebookLoadPicture(const engine::Sprite& picture) {
+    if (isActiveAndEnabled()) LoadPicture(picture);
 }
 void LoginHandler::OnFacebookShare() {
     if (isActiveAndEnabled()) Share();
@@ -129,8 +157,8 @@ void LoginHandler::OnTwitterAuthenticationFailed() {
 void LoginHandler::OnTwitterLoadName(std::string name) {
     if (isActiveAndEnabled()) LoadName(name);
 }
-void LoginHandler::OnTwitterLoadPicture(std::shared_ptr<engine::Texture> picture) {
-    if (isActiveAndEnabled()) LoadPicture(std::move(picture));
+void LoginHandler::OnTwitterLoadPicture(const engine::Sprite& picture) {
+    if (isActiveAndEnabled()) LoadPicture(picture);
 }
 void LoginHandler::twitterShare() {
     if (isActiveAndEnabled()) Share();

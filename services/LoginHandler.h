@@ -1,22 +1,21 @@
 #pragma once
 // The login state: which way the player last logged in (guest, Facebook, Twitter) and the one set of
 // events other components listen to. The stored type lives in the preference store and outlasts the
-// run; a guest login stores nothing. The Facebook adapter reports its answers through the
-// OnFacebook... operations; no Twitter source exists, its answers are here for when one does.
+// run; a guest login stores nothing. It hears the Facebook adapter's five events while enabled (the
+// OnFacebook... operations); no Twitter source exists, its answers are here for when one does.
 #include <memory>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/ListenerList.h"
+#include "engine/media/Sprite.h"
+#include "services/LoginType.h"
 
 namespace engine {
 class Registry;
-class Texture;
 }  // namespace engine
 
 namespace services {
-
-enum class LoginType : int { GUEST = 0, FACEBOOK = 1, TWITTER = 2 };
 
 class LoginHandler : public engine::Behaviour {
 public:
@@ -28,7 +27,7 @@ public:
     static inline engine::ListenerList<> Authenticated;
     static inline engine::ListenerList<> AuthenticateFailed;
     static inline engine::ListenerList<> Share;
-    static inline engine::ListenerList<std::shared_ptr<engine::Texture>> LoadPicture;
+    static inline engine::ListenerList<const engine::Sprite&> LoadPicture;  // an empty sprite: no picture
     static inline engine::ListenerList<const std::string&> LoadName;
 
     void Login(LoginType type);
@@ -41,15 +40,17 @@ public:
     void OnFacebookAuthenticated();
     void OnFacebookAuthenticateFailed();
     void OnFacebookLoadName(std::string name);
-    void OnFacebookLoadPicture(std::shared_ptr<engine::Texture> picture);
+    void OnFacebookLoadPicture(const engine::Sprite& picture);
     void OnFacebookShare();
     void OnTwitterAuthenticated();
     void OnTwitterAuthenticationFailed();
     void OnTwitterLoadName(std::string name);
-    void OnTwitterLoadPicture(std::shared_ptr<engine::Texture> picture);
+    void OnTwitterLoadPicture(const engine::Sprite& picture);
     void twitterShare();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     static void Register(engine::Registry& r);
 
@@ -58,6 +59,7 @@ private:
     static int StoredType();
     void Succeeded(int storedType);
     void Failed(int storedType);
+    engine::ListenerList<>::Id heard_[5] = {};
 };
 
 }  // namespace services

@@ -10,20 +10,13 @@
 #include "services/LoginHandler.h"
 #include "services/ServicesCalls.h"
 #include "services/SettingAddress.h"
+#include "services/UrlParts.h"
 
 namespace services {
 namespace {
 constexpr const char* kLog = "LoginScene";
 
 // An agreement page is opened only as a web address with a host.
-bool IsWebAddress(const std::string& url) {
-    for (const char* scheme : {"https://", "http://"})
-        if (url.rfind(scheme, 0) == 0 && url.size() > std::string(scheme).size() &&
-            url[std::string(scheme).size()] != '/')
-            return true;
-    return false;
-}
-
 void OpenPage(const char* setting) {
     const std::string url = SettingAddress(setting);
     if (!IsWebAddress(url)) {

@@ -3,6 +3,9 @@
 #include "services/AnalyticsHandler_Velmora.h"
 #include "services/AppsFlyerHandler.h"
 #include "services/CrashlyticsHandler_Velmora.h"
+#include "services/FacebookFriendsHandler.h"
+#include "services/FacebookHandler_Velmora.h"
+#include "services/FacebookRequestFriendsHandler.h"
 #include "services/FirebaseAnalyticsHandler_Velmora.h"
 #include "services/GameAnalytics_Handler_Velmora.h"
 #include "services/GameDataHandler.h"
@@ -11,6 +14,7 @@
 #include "services/LoginSceneCalls.h"
 #include "services/StackManager.h"
 #include "services/TrackInstallsHandler.h"
+#include "services/UserItem.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 
 namespace services {
@@ -25,6 +29,10 @@ void RegisterServices(engine::Registry& r) {
     OneSignalHandler_Velmora::Register(r);
     TrackInstallsHandler::Register(r);
     GooglePlayGamesHandler::Register(r);
+    FacebookHandler_Velmora::Register(r);
+    FacebookRequestFriendsHandler::Register(r);
+    FacebookFriendsHandler::Register(r);
+    UserItem::Register(r);
     LoginHandler::Register(r);
     LoginSceneCalls::Register(r);
     StackManager::Register(r);

@@ -11,6 +11,9 @@ namespace services {
 
 using ports::IsValidPackageName;
 using ports::UrlEncode;
+// True for an http or https address with a host: what the game opens or downloads from an address it
+// was given (the web layer also reads file:// addresses, which no server may name).
+bool IsWebAddress(std::string_view url);
 // A base address and a path joined by exactly one "/", whatever slashes either brings.
 std::string JoinUrl(std::string_view base, std::string_view path);
 

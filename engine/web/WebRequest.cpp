@@ -45,6 +45,11 @@ std::shared_ptr<WebRequest> WebRequest::Get(WebSystem& system, std::string url, 
     return Start(system, std::move(url), nullptr, false, std::max(ceilingSeconds, 0.001));
 }
 
+std::shared_ptr<WebRequest> WebRequest::Get(WebSystem& system, std::string url,
+                                            const std::vector<std::string>& headers) {
+    return Start(system, std::move(url), nullptr, false, -1, 0, &headers);
+}
+
 std::shared_ptr<WebRequest> WebRequest::GetFile(WebSystem& system, const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     const std::string url = FileUrl(path);
@@ -70,7 +75,8 @@ std::shared_ptr<WebRequest> WebRequest::GetToFile(WebSystem& system, std::string
 }
 
 std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url, std::FILE* sink,
-                                              bool localFile, double ceilingSeconds, std::size_t maxBytes) {
+                                              bool localFile, double ceilingSeconds, std::size_t maxBytes,
+                                              const std::vector<std::string>* headers) {
     auto request = std::make_shared<WebRequest>(Key{}, system, std::move(url));
     request->sink_ = sink;
     const WebSettings& settings = system.Settings();
@@ -105,6 +111,15 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
     // Certificate and host-name checks stay at curl's defaults (on); nothing here turns them off.
     if (!settings.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.c_str());
+    if (headers && !headers->empty()) {
+        curl_slist* list = nullptr;
+        for (const std::string& h : *headers)
+            if (h.find_first_of("\r\n") == std::string::npos)  // a line break would add a header of its own
+                list = curl_slist_append(list, h.c_str());
+        request->headers_ = list;
+        // libcurl keeps a custom Authorization header to the first host, so a redirect never carries it off.
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    }
 
     if (!system.Add(*request)) {
         request->Fail(WebResult::ConnectionError, "could not start the transfer");
@@ -173,6 +188,10 @@ void WebRequest::Release() {
     if (easy_) {
         curl_easy_cleanup(easy_);
         easy_ = nullptr;
+    }
+    if (headers_) {
+        curl_slist_free_all(static_cast<curl_slist*>(headers_));
+        headers_ = nullptr;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +42,11 @@ public:
     // The same with a ceiling of its own (seconds of real time, connecting included) below the
     // engine's: a path that must go on by a deadline (start-up) gives each request what is left.
     static std::shared_ptr<WebRequest> Get(WebSystem& system, std::string url, double ceilingSeconds);
+    // The same with request headers ("Authorization: Bearer ..."): what must not appear in an address,
+    // which logs and servers keep. An Authorization header goes to the first host only, never to one a
+    // redirect names.
+    static std::shared_ptr<WebRequest> Get(WebSystem& system, std::string url,
+                                           const std::vector<std::string>& headers);
     // Reads one of the game's own local files through the same request type. Anything but a regular
     // file (a device, a pipe, a folder) or a file over WebSettings::maxBodyBytes completes with
     // DataProcessingError before a byte is read; a missing file with ConnectionError.
@@ -85,7 +91,8 @@ private:
     friend class WebSystem;
     static std::shared_ptr<WebRequest> Start(WebSystem& system, std::string url, std::FILE* sink,
                                              bool localFile = false, double ceilingSeconds = -1,
-                                             std::size_t maxBytes = 0);
+                                             std::size_t maxBytes = 0,
+                                             const std::vector<std::string>* headers = nullptr);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(int curlCode);  // called by WebSystem after the transfer left the multi handle
     void Fail(WebResult result, std::string reason);
@@ -95,7 +102,8 @@ private:
 
     WebSystem* system_;
     std::string url_;
-    void* easy_ = nullptr;  // CURL*
+    void* easy_ = nullptr;     // CURL*
+    void* headers_ = nullptr;  // curl_slist*, alive as long as the transfer
     bool inFlight_ = false;
     std::FILE* sink_ = nullptr;
     std::size_t limit_ = 0;

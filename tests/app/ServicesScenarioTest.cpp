@@ -128,4 +128,89 @@ TEST(ServicesScenario, TheLoginScenesLanguageBoardChangesItsLabels) {
     EXPECT_EQ(game.Send({{"cmd", "prefs"}})["prefs"]["LanguageIndex"], 1);
 }
 
+// A person logs in with Facebook in the login scene against the content server's Graph answers: the
+// boxes ticked and the buttons pressed by pointer, the social SDK's own login page answered by a press
+// on its Continue. The scripted token reaches the server in a header and surfaces nowhere else: not
+// in a driver answer, the log, the preferences or any file of the data folder.
+TEST(ServicesScenario, AFacebookLoginOnTheContentServerGetsTheNameAndKeepsTheTokenHidden) {
+    const std::string token = "EAAHsocialSCRIPTED4242token";
+    std::string error;
+    auto server =
+        hr_test::ContentServerProcess::Start({}, hr_test::ContentServerProcess::DefaultFolder(), &error);
+    ASSERT_TRUE(server) << error;
+    GameProcess game({"--set", "server_url=" + server->Url("")});
+    std::string answers;
+    auto send = [&](const json& request) {
+        json a = game.Send(request);
+        answers += a.dump() + "\n";
+        return a;
+    };
+    ASSERT_EQ(send({{"cmd", "social"}, {"script", {{"token", token}, {"login", "ask"}}}})["ok"], true);
+    ASSERT_TRUE(StepUntilScene(game, "MenuScene"));
+    // Start-up's hand-off started the SDK and reported the activation.
+    json social = send({{"cmd", "social"}});
+    EXPECT_EQ(social["initialized"], true);
+    ASSERT_GE(social["calls"].size(), 2u);
+    EXPECT_EQ(social["calls"][0]["call"], "init");
+    EXPECT_EQ(social["calls"][1]["call"], "activate");
+
+    send({{"cmd", "set"},
+          {"path", "/PluginManager"},
+          {"component", "PluginManager"},
+          {"field", "NextScene"},
+          {"value", "LoginScene"}});
+    ASSERT_EQ(send({{"cmd", "load"}, {"scene", "LoginScene"}})["ok"], true);
+    send({{"cmd", "step"}, {"frames", 2}});
+    // A tap on each agreement box, as a finger gives it: down and up at its centre.
+    for (const char* box : {"/LoginCanvas/Toggle_PrivacyPolicy", "/LoginCanvas/Toggle_UserAgreement"}) {
+        const json where = send({{"cmd", "where"}, {"path", box}});
+        ASSERT_EQ(where["pressable"], true) << where;
+        const json centre = {where["rect"][0].get<double>() + where["rect"][2].get<double>() / 2,
+                             where["rect"][1].get<double>() + where["rect"][3].get<double>() / 2};
+        send({{"cmd", "pointer"}, {"phase", "down"}, {"position", centre}});
+        send({{"cmd", "pointer"}, {"phase", "up"}, {"position", centre}});
+        EXPECT_EQ(send({{"cmd", "get"}, {"path", box}, {"component", "Toggle"}, {"field", "isOn"}})["value"],
+                  true);
+    }
+    EXPECT_EQ(game.Press("/LoginCanvas/Btn_Facebook")["ok"], true);
+    send({{"cmd", "step"}, {"frames", 5}});
+    EXPECT_EQ(send({{"cmd", "social"}})["asking"], true);
+    EXPECT_EQ(send({{"cmd", "scene"}})["scene"], "LoginScene");  // waits for the player's answer
+    EXPECT_EQ(game.Press("/NativeOverlay/SocialLogin/Box/Btn_Continue")["ok"], true);
+    EXPECT_TRUE(StepUntilScene(game, "MenuScene"));
+
+    // The name arrives from the Graph server over the network, a few frames later.
+    json name;
+    for (int i = 0; i < 200 && name != "Asha Verma"; ++i) {
+        send({{"cmd", "step"}, {"frames", 2}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        name = send({{"cmd", "get"},
+                     {"path", "/PluginManager"},
+                     {"component", "FacebookHandler_Velmora"},
+                     {"field", "userName"}})["value"];
+    }
+    EXPECT_EQ(name, "Asha Verma");
+    EXPECT_EQ(send({{"cmd", "prefs"}})["prefs"]["login_page_authetication_type"], 1);
+    EXPECT_EQ(send({{"cmd", "prefs"}})["prefs"].contains("player_name"), false);
+    social = send({{"cmd", "social"}});
+    EXPECT_EQ(social["token"], "***");
+    std::vector<std::string> paths;
+    for (const json& c : social["calls"])
+        if (c["call"] == "graph") paths.push_back(c["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/me/picture?g&width=128&height=128&redirect=false",
+                                               "me?fields=name"}));
+    const json log = send({{"cmd", "log"}});
+    EXPECT_EQ(log.dump().find("FacebookHandler"), std::string::npos) << "the adapter logged a failure";
+
+    game.Send({{"cmd", "quit"}});
+    game.Wait();
+    EXPECT_EQ(answers.find(token), std::string::npos);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game.dataDir())) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text.find(token), std::string::npos) << entry.path();
+    }
+}
+
 }  // namespace

@@ -40,9 +40,12 @@
 #include "menu/RatePopUp_Velmora.h"
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
+#include "services/FacebookFriendsHandler.h"
+#include "services/FacebookRequestFriendsHandler.h"
 #include "services/GameDataHandler.h"
 #include "services/SdkFacade.h"
 #include "services/StackManager.h"
+#include "services/UserItem.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/support/RecordingFacade.h"
 #include "tests/support/TestWorld.h"
@@ -134,6 +137,10 @@ struct MenuWorld {
         services::GameDataHandler::Register(tw.registry());
         services::StackManager::Register(tw.registry());
         services::VelmoraLibHandler_Velmora::Register(tw.registry());
+        // The menu scene holds the friends page (inactive).
+        services::FacebookRequestFriendsHandler::Register(tw.registry());
+        services::FacebookFriendsHandler::Register(tw.registry());
+        services::UserItem::Register(tw.registry());
         RegisterUi(tw.registry());
         if (standIns) FakeServerData::Register(tw.registry());
         tw.world().MakeCurrent();

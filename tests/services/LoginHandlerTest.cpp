@@ -6,8 +6,12 @@
 #include "FacadeProbe.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "platform/SocialStandIn.h"
+#include "platform/ports/Port.h"
+#include "services/FacebookHandler_Velmora.h"
 #include "services/LoginHandler.h"
 #include "services/RegisterServices.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 
 using namespace services;
@@ -15,25 +19,6 @@ using services_test::FacadeProbe;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Stands for the Facebook adapter: counts what the login state asks of it.
-class FacebookProbe : public engine::Behaviour {
-public:
-    static inline FacebookProbe* Instance = nullptr;
-    int logins = 0, signOuts = 0;
-    void Login() { ++logins; }
-    void SignOut() { ++signOuts; }
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    static void Register(engine::Registry& r) {
-        r.Class<FacebookProbe>("FacebookHandler_Velmora")
-            .Operation("Login", &FacebookProbe::Login)
-            .Operation("SignOut", &FacebookProbe::SignOut);
-        r.Static("FacebookHandler_Velmora.Instance", &FacebookProbe::Instance);
-    }
-};
 
 class Login : public testing::Test {
 protected:
@@ -44,17 +29,20 @@ protected:
         engine::PlayerPrefs::Open(prefs_);
         RegisterServices(tw_.registry());
         FacadeProbe::Register(tw_.registry());
-        FacebookProbe::Register(tw_.registry());
+        // The real adapter on the scripted social stand-in; no Graph server: these tests are about the
+        // login state, not the profile.
+        social_ = &static_cast<platform::SocialStandIn&>(ports::Install<ports::SocialPort>(
+            tw_.world(), std::make_unique<platform::SocialStandIn>(tw_.world(), dir_ / "social", "")));
         engine::GameObject& go = tw_.Spawn("PluginManager");
         facade_ = &go.AddComponent<FacadeProbe>();
-        facebook_ = &go.AddComponent<FacebookProbe>();
+        facebook_ = &go.AddComponent<FacebookHandler_Velmora>();
         login_ = &go.AddComponent<LoginHandler>();
         tw_.Step();
         ids_[0] = LoginHandler::Authenticated.Add([this] { heard_.push_back("Authenticated"); });
         ids_[1] = LoginHandler::AuthenticateFailed.Add([this] { heard_.push_back("AuthenticateFailed"); });
         ids_[2] =
             LoginHandler::LoadName.Add([this](const std::string& n) { heard_.push_back("LoadName:" + n); });
-        ids_[3] = LoginHandler::LoadPicture.Add([this](std::shared_ptr<engine::Texture> p) {
+        ids_[3] = LoginHandler::LoadPicture.Add([this](const engine::Sprite& p) {
             heard_.push_back(p ? "LoadPicture:some" : "LoadPicture:none");
         });
     }
@@ -65,7 +53,8 @@ protected:
         LoginHandler::LoadPicture.Remove(ids_[3]);
         LoginHandler::Instance = nullptr;
         FacadeProbe::Instance = nullptr;
-        FacebookProbe::Instance = nullptr;
+        login_->SetEnabled(false);  // a world torn down runs no OnDisable: leave the static lists clean
+        FacebookHandler_Velmora::Instance = nullptr;
         engine::PlayerPrefs::Close();
         fs::remove(prefs_);
     }
@@ -76,10 +65,20 @@ protected:
         engine::PlayerPrefs::Open(prefs_);
     }
 
+    // Calls of one kind the social SDK saw ("login", "logout").
+    int SdkCalls(const char* call) const {
+        int n = 0;
+        const auto state = social_->State();
+        for (const auto& c : state["calls"]) n += c["call"] == call;
+        return n;
+    }
+
+    TempDir dir_{"hr-login"};
     engine::testing::TestWorld tw_;
     std::string prefs_;
     FacadeProbe* facade_ = nullptr;
-    FacebookProbe* facebook_ = nullptr;
+    platform::SocialStandIn* social_ = nullptr;
+    FacebookHandler_Velmora* facebook_ = nullptr;
     LoginHandler* login_ = nullptr;
     std::vector<std::string> heard_;
     engine::ListenerList<>::Id ids_[4] = {};
@@ -91,7 +90,7 @@ TEST_F(Login, AGuestLoginIsCompleteAtOnceAndStoresNothing) {
     EXPECT_FALSE(login_->isAuthenticated());
     EXPECT_EQ(login_->getAuthenticatedType(), LoginType::GUEST);
     login_->SignOut();
-    EXPECT_EQ(facebook_->signOuts, 0);
+    EXPECT_EQ(SdkCalls("logout"), 0);
     EXPECT_TRUE(engine::Log::Contains("Sign OUt Successfully"));
 }
 
@@ -104,8 +103,12 @@ TEST_F(Login, AFacebookLoginLastsAcrossRunsUntilSignOutOrAFailedAnswer) {
         LoginType type;
     };
     const Step steps[] = {
-        {"login answered", [](LoginHandler& l) { l.OnFacebookAuthenticated(); }, false, true,
-         LoginType::FACEBOOK},
+        {"login answered",
+         [this](LoginHandler& l) {
+             l.Login(LoginType::FACEBOOK);
+             tw_.Step(2);
+         },
+         false, true, LoginType::FACEBOOK},
         {"next run", [](LoginHandler&) {}, true, true, LoginType::FACEBOOK},
         {"a later login is refused", [](LoginHandler& l) { l.OnFacebookAuthenticateFailed(); }, false, false,
          LoginType::GUEST},
@@ -122,7 +125,7 @@ TEST_F(Login, AFacebookLoginLastsAcrossRunsUntilSignOutOrAFailedAnswer) {
         EXPECT_EQ(login_->isAuthenticated(), s.authenticated);
         EXPECT_EQ(login_->getAuthenticatedType(), s.type);
     }
-    EXPECT_EQ(facebook_->signOuts, 1);
+    EXPECT_EQ(SdkCalls("logout"), 1);
     EXPECT_EQ(std::count(heard_.begin(), heard_.end(), "Authenticated"), 2);
     EXPECT_EQ(std::count(heard_.begin(), heard_.end(), "AuthenticateFailed"), 1);
 }
@@ -142,10 +145,10 @@ TEST_F(Login, FacebookNeedsTheNetworkAndTwitterDoesNothing) {
     facade_->isInternetAvailable = false;
     login_->Login(LoginType::FACEBOOK);
     EXPECT_EQ(facade_->told, std::vector<std::string>{"toast:Network Not Available"});
-    EXPECT_EQ(facebook_->logins, 0);
+    EXPECT_EQ(SdkCalls("login"), 0);
     facade_->isInternetAvailable = true;
     login_->Login(LoginType::FACEBOOK);
-    EXPECT_EQ(facebook_->logins, 1);
+    EXPECT_EQ(SdkCalls("login"), 1);
     login_->Login(LoginType::TWITTER);
     EXPECT_EQ(login_->loginType, LoginType::TWITTER);
     EXPECT_TRUE(heard_.empty());
@@ -212,14 +215,14 @@ TEST_F(LoginScene, TheAgreementsGuardEveryLoginButtonPrivacyFirst) {
         privacy_->SetIsOnWithoutNotify(c.privacy);
         agreement_->SetIsOnWithoutNotify(c.agreement);
         facade_->told.clear();
-        const int logins = facebook_->logins;
+        const int logins = SdkCalls("login");
         scene_->Facebook();
         if (c.toast) {
             EXPECT_EQ(facade_->told, std::vector<std::string>{c.toast});
-            EXPECT_EQ(facebook_->logins, logins);
+            EXPECT_EQ(SdkCalls("login"), logins);
         } else {
             EXPECT_TRUE(facade_->told.empty());
-            EXPECT_EQ(facebook_->logins, logins + 1);
+            EXPECT_EQ(SdkCalls("login"), logins + 1);
         }
     }
 }

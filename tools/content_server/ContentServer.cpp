@@ -117,6 +117,8 @@ ContentServer::ContentServer(ContentServerOptions options) : options_(std::move(
                     }
                     faults_.Answer(req, res, 200, std::to_string(count), "text/plain");
                 });
+    server_.Get(R"(/graph/.+)",
+                [this](const httplib::Request& req, httplib::Response& res) { ServeGraph(req, res); });
     server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeFile(req, res); });
 }
 
@@ -150,6 +152,29 @@ int ContentServer::InstallCount(const std::string& gamesId) const {
     std::lock_guard lock(countsMutex_);
     auto it = installCounts_.find(gamesId);
     return it == installCounts_.end() ? 0 : it->second;
+}
+
+void ContentServer::ServeGraph(const httplib::Request& req, httplib::Response& res) {
+    auto error = [&](int status, const char* message) {
+        faults_.Answer(req, res, status,
+                       std::string(R"({"error":{"message":")") + message + R"(","type":"OAuthException"}})",
+                       "application/json");
+    };
+    // The token travels in a header; one in the address would end up in every log on the way.
+    if (req.has_param("access_token")) return error(400, "Send the access token in the Authorization header");
+    const std::string auth = req.get_header_value("Authorization");
+    if (auth.rfind("Bearer ", 0) != 0 || auth.size() <= 7)
+        return error(401, "An active access token must be used");
+    const auto file = ResolveServedFile(options_.folder, req.path + ".json");
+    if (!file) return error(404, "Unknown path components");
+    std::ifstream in(*file, std::ios::binary);
+    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Links in the answers point back at this server, at whatever address the client reached it.
+    const std::string self = "http://" + req.get_header_value("Host");
+    for (std::size_t at = body.find("{server_url}"); at != std::string::npos;
+         at = body.find("{server_url}", at))
+        body.replace(at, 12, self);
+    faults_.Answer(req, res, 200, std::move(body), "application/json");
 }
 
 void ContentServer::ServeFile(const httplib::Request& req, httplib::Response& res) {

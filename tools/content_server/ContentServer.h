@@ -51,6 +51,9 @@ public:
 
 private:
     void ServeFile(const httplib::Request& req, httplib::Response& res);
+    // /graph/<path>: the social network's Graph answers, graph/<path>.json, for a request that carries
+    // a bearer token in its Authorization header.
+    void ServeGraph(const httplib::Request& req, httplib::Response& res);
 
     ContentServerOptions options_;
     httplib::Server server_;

@@ -274,3 +274,47 @@ TEST(ContentServerLog, DroppedRequestsAreLoggedAsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Graph answers go only to a bearer token in a header, and their links point back at the server.
+TEST_F(ContentServerTest, GraphAnswersNeedABearerTokenInAHeader) {
+    auto server = Launch();
+    ASSERT_TRUE(server);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::vector<std::string> headers;
+        long status;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {"name", "/graph/me?fields=name", {"Authorization: Bearer EAAHabc"}, 200, "\"name\":\"Asha Verma\""},
+        {"picture, its link on this server",
+         "/graph/me/picture?g&width=128&height=128&redirect=false",
+         {"Authorization: Bearer EAAHabc"},
+         200,
+         "/moregames/citypatrol_I.png"},
+        {"no token", "/graph/me", {}, 401, "OAuthException"},
+        {"not a bearer token", "/graph/me", {"Authorization: Basic dXNlcjpwdw=="}, 401, "OAuthException"},
+        {"the token in the address",
+         "/graph/me?access_token=EAAHabc",
+         {"Authorization: Bearer EAAHabc"},
+         400,
+         "Authorization header"},
+        {"unknown path", "/graph/me/likes", {"Authorization: Bearer EAAHabc"}, 404, "Unknown path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = WebRequest::Get(web_, server->Url(c.path), c.headers);
+        ASSERT_TRUE(PumpUntil(web_, [&] { return request->IsDone(); }));
+        EXPECT_EQ(request->Status(), c.status);
+        EXPECT_NE(request->Text().find(c.holds), std::string::npos) << request->Text();
+        EXPECT_EQ(request->Text().find("{server_url}"), std::string::npos);
+    }
+    auto picture = WebRequest::Get(web_, server->Url("/graph/me/picture"), {"Authorization: Bearer x1"});
+    ASSERT_TRUE(PumpUntil(web_, [&] { return picture->IsDone(); }));
+    EXPECT_NE(picture->Text().find(server->Url("/moregames/")), std::string::npos) << picture->Text();
+}
+
+}  // namespace

@@ -413,3 +413,43 @@ TEST(WebSystemLifetime, RequestOutlivingItsSystemIsSafeToDrop) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the server was sent as Authorization ("-" when none) and whether a made-up header arrived.
+struct SeenHeaders {
+    std::vector<std::string> authorization;
+    bool injected = false;
+};
+
+}  // namespace
+
+TEST(WebRequest, HeadersGoToTheFirstHostOnlyAndALineBreakAddsNone) {
+    LoopbackServer server;
+    SeenHeaders seen;
+    auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        seen.authorization.push_back(req.has_header("Authorization") ? req.get_header_value("Authorization")
+                                                                     : "-");
+        seen.injected |= req.has_header("X-Injected");
+        res.set_content("ok", "text/plain");
+    };
+    server.Route("/graph/me", record);
+    server.Route("/elsewhere", record);
+    // The same server under another host name: to the client, another host.
+    server.Route("/jump", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "http://localhost:" + std::to_string(server.Port()) + "/elsewhere");
+    });
+    WebSystem web;
+    auto wait = [&](const std::shared_ptr<WebRequest>& r) {
+        EXPECT_TRUE(PumpUntil(web, [&] { return r->IsDone(); }));
+        EXPECT_EQ(r->Result(), WebResult::Success) << r->Error();
+    };
+
+    wait(WebRequest::Get(web, server.Url("/graph/me"),
+                         {"Authorization: Bearer TOKEN1", "X-Note: a\r\nX-Injected: 1"}));
+    wait(WebRequest::Get(web, server.Url("/jump"), {"Authorization: Bearer TOKEN2"}));
+
+    EXPECT_EQ(seen.authorization, (std::vector<std::string>{"Bearer TOKEN1", "-"}));
+    EXPECT_FALSE(seen.injected);
+}
