@@ -8,11 +8,23 @@
 #include "engine/render/MeshBatcher.h"
 
 namespace engine {
+class Camera;
 class World;
 class Transform;
 }  // namespace engine
 
 namespace engine::render {
+
+// Where a camera draws this frame and through which projection.
+struct CameraView {
+    bool toTarget = false;  // into its named render target rather than the screen
+    int targetWidth = 0, targetHeight = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // the viewport, pixels from the bottom left
+    Vector3 eye;
+    Quaternion rotation;
+    float aspect = 1;
+    Matrix4 viewProjection;
+};
 
 class SceneCollector {
 public:
@@ -20,6 +32,8 @@ public:
     static constexpr int kTargetSize = 512;
 
     void Collect(World& world);
+    // False when the camera's viewport is empty.
+    static bool ViewOf(const Camera& cam, int screenWidth, int screenHeight, CameraView& view);
     // With shadows, each screen camera first draws a shadow map of what it sees.
     void DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight,
                      bool shadows = true);
