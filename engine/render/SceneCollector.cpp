@@ -178,16 +178,11 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             }
             gl.BindTarget(cam->targetTexture, tw, th);
             gl.SetViewport(view.x, view.y, view.width, view.height, tw, th);
+            // A sky camera clears depth only: the sky fills, after the opaque meshes, whatever they left.
+            const bool sky = cam->clearFlags == CameraClearFlags::Skybox && hasSky_ && !cam->orthographic;
             switch (cam->clearFlags) {
                 case CameraClearFlags::Skybox:
-                    if (hasSky_ && !cam->orthographic) {
-                        gl.Clear(false, {}, true);
-                        const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
-                        gl.DrawSky(rot * Vector3::Forward(), rot * Vector3::Right() * (tanY * aspect),
-                                   rot * Vector3::Up() * tanY, sky_);
-                    } else {
-                        gl.Clear(true, hasSky_ ? sky_.horizon : cam->backgroundColor, true);
-                    }
+                    gl.Clear(!sky, hasSky_ ? sky_.horizon : cam->backgroundColor, true);
                     break;
                 case CameraClearFlags::SolidColor:
                     gl.Clear(true, cam->backgroundColor, true);
@@ -199,7 +194,13 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
                     break;
             }
             if (!toTarget) screenCleared = true;
-            gl.DrawMeshes(batcher, viewProj, look);
+            gl.DrawOpaque(batcher, viewProj, look);
+            if (sky) {
+                const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+                gl.DrawSky(rot * Vector3::Forward(), rot * Vector3::Right() * (tanY * aspect),
+                           rot * Vector3::Up() * tanY, sky_);
+            }
+            gl.DrawTransparent(batcher, viewProj, look);
             drawn_ += batcher.drawn();
             culled_ += batcher.culled();
         }
