@@ -89,10 +89,14 @@ struct LevelRide {
 
     void Frame() {
         world.Step(1.0f / 60);
+        // A help page that opens on the way (an even level's, at its gate) is closed at once: the
+        // ride goes on as a player's would after "GOT IT".
+        if (GameManager* gm = GameManager::Instance.Get())
+            if (engine::GameObject* page = gm->InstrutionsPage.Get(); page && page->activeInHierarchy())
+                gm->OffHelpPage();
         if (++frames % 240 == 0) {
             engine::Teleport(*bike, {0, 1, 95});
             if (TimerScript* t = TimerScript::myScript.Get()) t->TimeInSec = timeBefore;
-            if (GameManager* gm = GameManager::Instance.Get()) gm->OffHelpPage();
         }
     }
 };
