@@ -9,6 +9,8 @@
 // Besides the render bench's bare program this is the one place outside engine/render/ that calls GL.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +41,15 @@ using namespace engine::render;
 namespace {
 
 using bench::kAssets;
+
+// CPU time of the whole process (every llvmpipe thread with the main one), in ms: on a shared machine
+// the work a frame takes moves less than its wall time does.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
 
 const char* kBareVs = R"(
 layout(location = 0) in vec3 aPos;
@@ -216,6 +227,7 @@ void AgainstBare(benchmark::State& state, const std::string& name, World& world,
     for (int i = 0; i < 30; ++i) step(), ours.Render(world), ours.Present();  // warm: shaders, glyphs
     double oursMs = 0;
     std::int64_t frames = 0;
+    const double oursCpu0 = ProcessCpuMs();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         step();
@@ -224,6 +236,8 @@ void AgainstBare(benchmark::State& state, const std::string& name, World& world,
         oursMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         ++frames;
     }
+    const double oursCpuMs =
+        (ProcessCpuMs() - oursCpu0) / static_cast<double>(std::max<std::int64_t>(frames, 1));
     const RenderStats drawn = ours.stats();
     BareFrame bare;
     if (auto r =
@@ -233,7 +247,9 @@ void AgainstBare(benchmark::State& state, const std::string& name, World& world,
     for (int i = 0; i < 5; ++i) bare.Draw(), ours.Present();
     const std::int64_t bareFrames = std::max<std::int64_t>(frames, 30);
     const auto t0 = std::chrono::steady_clock::now();
+    const double bareCpu0 = ProcessCpuMs();
     for (std::int64_t i = 0; i < bareFrames; ++i) bare.Draw(), ours.Present();
+    const double bareCpuMs = (ProcessCpuMs() - bareCpu0) / static_cast<double>(bareFrames);
     const double bareMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
         static_cast<double>(bareFrames);
@@ -250,6 +266,9 @@ void AgainstBare(benchmark::State& state, const std::string& name, World& world,
     state.counters["ours_ms"] = meanMs;
     state.counters["bare_ms"] = bareMs;
     state.counters["ratio"] = bareMs > 0 ? meanMs / bareMs : 0;
+    state.counters["ours_cpu_ms"] = oursCpuMs;
+    state.counters["bare_cpu_ms"] = bareCpuMs;
+    state.counters["cpu_ratio"] = bareCpuMs > 0 ? oursCpuMs / bareCpuMs : 0;
     state.counters["fps"] = meanMs > 0 ? 1000.0 / meanMs : 0;
     state.counters["tris"] = drawn.triangles;
     state.counters["bare_tris"] = bare.triangles();

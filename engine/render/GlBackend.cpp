@@ -370,8 +370,10 @@ void GlBackend::DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightView
     if (!shadowFbo_) {
         glGenTextures(1, &shadowDepth_);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits over the light's 300 m of depth are steps of under 5 mm, finer than the offset the
+        // casters are drawn with; half the bytes of 24 for the rasteriser to write and read.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         // One compare per pixel: filtered (four-texel) compares cost the software rasteriser
         // several milliseconds a frame.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -397,27 +399,40 @@ void GlBackend::DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightView
     glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Both faces cast: thin parts (a wheel, a cape) have no back to hide behind.
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProjection.m);
-    if (!batch.casterIndices().empty()) {
+    const std::vector<std::uint32_t>& open = batch.casterIndices();
+    const std::vector<std::uint32_t>& closed = batch.closedCasterIndices();
+    if (!open.empty() || !closed.empty()) {
         // The opaque vertices go up once for both passes; the casters have an index list of their own.
         Upload(opaque_, batch.opaqueVertices().data(), batch.opaqueVertices().size() * sizeof(BatchVertex),
                batch.opaqueIndices().data(), batch.opaqueIndices().size());
         opaqueUploaded_ = true;
         if (!casterIbo_) glGenBuffers(1, &casterIbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, casterIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.casterIndices().size() * sizeof(std::uint32_t)),
-                     batch.casterIndices().data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.casterIndices().size()), GL_UNSIGNED_INT,
-                       nullptr);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>((open.size() + closed.size()) * 4),
+                     nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(open.size() * 4), open.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(open.size() * 4),
+                        static_cast<GLsizeiptr>(closed.size() * 4), closed.data());
+        if (!open.empty()) {
+            glDisable(GL_CULL_FACE);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(open.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        }
+        if (!closed.empty()) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            glFrontFace(GL_CCW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(closed.size()), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(open.size() * 4));
+            glCullFace(GL_BACK);
+            ++stats_.drawCalls;
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, opaque_.ibo);  // the array's own list, for the main pass
-        ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);

@@ -73,6 +73,51 @@ TEST(MeshBatcher, CullsWhatTheCameraCannotSeeAndHonoursTheLayerMask) {
     }
 }
 
+// Which opaque items reach the shadow pass, and how: a closed shape with its back faces alone, a model
+// part (which may be open) with both, a thin layer lying flat (a road slab, a lane marking) not at all.
+TEST(MeshBatcher, SortsShadowCastersByHowTheyCast) {
+    const Matrix4 vp = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 200) * Matrix4::View({0, 5, -20}, {});
+    ModelMesh part;
+    part.vertices = {{{0, 0, 0}, {0, 0, -1}, {1, 1, 1, 1}},
+                     {{1, 0, 0}, {0, 0, -1}, {1, 1, 1, 1}},
+                     {{0, 1, 0}, {0, 0, -1}, {1, 1, 1, 1}}};
+    part.indices = {0, 1, 2};
+    part.boundingRadius = 1.5f;
+    part.boundsMin = {0, 0, 0}, part.boundsMax = {1, 1, 0};
+    struct Case {
+        const char* what;
+        PrimitiveShape shape;
+        Vector3 scale;
+        Vector3 euler;
+        bool model;
+        bool castShadows;
+        int closed, open;  // caster triangles expected in each list
+    };
+    const int box = static_cast<int>(GetPrimitiveMesh(PrimitiveShape::Box).indices.size() / 3);
+    const Case cases[] = {
+        {"a building", PrimitiveShape::Box, {8, 20, 8}, {}, false, true, box, 0},
+        {"a road slab 10 cm thick", PrimitiveShape::Box, {10, 0.1f, 40}, {}, false, true, 0, 0},
+        {"a slab stood on its edge", PrimitiveShape::Box, {10, 0.1f, 2}, {90, 0, 0}, false, true, box, 0},
+        {"a kerb 30 cm high", PrimitiveShape::Box, {0.3f, 0.3f, 40}, {}, false, true, box, 0},
+        {"a model part", PrimitiveShape::Box, {1, 1, 1}, {}, true, true, 0, 1},
+        {"a building that casts nothing", PrimitiveShape::Box, {8, 20, 8}, {}, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshItem item;
+        item.shape = c.shape;
+        item.world = Matrix4::TRS({0, 0, 10}, Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z), c.scale);
+        item.castShadows = c.castShadows;
+        if (c.model) item.model = &part;
+        MeshBatcher batch;
+        batch.SetShadowCasters({0, 0, 10}, 50);
+        batch.Build({item}, vp, {0, 5, -20}, SceneLighting{});
+        ASSERT_EQ(batch.drawn(), 1);
+        EXPECT_EQ(batch.closedCasterIndices().size(), static_cast<std::size_t>(c.closed) * 3);
+        EXPECT_EQ(batch.casterIndices().size(), static_cast<std::size_t>(c.open) * 3);
+    }
+}
+
 TEST(MeshBatcher, DrawsTransparentObjectsFarthestFirstAfterTheOpaqueOnes) {
     const Matrix4 vp = Matrix4::Perspective(60, 1, 0.3f, 100) * Matrix4::View({}, {});
     std::vector<MeshItem> items(3);
