@@ -62,8 +62,8 @@ public:
     // faces), then closed primitive shapes (cast with their back faces alone).
     const std::vector<std::uint32_t>& casterIndices() const { return casters_; }
     const std::vector<std::uint32_t>& closedCasterIndices() const { return closedCasters_; }
-    // The opaque indices start with the items that reach into the shadowed square (a shadow may fall
-    // on them); this many. The rest need no shadow lookup.
+    // The opaque indices start with the faces of the items that reach into the shadowed square and
+    // that the light reaches (a shadow may fall on them); this many. The rest need no shadow lookup.
     std::size_t shadowedIndexCount() const { return shadowedIndices_; }
 
     const std::vector<BatchVertex>& opaqueVertices() const { return opaque_.vertices; }
@@ -83,9 +83,11 @@ private:
         }
     };
     void Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting, Vector3 lightToward);
+    void SetAsideTurnedAway(std::size_t firstIndex);
 
     Bucket opaque_, transparent_;
     std::vector<std::uint32_t> casters_, closedCasters_;
+    std::vector<std::uint32_t> turnedAway_;  // faces of the shadowed run that the light does not reach
     std::size_t shadowedIndices_ = 0;
     bool fadeOn_ = false;
     Vector3 fadeFrom_, fadeTo_;

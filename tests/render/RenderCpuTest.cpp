@@ -118,6 +118,37 @@ TEST(MeshBatcher, SortsShadowCastersByHowTheyCast) {
     }
 }
 
+// Under a light from straight above, only a box's top faces can be darkened by a shadow: they alone
+// stay in the run drawn with the shadow lookup; every face is still drawn, and a box outside the
+// shadowed square comes after both.
+TEST(MeshBatcher, FacesTheLightDoesNotReachSkipTheShadowLookup) {
+    const Matrix4 vp = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 200) * Matrix4::View({0, 5, -20}, {});
+    SceneLighting light;
+    light.lightDirection = {0, -1, 0};
+    MeshItem near, far;
+    near.world = Matrix4::TRS({0, 1, 10}, {}, {2, 2, 2});
+    far.world = Matrix4::TRS({0, 1, 150}, {}, {2, 2, 2});
+    MeshBatcher batch;
+    batch.SetShadowCasters({0, 0, 10}, 20);
+    batch.Build({far, near}, vp, {0, 5, -20}, light);
+    const std::size_t box = GetPrimitiveMesh(PrimitiveShape::Box).indices.size();
+    ASSERT_EQ(batch.opaqueIndices().size(), 2 * box);
+    ASSERT_EQ(batch.shadowedIndexCount(), 6u) << "the top face's two triangles";
+    const auto& v = batch.opaqueVertices();
+    const auto& idx = batch.opaqueIndices();
+    for (std::size_t i = 0; i < idx.size(); ++i) {
+        const float y = v[idx[i]].y;
+        if (i < 6) EXPECT_FLOAT_EQ(y, 2) << "a top corner";
+        // The near box's other faces, then the far box: its corners lie beyond the square.
+        if (i >= box) EXPECT_GT(v[idx[i]].z, 100) << i;
+    }
+    std::vector<std::uint32_t> sorted(idx.begin(), idx.begin() + static_cast<long>(box));
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()) - sorted.begin(), 24)
+        << "every corner of the near box";
+    EXPECT_EQ(batch.closedCasterIndices().size(), box) << "all of its faces still cast";
+}
+
 TEST(MeshBatcher, DrawsTransparentObjectsFarthestFirstAfterTheOpaqueOnes) {
     const Matrix4 vp = Matrix4::Perspective(60, 1, 0.3f, 100) * Matrix4::View({}, {});
     std::vector<MeshItem> items(3);
