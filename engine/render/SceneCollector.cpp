@@ -139,6 +139,7 @@ bool SceneCollector::ViewOf(const Camera& cam, int screenWidth, int screenHeight
 void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight,
                                  bool shadows) {
     drawn_ = culled_ = 0;
+    ++frame_;
     std::vector<Camera*> cameras = world_ ? Camera::allCameras(*world_) : std::vector<Camera*>{};
     bool screenCleared = false;
     // Render targets first, so that a RawImage on screen shows this frame's picture.
@@ -146,6 +147,10 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
         for (Camera* cam : cameras) {
             CameraView view;
             if (!ViewOf(*cam, screenWidth, screenHeight, view) || view.toTarget != (pass == 0)) continue;
+            // A picture shown on a panel (the minimap) is drawn every other frame: at 30 pictures a
+            // second it looks the same, and each one costs a wait for the rasteriser mid-frame.
+            if (view.toTarget && frame_ % kTargetEvery != 0 && gl.TargetTexture(cam->targetTexture) != 0)
+                continue;
             const bool toTarget = view.toTarget;
             const int tw = view.targetWidth, th = view.targetHeight;
             const Vector3 eye = view.eye;

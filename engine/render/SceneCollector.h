@@ -30,6 +30,8 @@ class SceneCollector {
 public:
     // Cameras that draw into a named target use this size (the minimap's).
     static constexpr int kTargetSize = 512;
+    // ... and draw into it on every this many frames (the first time at once).
+    static constexpr int kTargetEvery = 2;
 
     void Collect(World& world);
     // False when the camera's viewport is empty.
@@ -62,6 +64,7 @@ private:
     float fogStart_ = 0, fogEnd_ = 0;
     World* world_ = nullptr;
     int drawn_ = 0, culled_ = 0;
+    unsigned frame_ = 0;
 };
 
 }  // namespace engine::render
