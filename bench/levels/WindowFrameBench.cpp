@@ -4,7 +4,7 @@
 // nothing culled, sorted, lit, fogged or shadowed in between. Counter `ratio` is our frame time over
 // the bare one, measured in the same run and window. Run under a display:
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/hr_bench_levels
-//     --benchmark_filter=Bare
+//     --benchmark_filter=Bare --benchmark_min_time=2
 // (llvmpipe starts one raster thread per usable core, so taskset sets its threads too).
 // Besides the render bench's bare program this is the one place outside engine/render/ that calls GL.
 #include <benchmark/benchmark.h>
@@ -312,7 +312,7 @@ void BM_MenuAgainstBare(benchmark::State& state) {
     PlayerPrefs::Close();
 }
 // Argument: the sun's shadows on (1) or off (0).
-BENCHMARK(BM_MenuAgainstBare)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_MenuAgainstBare)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A level ridden (bench/levels/LevelRide.h). Arguments: the level, shadows on (1) or off (0).
 void BM_LevelAgainstBare(benchmark::State& state) {
@@ -327,7 +327,6 @@ void BM_LevelAgainstBare(benchmark::State& state) {
 BENCHMARK(BM_LevelAgainstBare)
     ->ArgsProduct({{1, 10, 12}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3);
+    ->UseRealTime();
 
 }  // namespace
