@@ -325,7 +325,7 @@ void BM_LevelAgainstBare(benchmark::State& state) {
         [&] { ride.Frame(); }, shadows);
 }
 BENCHMARK(BM_LevelAgainstBare)
-    ->ArgsProduct({{1, 10, 12}, {1, 0}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 12, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
