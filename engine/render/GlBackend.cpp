@@ -91,31 +91,60 @@ out vec4 oColor;
 void main() { oColor = texture(uTex, vUv) * vColor; }
 )";
 
-// One triangle covering the screen; each pixel's view ray picks its sky colour.
+// The sky is drawn after the opaque meshes, at the far plane with the depth test, so only the pixels
+// nothing covers are shaded. Its gradient and the sun's glow change slowly across the screen: they are
+// worked out at the corners of a grid of cells (rows denser than columns, as the gradient runs up the
+// view) and interpolated, so a pixel costs what a plain coloured triangle's does. Only the sun's disc
+// needs per-pixel work; a small quad over it adds that (kSunFs).
 const char* kSkyVs = R"(
 uniform vec3 uForward, uRight, uUp;
-out vec3 vRay;
+uniform vec4 uZenith, uHorizon, uGround, uSun;
+uniform vec3 uSunDir;
+uniform ivec2 uCells;
+out vec4 vColor;
+const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vRay = uForward + p.x * uRight + p.y * uUp;
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % uCells.x, cell / uCells.x) + kCorner[gl_VertexID % 6];
+    vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
+    vec3 ray = normalize(uForward + p.x * uRight + p.y * uUp);
+    float h = ray.y;
+    vec4 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
+    float s = max(dot(ray, uSunDir), 0.0);
+    c.rgb += uSun.rgb * clamp(h * 25.0 + 0.5, 0.0, 1.0) * (0.25 * pow(s, 24.0));
+    vColor = vec4(c.rgb, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 const char* kSkyFs = R"(
 precision mediump float;
-uniform vec4 uZenith, uHorizon, uGround, uSun;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+// The sun's disc, added over the sky inside a quad around it (uQuad: centre and half size on screen).
+const char* kSunVs = R"(
+uniform vec3 uForward, uRight, uUp;
+uniform vec4 uQuad;
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec2 p = uQuad.xy + corner * uQuad.zw;
+    vRay = uForward + p.x * uRight + p.y * uUp;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kSunFs = R"(
+precision mediump float;
+uniform vec4 uSun;
 uniform vec3 uSunDir;
 in vec3 vRay;
 out vec4 oColor;
 void main() {
     vec3 ray = normalize(vRay);
-    float h = ray.y;
-    vec4 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
-    // The sun: a disc with a soft glow around it, above the horizon only.
-    float s = max(dot(ray, uSunDir), 0.0);
-    float above = smoothstep(-0.02, 0.02, h);
-    c.rgb += uSun.rgb * above * (smoothstep(0.9990, 0.9995, s) + 0.25 * pow(s, 24.0));
-    oColor = vec4(c.rgb, 1.0);
+    float s = dot(ray, uSunDir);
+    float above = smoothstep(-0.02, 0.02, ray.y);
+    oColor = vec4(uSun.rgb * above * smoothstep(0.9990, 0.9995, s), 1.0);
 }
 )";
 
@@ -158,6 +187,7 @@ Result<void> GlBackend::Init() {
     if (auto r = meshShadowProgram_.Build("mesh_shadow", kMeshVs, kMeshShadowFs); !r) return r;
     if (auto r = uiProgram_.Build("ui", kUiVs, kUiFs); !r) return r;
     if (auto r = skyProgram_.Build("sky", kSkyVs, kSkyFs); !r) return r;
+    if (auto r = sunProgram_.Build("sun", kSunVs, kSunFs); !r) return r;
     if (auto r = shadowProgram_.Build("shadow", kShadowVs, kShadowFs); !r) return r;
     for (auto [program, u] :
          {std::pair{&meshProgram_, &meshUniforms_}, std::pair{&meshShadowProgram_, &meshShadowUniforms_}}) {
@@ -179,6 +209,13 @@ Result<void> GlBackend::Init() {
     skyZenith_ = skyProgram_.Uniform("uZenith");
     skyHorizon_ = skyProgram_.Uniform("uHorizon");
     skyGround_ = skyProgram_.Uniform("uGround");
+    skyCells_ = skyProgram_.Uniform("uCells");
+    sunForward_ = sunProgram_.Uniform("uForward");
+    sunRight_ = sunProgram_.Uniform("uRight");
+    sunUp_ = sunProgram_.Uniform("uUp");
+    sunQuad_ = sunProgram_.Uniform("uQuad");
+    sunColor_ = sunProgram_.Uniform("uSun");
+    sunDir_ = sunProgram_.Uniform("uSunDir");
     uiProgram_.Use();
     glUniform1i(uiProgram_.Uniform("uTex"), 0);
 
@@ -268,7 +305,10 @@ void GlBackend::Clear(bool color, Color c, bool depth) {
 }
 
 void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky) {
-    glDisable(GL_DEPTH_TEST);
+    // Behind everything drawn so far: only where the depth is still the clear value.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyProgram_.Use();
@@ -281,10 +321,38 @@ void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGra
     glUniform4f(skySun_, sky.sun.r, sky.sun.g, sky.sun.b, 1);
     const Vector3 sunDir = sky.sunDirection.Normalized();
     glUniform3f(skySunDir_, sunDir.x, sunDir.y, sunDir.z);
+    glUniform2i(skyCells_, kSkyColumns, kSkyRows);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats_.drawCalls;
-    ++stats_.triangles;
+    stats_.triangles += kSkyColumns * kSkyRows * 2;
+    // The disc where the sun is in view: its direction on the screen, and a quad a little larger than
+    // the disc (which is about 2.6 degrees across its middle).
+    const float along = Dot(sunDir, forward.Normalized());
+    const float rightLength = right.Length(), upLength = up.Length();
+    if ((sky.sun.r > 0 || sky.sun.g > 0 || sky.sun.b > 0) && along > 0.5f && rightLength > 0 &&
+        upLength > 0) {
+        const float forwardLength = forward.Length();
+        const float x = Dot(sunDir, right) / (rightLength * rightLength) * forwardLength / along;
+        const float y = Dot(sunDir, up) / (upLength * upLength) * forwardLength / along;
+        const float half = 0.06f / along;  // tan of about 3.4 degrees, with the slant
+        if (std::abs(x) < 1 + half / rightLength && std::abs(y) < 1 + half / upLength) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            sunProgram_.Use();
+            glUniform3f(sunForward_, forward.x, forward.y, forward.z);
+            glUniform3f(sunRight_, right.x, right.y, right.z);
+            glUniform3f(sunUp_, up.x, up.y, up.z);
+            glUniform4f(sunQuad_, x, y, half / rightLength, half / upLength);
+            glUniform4f(sunColor_, sky.sun.r, sky.sun.g, sky.sun.b, 1);
+            glUniform3f(sunDir_, sunDir.x, sunDir.y, sunDir.z);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            glDisable(GL_BLEND);
+            ++stats_.drawCalls;
+            stats_.triangles += 2;
+        }
+    }
+    glDepthMask(GL_TRUE);
 }
 
 void GlBackend::Upload(Stream& s, const void* vertices, std::size_t vertexBytes, const std::uint32_t* indices,
@@ -302,8 +370,10 @@ void GlBackend::DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightView
     if (!shadowFbo_) {
         glGenTextures(1, &shadowDepth_);
         glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        // 16 bits over the light's 300 m of depth are steps of under 5 mm, finer than the offset the
+        // casters are drawn with; half the bytes of 24 for the rasteriser to write and read.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         // One compare per pixel: filtered (four-texel) compares cost the software rasteriser
         // several milliseconds a frame.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -329,27 +399,40 @@ void GlBackend::DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightView
     glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Both faces cast: thin parts (a wheel, a cape) have no back to hide behind.
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProjection.m);
-    if (!batch.casterIndices().empty()) {
+    const std::vector<std::uint32_t>& open = batch.casterIndices();
+    const std::vector<std::uint32_t>& closed = batch.closedCasterIndices();
+    if (!open.empty() || !closed.empty()) {
         // The opaque vertices go up once for both passes; the casters have an index list of their own.
         Upload(opaque_, batch.opaqueVertices().data(), batch.opaqueVertices().size() * sizeof(BatchVertex),
                batch.opaqueIndices().data(), batch.opaqueIndices().size());
         opaqueUploaded_ = true;
         if (!casterIbo_) glGenBuffers(1, &casterIbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, casterIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(batch.casterIndices().size() * sizeof(std::uint32_t)),
-                     batch.casterIndices().data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.casterIndices().size()), GL_UNSIGNED_INT,
-                       nullptr);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>((open.size() + closed.size()) * 4),
+                     nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(open.size() * 4), open.data());
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(open.size() * 4),
+                        static_cast<GLsizeiptr>(closed.size() * 4), closed.data());
+        if (!open.empty()) {
+            glDisable(GL_CULL_FACE);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(open.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        }
+        if (!closed.empty()) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            glFrontFace(GL_CCW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(closed.size()), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(open.size() * 4));
+            glCullFace(GL_BACK);
+            ++stats_.drawCalls;
+        }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, opaque_.ibo);  // the array's own list, for the main pass
-        ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
@@ -371,6 +454,11 @@ void GlBackend::SetMeshProgram(GlProgram& program, const MeshUniforms& u, const 
 }
 
 void GlBackend::DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look) {
+    DrawOpaque(batch, viewProjection, look);
+    DrawTransparent(batch, viewProjection, look);
+}
+
+void GlBackend::DrawOpaque(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -411,8 +499,19 @@ void GlBackend::DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjecti
         }
         stats_.triangles += static_cast<int>(all / 3);
     }
-    if (shadows) SetMeshProgram(meshProgram_, meshUniforms_, viewProjection, look);
+    opaqueUploaded_ = false;
+    glBindVertexArray(0);
+}
+
+void GlBackend::DrawTransparent(const MeshBatcher& batch, const Matrix4& viewProjection,
+                                const MeshLook& look) {
     if (!batch.transparentIndices().empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+        SetMeshProgram(meshProgram_, meshUniforms_, viewProjection, look);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -56,12 +56,18 @@ public:
     // Limits drawing and clearing to a part of the bound target (pixels from the bottom left).
     void SetViewport(int x, int y, int width, int height, int targetWidth, int targetHeight);
     void Clear(bool color, Color c, bool depth);
-    // The camera's forward, and its right and up scaled to the view's half extent at distance 1.
+    // The camera's forward, and its right and up scaled to the view's half extent at distance 1. Drawn
+    // after the opaque meshes and before the transparent ones: it fills what they left at the far plane.
     void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky);
     // The batch's opaque bucket as depth seen from the light; leaves the shadow framebuffer bound,
     // so bind the target again before drawing. The next DrawMeshes reuses the upload.
     void DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightViewProjection);
     void DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look = {});
+    // DrawMeshes in its two halves, for a sky between them.
+    void DrawOpaque(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look = {});
+    void DrawTransparent(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look = {});
+    // The sky's grid of cells, across and up the view.
+    static constexpr int kSkyColumns = 12, kSkyRows = 40;
     static constexpr int kShadowMapSize = 1024;
     void DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight);
 
@@ -100,13 +106,15 @@ private:
     struct MeshUniforms {
         GLint viewProj = -1, lightViewProj = -1, fog = -1, fogColor = -1, shadowStrength = -1;
     };
-    GlProgram meshProgram_, meshShadowProgram_, uiProgram_, skyProgram_, shadowProgram_;
+    GlProgram meshProgram_, meshShadowProgram_, uiProgram_, skyProgram_, sunProgram_, shadowProgram_;
     MeshUniforms meshUniforms_, meshShadowUniforms_;
     void SetMeshProgram(GlProgram& program, const MeshUniforms& u, const Matrix4& viewProjection,
                         const MeshLook& look);
     GLint meshViewProj_ = -1, uiScreen_ = -1, skyForward_ = -1, skyRight_ = -1, skyUp_ = -1, skyZenith_ = -1,
           skyHorizon_ = -1, skyGround_ = -1, skySun_ = -1, skySunDir_ = -1;
     GLint shadowViewProj_ = -1;
+    GLint skyCells_ = -1, sunForward_ = -1, sunRight_ = -1, sunUp_ = -1, sunQuad_ = -1, sunColor_ = -1,
+          sunDir_ = -1;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0, casterIbo_ = 0;
     bool shadowReady_ = false, opaqueUploaded_ = false;
     Stream opaque_, transparent_, ui_;

@@ -74,6 +74,20 @@ bool SegmentCrosses(const MeshItem& item, Vector3 a, Vector3 b) {
     return true;
 }
 
+// Whether the item is a thin layer lying flat (a road slab, a pavement, a lane marking): the shadow it
+// would cast falls on what it lies on within a few centimetres of its own edge, yet drawing it into the
+// shadow map covers as much of the map as its footprint.
+bool FlatLayer(const MeshItem& item) {
+    if (item.model) return false;
+    Vector3 lo, hi;
+    LocalBounds(item, lo, hi);
+    const Matrix4& w = item.world;
+    // The world box's height: each local axis's extent along world up.
+    const float height = std::abs(w.m[1]) * (hi.x - lo.x) + std::abs(w.m[5]) * (hi.y - lo.y) +
+                         std::abs(w.m[9]) * (hi.z - lo.z);
+    return height <= MeshBatcher::kFlatLayerHeight;
+}
+
 }  // namespace
 
 void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
@@ -81,6 +95,7 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     opaque_.Clear();
     transparent_.Clear();
     casters_.clear();
+    closedCasters_.clear();
     faded_.clear();
     faded_.reserve(fadeOn_ ? items.size() : 0);
     const Vector3 fadeDir = fadeTo_ - fadeFrom_;
@@ -137,19 +152,52 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     const auto firstOutside = std::stable_partition(opaqueSorted_.begin(), opaqueSorted_.end(),
                                                     [&](const auto& e) { return inSquare(*e.second); });
     shadowedIndices_ = 0;
+    turnedAway_.clear();
     for (auto it = opaqueSorted_.begin(); it != opaqueSorted_.end(); ++it) {
+        if (it == firstOutside) {
+            // The end of what a shadow may fall on; the faces turned from the light follow, unshadowed.
+            shadowedIndices_ = opaque_.indices.size();
+            opaque_.indices.insert(opaque_.indices.end(), turnedAway_.begin(), turnedAway_.end());
+        }
         const MeshItem& item = *it->second;
         const std::size_t first = opaque_.indices.size();
         Append(opaque_, item, lighting, toward);
         if (it < firstOutside) {
-            shadowedIndices_ = opaque_.indices.size();
-            if (item.castShadows)
-                casters_.insert(casters_.end(), opaque_.indices.begin() + static_cast<long>(first),
-                                opaque_.indices.end());
+            if (item.castShadows && !FlatLayer(item)) {
+                // A closed shape's back faces cover the same texels from the light as its front ones:
+                // only those need drawing (half the shadow map's pixels). A model part may be open
+                // (a cape, a wheel's rim) and casts with both faces.
+                std::vector<std::uint32_t>& list = item.model ? casters_ : closedCasters_;
+                list.insert(list.end(), opaque_.indices.begin() + static_cast<long>(first),
+                            opaque_.indices.end());
+            }
+            SetAsideTurnedAway(first);
         }
+    }
+    if (firstOutside == opaqueSorted_.end()) {
+        shadowedIndices_ = opaque_.indices.size();
+        opaque_.indices.insert(opaque_.indices.end(), turnedAway_.begin(), turnedAway_.end());
     }
     std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, item] : sorted_) Append(transparent_, *item, lighting, toward);
+}
+
+// A face whose three corners the light does not reach (a wall in its own shade) looks the same under a
+// shadow: it leaves the shadowed run for the plain one, and skips the shadow map's lookup per pixel.
+void MeshBatcher::SetAsideTurnedAway(std::size_t firstIndex) {
+    std::vector<std::uint32_t>& indices = opaque_.indices;
+    const std::vector<BatchVertex>& vertices = opaque_.vertices;
+    std::size_t kept = firstIndex;
+    for (std::size_t i = firstIndex; i + 2 < indices.size(); i += 3) {
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (vertices[a].direct == 0 && vertices[b].direct == 0 && vertices[c].direct == 0) {
+            turnedAway_.insert(turnedAway_.end(), {a, b, c});
+        } else {
+            indices[kept] = a, indices[kept + 1] = b, indices[kept + 2] = c;
+            kept += 3;
+        }
+    }
+    indices.resize(kept);
 }
 
 namespace {

@@ -47,6 +47,8 @@ public:
     // Only items whose layer bit is in cullingMask are drawn.
     void Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
                const SceneLighting& lighting, std::uint32_t cullingMask = 0xFFFFFFFFu);
+    // Opaque items no taller than this (metres) cast no shadow: see FlatLayer.
+    static constexpr float kFlatLayerHeight = 0.25f;
     // Which opaque items go into the shadow pass: those that cast and lie within `radius` of `centre`
     // (the shadowed square). Set before Build; a radius of 0 takes none.
     void SetShadowCasters(Vector3 centre, float radius) { casterCentre_ = centre, casterRadius_ = radius; }
@@ -56,10 +58,12 @@ public:
         fadeOn_ = on, fadeFrom_ = from, fadeTo_ = to, fadeOpacity_ = opacity;
     }
     int faded() const { return static_cast<int>(faded_.size()); }
-    // Indices into the opaque vertices of the items that cast shadows.
+    // Indices into the opaque vertices of the items that cast shadows: model parts (cast with both
+    // faces), then closed primitive shapes (cast with their back faces alone).
     const std::vector<std::uint32_t>& casterIndices() const { return casters_; }
-    // The opaque indices start with the items that reach into the shadowed square (a shadow may fall
-    // on them); this many. The rest need no shadow lookup.
+    const std::vector<std::uint32_t>& closedCasterIndices() const { return closedCasters_; }
+    // The opaque indices start with the faces of the items that reach into the shadowed square and
+    // that the light reaches (a shadow may fall on them); this many. The rest need no shadow lookup.
     std::size_t shadowedIndexCount() const { return shadowedIndices_; }
 
     const std::vector<BatchVertex>& opaqueVertices() const { return opaque_.vertices; }
@@ -79,9 +83,11 @@ private:
         }
     };
     void Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting, Vector3 lightToward);
+    void SetAsideTurnedAway(std::size_t firstIndex);
 
     Bucket opaque_, transparent_;
-    std::vector<std::uint32_t> casters_;
+    std::vector<std::uint32_t> casters_, closedCasters_;
+    std::vector<std::uint32_t> turnedAway_;  // faces of the shadowed run that the light does not reach
     std::size_t shadowedIndices_ = 0;
     bool fadeOn_ = false;
     Vector3 fadeFrom_, fadeTo_;

@@ -115,32 +115,48 @@ Matrix4 SceneCollector::ShadowView(Vector3 centre, Vector3 lightDirection) {
     return Matrix4::Orthographic(kShadowHalfExtent, 1, 0.5f, kShadowDepth) * view;
 }
 
+bool SceneCollector::ViewOf(const Camera& cam, int screenWidth, int screenHeight, CameraView& view) {
+    view.toTarget = !cam.targetTexture.empty();
+    const int tw = view.toTarget ? kTargetSize : screenWidth, th = view.toTarget ? kTargetSize : screenHeight;
+    view.targetWidth = tw, view.targetHeight = th;
+    view.x = static_cast<int>(std::lround(cam.rect.x * tw));
+    view.y = static_cast<int>(std::lround(cam.rect.y * th));
+    view.width = static_cast<int>(std::lround(cam.rect.width * tw));
+    view.height = static_cast<int>(std::lround(cam.rect.height * th));
+    if (view.width <= 0 || view.height <= 0) return false;
+    const Transform& t = cam.transform();
+    view.eye = t.position();
+    view.rotation = t.rotation();
+    view.aspect = static_cast<float>(view.width) / static_cast<float>(view.height);
+    const float nearZ = std::max(cam.nearClipPlane, 0.001f), farZ = std::max(cam.farClipPlane, nearZ + 0.01f);
+    const Matrix4 proj = cam.orthographic
+                             ? Matrix4::Orthographic(cam.orthographicSize, view.aspect, nearZ, farZ)
+                             : Matrix4::Perspective(cam.fieldOfView, view.aspect, nearZ, farZ);
+    view.viewProjection = proj * Matrix4::View(view.eye, view.rotation);
+    return true;
+}
+
 void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight,
                                  bool shadows) {
     drawn_ = culled_ = 0;
+    ++frame_;
     std::vector<Camera*> cameras = world_ ? Camera::allCameras(*world_) : std::vector<Camera*>{};
     bool screenCleared = false;
     // Render targets first, so that a RawImage on screen shows this frame's picture.
     for (int pass = 0; pass < 2; ++pass)
         for (Camera* cam : cameras) {
-            const bool toTarget = !cam->targetTexture.empty();
-            if (toTarget != (pass == 0)) continue;
-            const int tw = toTarget ? kTargetSize : screenWidth, th = toTarget ? kTargetSize : screenHeight;
-            const int vx = static_cast<int>(std::lround(cam->rect.x * tw)),
-                      vy = static_cast<int>(std::lround(cam->rect.y * th));
-            const int vw = static_cast<int>(std::lround(cam->rect.width * tw)),
-                      vh = static_cast<int>(std::lround(cam->rect.height * th));
-            if (vw <= 0 || vh <= 0) continue;
-            const Transform& t = cam->transform();
-            const Vector3 eye = t.position();
-            const Quaternion rot = t.rotation();
-            const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-            const float nearZ = std::max(cam->nearClipPlane, 0.001f),
-                        farZ = std::max(cam->farClipPlane, nearZ + 0.01f);
-            const Matrix4 proj = cam->orthographic
-                                     ? Matrix4::Orthographic(cam->orthographicSize, aspect, nearZ, farZ)
-                                     : Matrix4::Perspective(cam->fieldOfView, aspect, nearZ, farZ);
-            const Matrix4 viewProj = proj * Matrix4::View(eye, rot);
+            CameraView view;
+            if (!ViewOf(*cam, screenWidth, screenHeight, view) || view.toTarget != (pass == 0)) continue;
+            // A picture shown on a panel (the minimap) is drawn every other frame: at 30 pictures a
+            // second it looks the same, and each one costs a wait for the rasteriser mid-frame.
+            if (view.toTarget && frame_ % kTargetEvery != 0 && gl.TargetTexture(cam->targetTexture) != 0)
+                continue;
+            const bool toTarget = view.toTarget;
+            const int tw = view.targetWidth, th = view.targetHeight;
+            const Vector3 eye = view.eye;
+            const Quaternion rot = view.rotation;
+            const float aspect = view.aspect;
+            const Matrix4& viewProj = view.viewProjection;
             const bool shadowed = shadows && lighting_.hasLight && !toTarget && !cam->orthographic;
             const Vector3 shadowCentre = ShadowCentre(eye, rot * Vector3::Forward());
             batcher.SetShadowCasters(shadowCentre, shadowed ? kShadowHalfExtent * 1.42f : 0.0f);
@@ -166,17 +182,12 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
                 gl.DrawShadowMap(batcher, look.lightViewProjection);
             }
             gl.BindTarget(cam->targetTexture, tw, th);
-            gl.SetViewport(vx, vy, vw, vh, tw, th);
+            gl.SetViewport(view.x, view.y, view.width, view.height, tw, th);
+            // A sky camera clears depth only: the sky fills, after the opaque meshes, whatever they left.
+            const bool sky = cam->clearFlags == CameraClearFlags::Skybox && hasSky_ && !cam->orthographic;
             switch (cam->clearFlags) {
                 case CameraClearFlags::Skybox:
-                    if (hasSky_ && !cam->orthographic) {
-                        gl.Clear(false, {}, true);
-                        const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
-                        gl.DrawSky(rot * Vector3::Forward(), rot * Vector3::Right() * (tanY * aspect),
-                                   rot * Vector3::Up() * tanY, sky_);
-                    } else {
-                        gl.Clear(true, hasSky_ ? sky_.horizon : cam->backgroundColor, true);
-                    }
+                    gl.Clear(!sky, hasSky_ ? sky_.horizon : cam->backgroundColor, true);
                     break;
                 case CameraClearFlags::SolidColor:
                     gl.Clear(true, cam->backgroundColor, true);
@@ -188,7 +199,13 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
                     break;
             }
             if (!toTarget) screenCleared = true;
-            gl.DrawMeshes(batcher, viewProj, look);
+            gl.DrawOpaque(batcher, viewProj, look);
+            if (sky) {
+                const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
+                gl.DrawSky(rot * Vector3::Forward(), rot * Vector3::Right() * (tanY * aspect),
+                           rot * Vector3::Up() * tanY, sky_);
+            }
+            gl.DrawTransparent(batcher, viewProj, look);
             drawn_ += batcher.drawn();
             culled_ += batcher.culled();
         }

@@ -8,18 +8,34 @@
 #include "engine/render/MeshBatcher.h"
 
 namespace engine {
+class Camera;
 class World;
 class Transform;
 }  // namespace engine
 
 namespace engine::render {
 
+// Where a camera draws this frame and through which projection.
+struct CameraView {
+    bool toTarget = false;  // into its named render target rather than the screen
+    int targetWidth = 0, targetHeight = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // the viewport, pixels from the bottom left
+    Vector3 eye;
+    Quaternion rotation;
+    float aspect = 1;
+    Matrix4 viewProjection;
+};
+
 class SceneCollector {
 public:
     // Cameras that draw into a named target use this size (the minimap's).
     static constexpr int kTargetSize = 512;
+    // ... and draw into it on every this many frames (the first time at once).
+    static constexpr int kTargetEvery = 2;
 
     void Collect(World& world);
+    // False when the camera's viewport is empty.
+    static bool ViewOf(const Camera& cam, int screenWidth, int screenHeight, CameraView& view);
     // With shadows, each screen camera first draws a shadow map of what it sees.
     void DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screenWidth, int screenHeight,
                      bool shadows = true);
@@ -48,6 +64,7 @@ private:
     float fogStart_ = 0, fogEnd_ = 0;
     World* world_ = nullptr;
     int drawn_ = 0, culled_ = 0;
+    unsigned frame_ = 0;
 };
 
 }  // namespace engine::render

@@ -69,16 +69,43 @@ TEST_F(GlBackendTest, LitBoxShowsItsFrontFaceAtTheCentre) {
     EXPECT_EQ(corner.r, 0);
 }
 
-TEST_F(GlBackendTest, SkyBlendsFromHorizonToZenith) {
-    SkyGradient sky{{0, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}};
+// The sky comes after the opaque meshes and fills only what they left; the sun's disc shows where its
+// direction meets the screen, and only there.
+TEST_F(GlBackendTest, SkyFillsWhatTheMeshesLeftWithItsGradientAndSun) {
+    SceneLighting light;
+    light.lightDirection = {0, 0, 1};
+    MeshBatcher batch;
+    std::vector<MeshItem> items{
+        {PrimitiveShape::Box, Matrix4::TRS({}, {}, {1.5f, 1.5f, 1.5f}), {0.8f, 0.1f, 0.1f, 1}}};
+    batch.Build(items, ViewProjection(), {0, 0, -5}, light);
+    // A dim sky, so that the sun's yellow does not saturate.
+    SkyGradient sky{{0, 0, 0.6f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0, 0, 0, 1}};
+    sky.sun = {0.5f, 0.5f, 0, 1};
+    // Up and to the right of straight ahead: a third of the way to the right edge, a quarter of the
+    // way to the top.
     const float tanY = std::tan(30 * kDeg2Rad), tanX = tanY * w_ / h_;
+    sky.sunDirection = Vector3{tanX / 3, tanY / 4, 1}.Normalized();
+    gl_.Clear(true, {0, 1, 0, 1}, true);
+    gl_.DrawOpaque(batch, ViewProjection());
     gl_.DrawSky({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}, sky);
     PixelImage img = gl_.ReadPixels(w_, h_);
-    Pixel top = At(img, w_ / 2, 1), middle = At(img, w_ / 2, h_ / 2), bottom = At(img, w_ / 2, h_ - 2);
-    EXPECT_GT(middle.r, 240);  // the horizon is straight ahead
-    EXPECT_LT(top.r, middle.r - 60);
-    EXPECT_GT(top.b, 240);
-    EXPECT_LT(bottom.b, 100);
+    const Pixel box = At(img, w_ / 2, h_ / 2);
+    EXPECT_GT(box.r, 150) << "the box in front of the sky";
+    EXPECT_LT(box.b, 60);
+    // The sky to the left of the box: the horizon's grey, the zenith's blue above, the ground's dark below.
+    const Pixel horizon = At(img, w_ / 8, h_ / 2), top = At(img, w_ / 8, 1), bottom = At(img, w_ / 8, h_ - 2);
+    EXPECT_NEAR(horizon.r, 102, 6);
+    EXPECT_NEAR(horizon.b, 102, 6);
+    EXPECT_LT(top.r, horizon.r - 40);
+    EXPECT_GT(top.b, top.r + 60);
+    EXPECT_LT(bottom.r, 60);
+    EXPECT_LT(bottom.g, 60) << "nothing of the clear colour is left under the sky";
+    // At the sun: the disc's yellow over the sky; 60 px away, the sky with a little glow.
+    const int sx = w_ / 2 + w_ / 6, sy = h_ / 2 - h_ / 8;
+    const Pixel sun = At(img, sx, sy), beside = At(img, sx - 60, sy);
+    EXPECT_GT(sun.r, beside.r + 80);
+    EXPECT_GT(sun.g, beside.g + 80);
+    EXPECT_NEAR(sun.b, beside.b, 12);
 }
 
 TEST_F(GlBackendTest, UiQuadsFillsAndTextLandInTheirRects) {

@@ -73,6 +73,82 @@ TEST(MeshBatcher, CullsWhatTheCameraCannotSeeAndHonoursTheLayerMask) {
     }
 }
 
+// Which opaque items reach the shadow pass, and how: a closed shape with its back faces alone, a model
+// part (which may be open) with both, a thin layer lying flat (a road slab, a lane marking) not at all.
+TEST(MeshBatcher, SortsShadowCastersByHowTheyCast) {
+    const Matrix4 vp = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 200) * Matrix4::View({0, 5, -20}, {});
+    ModelMesh part;
+    part.vertices = {{{0, 0, 0}, {0, 0, -1}, {1, 1, 1, 1}},
+                     {{1, 0, 0}, {0, 0, -1}, {1, 1, 1, 1}},
+                     {{0, 1, 0}, {0, 0, -1}, {1, 1, 1, 1}}};
+    part.indices = {0, 1, 2};
+    part.boundingRadius = 1.5f;
+    part.boundsMin = {0, 0, 0}, part.boundsMax = {1, 1, 0};
+    struct Case {
+        const char* what;
+        PrimitiveShape shape;
+        Vector3 scale;
+        Vector3 euler;
+        bool model;
+        bool castShadows;
+        int closed, open;  // caster triangles expected in each list
+    };
+    const int box = static_cast<int>(GetPrimitiveMesh(PrimitiveShape::Box).indices.size() / 3);
+    const Case cases[] = {
+        {"a building", PrimitiveShape::Box, {8, 20, 8}, {}, false, true, box, 0},
+        {"a road slab 10 cm thick", PrimitiveShape::Box, {10, 0.1f, 40}, {}, false, true, 0, 0},
+        {"a slab stood on its edge", PrimitiveShape::Box, {10, 0.1f, 2}, {90, 0, 0}, false, true, box, 0},
+        {"a kerb 30 cm high", PrimitiveShape::Box, {0.3f, 0.3f, 40}, {}, false, true, box, 0},
+        {"a model part", PrimitiveShape::Box, {1, 1, 1}, {}, true, true, 0, 1},
+        {"a building that casts nothing", PrimitiveShape::Box, {8, 20, 8}, {}, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshItem item;
+        item.shape = c.shape;
+        item.world = Matrix4::TRS({0, 0, 10}, Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z), c.scale);
+        item.castShadows = c.castShadows;
+        if (c.model) item.model = &part;
+        MeshBatcher batch;
+        batch.SetShadowCasters({0, 0, 10}, 50);
+        batch.Build({item}, vp, {0, 5, -20}, SceneLighting{});
+        ASSERT_EQ(batch.drawn(), 1);
+        EXPECT_EQ(batch.closedCasterIndices().size(), static_cast<std::size_t>(c.closed) * 3);
+        EXPECT_EQ(batch.casterIndices().size(), static_cast<std::size_t>(c.open) * 3);
+    }
+}
+
+// Under a light from straight above, only a box's top faces can be darkened by a shadow: they alone
+// stay in the run drawn with the shadow lookup; every face is still drawn, and a box outside the
+// shadowed square comes after both.
+TEST(MeshBatcher, FacesTheLightDoesNotReachSkipTheShadowLookup) {
+    const Matrix4 vp = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 200) * Matrix4::View({0, 5, -20}, {});
+    SceneLighting light;
+    light.lightDirection = {0, -1, 0};
+    MeshItem near, far;
+    near.world = Matrix4::TRS({0, 1, 10}, {}, {2, 2, 2});
+    far.world = Matrix4::TRS({0, 1, 150}, {}, {2, 2, 2});
+    MeshBatcher batch;
+    batch.SetShadowCasters({0, 0, 10}, 20);
+    batch.Build({far, near}, vp, {0, 5, -20}, light);
+    const std::size_t box = GetPrimitiveMesh(PrimitiveShape::Box).indices.size();
+    ASSERT_EQ(batch.opaqueIndices().size(), 2 * box);
+    ASSERT_EQ(batch.shadowedIndexCount(), 6u) << "the top face's two triangles";
+    const auto& v = batch.opaqueVertices();
+    const auto& idx = batch.opaqueIndices();
+    for (std::size_t i = 0; i < idx.size(); ++i) {
+        const float y = v[idx[i]].y;
+        if (i < 6) EXPECT_FLOAT_EQ(y, 2) << "a top corner";
+        // The near box's other faces, then the far box: its corners lie beyond the square.
+        if (i >= box) EXPECT_GT(v[idx[i]].z, 100) << i;
+    }
+    std::vector<std::uint32_t> sorted(idx.begin(), idx.begin() + static_cast<long>(box));
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()) - sorted.begin(), 24)
+        << "every corner of the near box";
+    EXPECT_EQ(batch.closedCasterIndices().size(), box) << "all of its faces still cast";
+}
+
 TEST(MeshBatcher, DrawsTransparentObjectsFarthestFirstAfterTheOpaqueOnes) {
     const Matrix4 vp = Matrix4::Perspective(60, 1, 0.3f, 100) * Matrix4::View({}, {});
     std::vector<MeshItem> items(3);

@@ -22,6 +22,7 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/MaterialLibrary.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/scene/RenderSettings.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
@@ -122,6 +123,32 @@ TEST(WindowScreenshot, ShowsTheBoxTheCornerImageTheTextTheFillAndTheMinimap) {
     EXPECT_LT(blue[0], 80);
 
     EXPECT_TRUE(png.IsWhite(TestScene::kButton.center().x, TestScene::kButton.center().y));
+}
+
+// The minimap's picture is drawn every other frame: a change under its camera shows within two frames.
+TEST(WindowScreenshot, TheMinimapShowsAChangeWithinTwoFrames) {
+    TestScene scene;
+    World& world = scene.world.world();
+    auto created = render::WindowRenderer::Create(Config());
+    ASSERT_TRUE(created) << created.error();
+    render::WindowRenderer& renderer = **created;
+    const Rect& map = TestScene::kMinimap;
+    const fs::path file = OutputDir() / "minimap.png";
+    for (int frame = 0; frame < 3; ++frame) renderer.Render(world), renderer.Present();
+    MeshRenderer* slab = world.Find("/Slab")->GetComponent<MeshRenderer>();
+    for (int change = 0; change < 2; ++change) {
+        SCOPED_TRACE(change);  // the second change comes on the other frame of the pair
+        const bool red = change == 0;
+        slab->color = red ? Color{1, 0.1f, 0.1f, 1} : Color{0.1f, 1, 0.1f, 1};
+        renderer.Render(world), renderer.Present();
+        ASSERT_TRUE(renderer.Screenshot(world, file.string()));
+        Picture png;
+        ASSERT_TRUE(png.Load(file.string()));
+        const auto* centre = png.At(map.x + map.width / 2, map.y + map.height / 2);
+        EXPECT_GT(centre[red ? 0 : 1], 150);
+        EXPECT_LT(centre[red ? 1 : 0], 80);
+        EXPECT_LT(centre[2], 80);
+    }
 }
 
 // A text mesh and a sprite renderer stand in the world in front of the camera (10 units away, 60°
