@@ -17,6 +17,8 @@ for source in tests/fuzz/*_fuzz.cpp; do
   # is what it must refuse), so its inputs may grow past the default 4 KB.
   if [ -f "tests/fuzz/$name.dict" ]; then options+=("-dict=tests/fuzz/$name.dict"); fi
   if [ "$name" = driver ]; then options+=(-max_len=200000); fi
+  # Model files hold a whole binary chunk: a few kilobytes is the smallest interesting one.
+  if [ "$name" = model ]; then options+=(-max_len=65536); fi
   echo "== fuzz: $target for ${seconds}s"
   if ! "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=64 \
       "${options[@]}" -artifact_prefix=build/fuzz/artifacts/ -print_final_stats=1 "$work" "tests/fuzz/corpus/$name"; then

@@ -14,6 +14,12 @@ constexpr std::size_t kMaxBytes = 32u << 20;  // far above any model the game sh
 constexpr std::size_t kMaxVertices = 1u << 20;
 constexpr std::size_t kMaxNodes = 4096;
 
+// A colour factor from the file, held to 0..1 (a hostile file's NaN or 1e30 would blacken or blow
+// out every pixel the part covers).
+float Unit(double v) {
+    return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f;
+}
+
 // Mirrors X: glTF's right-handed axes into the game's left-handed ones.
 Vector3 Mirror(Vector3 v) {
     return {-v.x, v.y, v.z};
@@ -176,11 +182,13 @@ struct Reader {
                     c = std::move(rgba);
                 }
             }
-            Color base{1, 1, 1, 1};
+            Color base{1, 1, 1, 1}, glow{0, 0, 0, 1};
             if (prim.material >= 0 && prim.material < static_cast<int>(g.materials.size())) {
-                const auto& f =
-                    g.materials[static_cast<std::size_t>(prim.material)].pbrMetallicRoughness.baseColorFactor;
-                if (f.size() == 4) base = {float(f[0]), float(f[1]), float(f[2]), float(f[3])};
+                const tinygltf::Material& mat = g.materials[static_cast<std::size_t>(prim.material)];
+                const auto& f = mat.pbrMetallicRoughness.baseColorFactor;
+                if (f.size() == 4) base = {Unit(f[0]), Unit(f[1]), Unit(f[2]), Unit(f[3])};
+                const auto& e = mat.emissiveFactor;
+                if (e.size() == 3) glow = {Unit(e[0]), Unit(e[1]), Unit(e[2]), 1};
             }
             std::vector<std::uint32_t> idx;
             if (prim.indices >= 0) {
@@ -203,6 +211,7 @@ struct Reader {
                 v.position = Mirror(Vector3{p[3 * i], p[3 * i + 1], p[3 * i + 2]});
                 v.normal = n.empty() ? Vector3{} : Mirror(Vector3{n[3 * i], n[3 * i + 1], n[3 * i + 2]});
                 v.color = base;
+                v.emissive = glow;
                 if (!c.empty())
                     v.color = {base.r * c[4 * i], base.g * c[4 * i + 1], base.b * c[4 * i + 2],
                                base.a * c[4 * i + 3]};

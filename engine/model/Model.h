@@ -21,6 +21,9 @@ struct ModelVertex {
     Vector3 position;
     Vector3 normal;
     Color color;  // the material's base colour × the vertex colour, when the file has one
+    // The material's emissive colour: light of its own, shown as much as the scene's sky lets it
+    // (lit windows and lamp heads at night). Black for most parts.
+    Color emissive{0, 0, 0, 1};
 };
 
 struct ModelMesh {

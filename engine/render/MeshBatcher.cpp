@@ -175,21 +175,28 @@ struct Shader {
         lr = l.lightColor.r * l.intensity, lg = l.lightColor.g * l.intensity,
         lb = l.lightColor.b * l.intensity;
     }
-    void Shade(BatchVertex& out, Vector3 normal, float r, float g, float b) const {
+    // `glow`: the part's own light, added after lighting (a lit window is as bright in shadow).
+    void Shade(BatchVertex& out, Vector3 normal, float r, float g, float b,
+               const Color* glow = nullptr) const {
         if (unlit) {
             out.r = ToByte(r), out.g = ToByte(g), out.b = ToByte(b);
             return;
         }
+        float er = 0, eg = 0, eb = 0;
+        if (glow && lighting.emission > 0)
+            er = glow->r * lighting.emission, eg = glow->g * lighting.emission,
+            eb = glow->b * lighting.emission;
         const Vector3 wn{n[0] * normal.x + n[1] * normal.y + n[2] * normal.z,
                          n[3] * normal.x + n[4] * normal.y + n[5] * normal.z,
                          n[6] * normal.x + n[7] * normal.y + n[8] * normal.z};
         const float len = wn.Length();
         const float diffuse = lighting.hasLight && len > 0 ? std::max(0.0f, Dot(wn, toward) / len) : 0.0f;
-        out.r = ToByte(r * (lighting.ambient.r + lr * diffuse));
-        out.g = ToByte(g * (lighting.ambient.g + lg * diffuse));
-        out.b = ToByte(b * (lighting.ambient.b + lb * diffuse));
+        out.r = ToByte(r * (lighting.ambient.r + lr * diffuse) + er);
+        out.g = ToByte(g * (lighting.ambient.g + lg * diffuse) + eg);
+        out.b = ToByte(b * (lighting.ambient.b + lb * diffuse) + eb);
         const float direct = (lr + lg + lb) * diffuse;
-        const float total = direct + lighting.ambient.r + lighting.ambient.g + lighting.ambient.b;
+        const float total =
+            direct + lighting.ambient.r + lighting.ambient.g + lighting.ambient.b + (er + eg + eb) * 4;
         out.direct = total > 0 ? ToByte(direct / total) : 0;
     }
 };
@@ -206,7 +213,7 @@ void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighti
         for (const ModelVertex& v : item.model->vertices) {
             const Vector3 p = w.MultiplyPoint(v.position);
             BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a), 0, 0, 0, 0};
-            shader.Shade(out, v.normal, col.r * v.color.r, col.g * v.color.g, col.b * v.color.b);
+            shader.Shade(out, v.normal, col.r * v.color.r, col.g * v.color.g, col.b * v.color.b, &v.emissive);
             bucket.vertices.push_back(out);
         }
         for (std::uint32_t idx : item.model->indices) bucket.indices.push_back(base + idx);

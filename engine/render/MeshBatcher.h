@@ -28,6 +28,7 @@ struct SceneLighting {
     float intensity = 1;
     Color ambient{0.35f, 0.35f, 0.4f, 1};
     bool hasLight = true;
+    float emission = 0;  // how much of the models' own light shows (the sky's glow)
 };
 
 struct MeshItem {

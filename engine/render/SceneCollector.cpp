@@ -1,5 +1,6 @@
 #include "engine/render/SceneCollector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/World.h"
@@ -27,6 +28,7 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
             if (!mr->material.empty())
                 if (const Material* m = MaterialLibrary::Find(mr->material)) item.color = m->color;
             item.layer = go.layer();
+            item.unlit = mr->unlit;
             // Flat ground only receives: a plane has nothing under it to shade.
             item.castShadows = mr->castShadows && item.shape != PrimitiveShape::Plane;
             if (ModelPtr model = mr->model.empty() ? nullptr : ModelLibrary::Find(mr->model))
@@ -81,6 +83,8 @@ void SceneCollector::Collect(World& world) {
         // Below the horizon: the horizon colour darkened, as distant ground would look.
         sky_.ground = {m->skyBottom.r * 0.45f, m->skyBottom.g * 0.45f, m->skyBottom.b * 0.45f, 1};
         lighting_.intensity *= m->sunIntensity;
+        lighting_.emission = std::clamp(m->glow, 0.0f, 1.0f);
+        if (m->ambient.a > 0) lighting_.ambient = {m->ambient.r, m->ambient.g, m->ambient.b, 1};
         fogStart_ = m->fogStart, fogEnd_ = m->fogEnd;
     }
     if (hasSky_ && lighting_.hasLight) {

@@ -243,7 +243,8 @@ TEST_P(LevelLooks, TheRiderIsDrawnAndTheFrameIsNotOneColour) {
         for (int x = 0; x < w; ++x) {
             const stbi_uc* p = px + (static_cast<std::size_t>(y) * w + x) * 3;
             ++colours[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | p[2] >> 4];
-            const bool red = p[0] > 110 && p[1] < 60 && p[2] < 60;
+            // Red by hue, not brightness: the even levels ride at night.
+            const bool red = p[0] > 70 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
             rider += red;
             riderNearMiddle += red && std::abs(x - w / 2) < w / 6 && std::abs(y - h / 2) < h / 4;
         }

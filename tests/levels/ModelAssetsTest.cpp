@@ -167,6 +167,66 @@ TEST(ModelAssets, ModelsHaveTheirRigAndTheSizeOfTheirColliders) {
         }
 }
 
+// The city's models stand for the colliders the level scene gives them: a block's box at full size,
+// the ramp's unit box (scaled by the scene), a ring's 3 × 3 trigger, a tree's trunk. The lamp's head
+// hangs over the road from the top of its pole.
+TEST(ModelAssets, PropsMatchTheirColliders) {
+    struct Case {
+        std::string model;
+        Vector3 lo, hi;    // the collider's box in the model's space
+        std::string node;  // measure this node's part alone (empty: the whole model)
+    };
+    std::vector<Case> cases = {
+        {"Ramp", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, ""},
+        {"Ring", {-1.5f, -1.5f, -0.15f}, {1.5f, 1.5f, 0.15f}, ""},
+        {"Tree", {-0.2f, 0, -0.2f}, {0.2f, 2.4f, 0.2f}, "Trunk"},
+        {"StreetLamp", {-0.17f, 0, -0.17f}, {0.17f, 6, 0.17f}, "Pole"},
+        {"Car", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, ""},
+    };
+    for (float h : model_maker::kBuildingHeights)
+        cases.push_back(
+            {"Building" + std::to_string(static_cast<int>(h)), {-9, -h / 2, -12}, {9, h / 2, 12}, ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const Model m = Load(c.model);
+        Vector3 lo = m.boundsMin, hi = m.boundsMax;
+        if (!c.node.empty()) {
+            const int n = m.FindNode(c.node);
+            ASSERT_GE(n, 0);
+            const ModelMesh& mesh =
+                m.meshes.at(static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(n)].mesh));
+            // The pole's own part also holds its arm: take the part's box below the arm.
+            lo = m.NodePoint(n, mesh.boundsMin), hi = m.NodePoint(n, mesh.boundsMax);
+            if (c.model == "StreetLamp") hi.x = lo.x + (c.hi.x - c.lo.x);
+        }
+        ExpectSpan("x", lo.x, hi.x, c.lo.x, c.hi.x);
+        ExpectSpan("y", lo.y, hi.y, c.lo.y, c.hi.y);
+        ExpectSpan("z", lo.z, hi.z, c.lo.z, c.hi.z);
+    }
+    const Model lamp = Load("StreetLamp");
+    const Vector3 head = lamp.NodePoint(lamp.FindNode("Light"));
+    EXPECT_GT(head.x, 1.2f) << "over the road, away from the pole";
+    EXPECT_NEAR(head.y, 5.75f, 0.3f);
+}
+
+// Lit windows and lamp heads carry their own light; walls and poles do not.
+TEST(ModelAssets, WindowsAndLampsGlow) {
+    auto glowOf = [](const Model& m, const char* node) {
+        const int n = m.FindNode(node);
+        EXPECT_GE(n, 0) << node;
+        if (n < 0) return 0.0f;
+        const ModelVertex& v =
+            m.meshes.at(static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(n)].mesh)).vertices.at(0);
+        return v.emissive.r + v.emissive.g + v.emissive.b;
+    };
+    const Model block = Load("Building16"), lamp = Load("StreetLamp");
+    EXPECT_GT(glowOf(block, "LitWindows"), 1.5f);
+    EXPECT_EQ(glowOf(block, "Windows"), 0.0f);
+    EXPECT_EQ(glowOf(block, "Walls"), 0.0f);
+    EXPECT_GT(glowOf(lamp, "Light"), 1.5f);
+    EXPECT_EQ(glowOf(lamp, "Pole"), 0.0f);
+}
+
 // glTF is right-handed; the game's world is left-handed: X is mirrored and the winding turned so the
 // triangle still faces outwards.
 TEST(GlbReader, MirrorsXAndKeepsTheTriangleFacingOut) {
@@ -182,6 +242,24 @@ TEST(GlbReader, MirrorsXAndKeepsTheTriangleFacingOut) {
     const Vector3 n = mesh.vertices[0].normal;
     EXPECT_GT(Dot(n, Vector3{-1, 1, 1}), 0.9f);
     EXPECT_FLOAT_EQ(m->boundsMin.x, -3);
+}
+
+// Colour factors out of range are held to 0..1, so one part cannot blow out or blacken the frame.
+TEST(GlbReader, ColourFactorsAreHeldToOneAndZero) {
+    auto m = ReadGlb(Triangle([](auto& j) {
+                         j["materials"] = {{{"pbrMetallicRoughness", {{"baseColorFactor", {2, -1, 0.5, 1}}}},
+                                            {"emissiveFactor", {1e30, -3, 0.25}}}};
+                         j["meshes"][0]["primitives"][0]["material"] = 0;
+                     }),
+                     "factors");
+    ASSERT_TRUE(m) << m.error();
+    const ModelVertex& v = m->meshes.at(0).vertices.at(0);
+    EXPECT_EQ(v.color.r, 1.0f);
+    EXPECT_EQ(v.color.g, 0.0f);
+    EXPECT_EQ(v.color.b, 0.5f);
+    EXPECT_EQ(v.emissive.r, 1.0f);
+    EXPECT_EQ(v.emissive.g, 0.0f);
+    EXPECT_EQ(v.emissive.b, 0.25f);
 }
 
 TEST(GlbReader, DamagedFilesAreErrorsNotCrashes) {

@@ -19,10 +19,23 @@ using Json = nlohmann::ordered_json;
 const std::vector<std::string> kBikeRigNodes = {"Frame", "FrontWheel", "BackWheel",
                                                 "Seat",  "Handlebar",  "Headlight"};
 const std::vector<std::string> kHeroRigNodes = {"Hips", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+const std::vector<float> kBuildingHeights = {8, 12, 16, 20, 24};
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+// Walls and roof trim of the blocks, by height: brick, sandstone, concrete, pale render, glass tower.
+const Color kBuildingWalls[5] = {{0.62f, 0.36f, 0.28f, 1},
+                                 {0.78f, 0.7f, 0.52f, 1},
+                                 {0.6f, 0.6f, 0.62f, 1},
+                                 {0.86f, 0.84f, 0.78f, 1},
+                                 {0.42f, 0.52f, 0.62f, 1}};
+const Color kBuildingTrims[5] = {{0.35f, 0.3f, 0.28f, 1},
+                                 {0.5f, 0.42f, 0.32f, 1},
+                                 {0.38f, 0.38f, 0.4f, 1},
+                                 {0.55f, 0.4f, 0.3f, 1},
+                                 {0.25f, 0.3f, 0.36f, 1}};
 
 struct Vertex {
     Vector3 p, n;
@@ -148,8 +161,11 @@ struct Node {
     int parent = -1;
     Vector3 at;
     Quaternion rot;
-    Mesh mesh;  // in the node's own space; empty for a bare rig point
-    Color color{1, 1, 1, 1};
+    Mesh mesh;                // in the node's own space; empty for a bare rig point
+    Color color{1, 1, 1, 1};  // its alpha below 1 makes the part see-through
+    // Light the part gives off itself (lit windows, lamp heads); the scene's sky says how much of it
+    // shows, so it glows at night and leaves the part its own colour by day. Black for none.
+    Color emissive{0, 0, 0, 1};
 };
 
 struct Builder {
@@ -159,6 +175,7 @@ struct Builder {
         return static_cast<int>(nodes.size() - 1);
     }
     Mesh& M(int node) { return nodes[static_cast<std::size_t>(node)].mesh; }
+    void Glow(int node, Color c) { nodes[static_cast<std::size_t>(node)].emissive = c; }
 };
 
 // ---- writing glTF binaries ----
@@ -253,12 +270,18 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
                                  {"count", m.i.size()},
                                  {"type", "SCALAR"}});
             const std::size_t ia = accessors.size() - 1;
-            materials.push_back(
-                {{"name", node.name},
-                 {"pbrMetallicRoughness",
-                  {{"baseColorFactor", {Round(node.color.r), Round(node.color.g), Round(node.color.b), 1.0}},
-                   {"metallicFactor", 0.0},
-                   {"roughnessFactor", 0.8}}}});
+            Json material = {
+                {"name", node.name},
+                {"pbrMetallicRoughness",
+                 {{"baseColorFactor",
+                   {Round(node.color.r), Round(node.color.g), Round(node.color.b), Round(node.color.a)}},
+                  {"metallicFactor", 0.0},
+                  {"roughnessFactor", 0.8}}}};
+            const Color& e = node.emissive;
+            if (e.r > 0 || e.g > 0 || e.b > 0)
+                material["emissiveFactor"] = {Round(e.r), Round(e.g), Round(e.b)};
+            if (node.color.a < 1) material["alphaMode"] = "BLEND";
+            materials.push_back(std::move(material));
             meshes.push_back({{"name", node.name},
                               {"primitives",
                                {{{"attributes", {{"POSITION", pa}, {"NORMAL", na}}},
@@ -473,7 +496,7 @@ Builder Car() {
     const int root = b.Add("Car", -1, {});
     const int body = b.Add("Body", root, {}, {}, paint);  // white: the scene's colour tints it
     Box(b.M(body), {{0, -0.12f, 0}, {}, {0.96f, 0.4f, 1}});
-    Box(b.M(body), {{0, 0.22f, -0.08f}, {}, {0.84f, 0.34f, 0.55f}});  // cabin
+    Box(b.M(body), {{0, 0.26f, -0.08f}, {}, {0.84f, 0.44f, 0.55f}});  // cabin, up to the box's top
     const int glassNode = b.Add("Windows", root, {}, {}, glass);
     Box(b.M(glassNode), {{0, 0.24f, 0.2f}, RotX(-30), {0.78f, 0.26f, 0.02f}});
     Box(b.M(glassNode), {{0, 0.24f, -0.36f}, RotX(25), {0.78f, 0.24f, 0.02f}});
@@ -542,6 +565,201 @@ Builder Road() {
     return b;
 }
 
+// ---- the city ----
+
+// One flat rectangle facing along `n`, centred on `c`, `u` and `w` its half sides.
+void Panel(Mesh& m, Vector3 c, Vector3 n, Vector3 u, Vector3 w) {
+    m.Quad(m.Add(c - u - w, n), m.Add(c + u - w, n), m.Add(c + u + w, n), m.Add(c - u + w, n));
+}
+
+// A city block at full size, `height` metres tall on an 18 × 24 m footprint, its origin at the
+// middle of the box (as its collider's). Floors are 4 m; every face has a row of windows per floor,
+// some of them lit at night, a wider shop front on the ground floor, a ledge round the roof and a
+// plant room on the taller ones.
+Builder Building(float height, Color wall, Color trim) {
+    Builder b;
+    const Vector3 size{18, height, 24};
+    const Color glass{0.16f, 0.2f, 0.27f, 1}, warm{1.0f, 0.82f, 0.45f, 1};
+    const int root = b.Add("Building", -1, {});
+    const int body = b.Add("Walls", root, {}, {}, wall);
+    Box(b.M(body), {{}, {}, size});
+    const int ledge = b.Add("Ledge", root, {0, height / 2, 0}, {}, trim);
+    Box(b.M(ledge), {{0, -0.25f, 0}, {}, {size.x + 0.4f, 0.5f, size.z + 0.4f}});
+    // A plant room on the taller blocks, low enough to keep the model within a tenth of its collider.
+    if (height >= 16) Box(b.M(ledge), {{3, 0.6f, -4}, {}, {5, 1.2f, 6}});
+    const int dark = b.Add("Windows", root, {}, {}, glass);
+    const int lit = b.Add("LitWindows", root, {}, {}, glass);
+    b.Glow(lit, warm);
+    const int floors = std::max(1, static_cast<int>(height / 4));
+    int count = 0;
+    // The four faces: outward normal, the face's horizontal axis and its width.
+    const struct {
+        Vector3 n, along;
+        float width;
+    } faces[4] = {{Vector3::Right(), Vector3::Forward(), size.z},
+                  {Vector3{-1, 0, 0}, Vector3::Forward(), size.z},
+                  {Vector3::Forward(), Vector3::Right(), size.x},
+                  {Vector3{0, 0, -1}, Vector3::Right(), size.x}};
+    for (const auto& f : faces) {
+        const float out = engine::Dot(f.n, Vector3{size.x, 0, size.z}) * 0.5f;
+        const Vector3 face = f.n * (std::abs(out) + 0.02f);
+        const int across = static_cast<int>(f.width / 3);
+        for (int floor = 0; floor < floors; ++floor) {
+            const float y = -height / 2 + 4.0f * static_cast<float>(floor) + 2.2f;
+            if (floor == 0) {  // the shop front: one wide pane, lit
+                Panel(b.M(lit), face + Vector3{0, y - 0.4f, 0}, f.n, f.along * (f.width * 0.35f),
+                      Vector3::Up() * 1.2f);
+                continue;
+            }
+            for (int k = 0; k < across; ++k) {
+                const float along = -f.width / 2 + 3.0f * (static_cast<float>(k) + 0.5f) +
+                                    (f.width - 3.0f * static_cast<float>(across)) / 2;
+                // Roughly two in five lit, the same ones every time.
+                const bool on = (count++ * 7 + floor * 3) % 5 < 2;
+                Panel(b.M(on ? lit : dark), face + f.along * along + Vector3{0, y, 0}, f.n, f.along * 0.8f,
+                      Vector3::Up() * 1.0f);
+            }
+        }
+    }
+    return b;
+}
+
+// A street lamp, its origin at the foot of the pole: a 6 m pole, an arm reaching 1.6 m along +X
+// (the scenes turn it to hang over the road) and a lamp head that glows at night (rig node `Light`).
+Builder StreetLamp() {
+    Builder b;
+    const Color metal{0.25f, 0.27f, 0.3f, 1}, lamp{0.95f, 0.92f, 0.8f, 1};
+    const int root = b.Add("StreetLamp", -1, {});
+    const int pole = b.Add("Pole", root, {}, {}, metal);
+    Cylinder(b.M(pole), {{0, 3, 0}, {}, {0.16f, 6, 0.16f}}, 8);
+    Cylinder(b.M(pole), {{0, 0.2f, 0}, {}, {0.34f, 0.4f, 0.34f}}, 8);  // the base
+    Box(b.M(pole), {{0.8f, 5.9f, 0}, RotZ(-6), {1.7f, 0.1f, 0.12f}});  // the arm
+    const int head = b.Add("Light", root, {1.6f, 5.75f, 0}, {}, lamp);
+    b.Glow(head, {1.0f, 0.9f, 0.6f, 1});
+    Box(b.M(head), {{}, {}, {0.6f, 0.12f, 0.3f}});
+    return b;
+}
+
+// A tree, its origin at the foot of the trunk: a 2.4 m trunk (its collider's size) under a crown of
+// three lumps, about 6 m tall.
+Builder Tree(Color leaves) {
+    Builder b;
+    const Color bark{0.38f, 0.26f, 0.16f, 1};
+    const Color light{leaves.r * 1.25f, leaves.g * 1.2f, leaves.b * 1.1f, 1};
+    const int root = b.Add("Tree", -1, {});
+    const int trunk = b.Add("Trunk", root, {}, {}, bark);
+    Cylinder(b.M(trunk), {{0, 1.2f, 0}, {}, {0.4f, 2.4f, 0.4f}}, 7);
+    const int crown = b.Add("Crown", root, {0, 2.4f, 0}, {}, leaves);
+    Sphere(b.M(crown), {{0, 1.6f, 0}, {}, {3.4f, 3.2f, 3.4f}}, 5, 8);
+    const int top = b.Add("CrownTop", root, {0, 2.4f, 0}, {}, light);
+    Sphere(b.M(top), {{0.5f, 2.7f, 0.3f}, {}, {2.2f, 2.0f, 2.2f}}, 4, 7);
+    Sphere(b.M(top), {{-0.7f, 1.9f, -0.4f}, {}, {1.8f, 1.7f, 1.8f}}, 4, 7);
+    return b;
+}
+
+// The stunt ramp in the unit box (the scene scales it to its collider): a steel deck with yellow
+// chevrons pointing up the slope (+Z) and dark side rails.
+Builder Ramp() {
+    Builder b;
+    const Color steel{0.42f, 0.44f, 0.48f, 1}, yellow{0.98f, 0.8f, 0.1f, 1}, dark{0.12f, 0.12f, 0.14f, 1};
+    const int root = b.Add("Ramp", -1, {});
+    const int deck = b.Add("Deck", root, {}, {}, steel);
+    Box(b.M(deck), {{0, 0, 0}, {}, {0.9f, 1, 1}});
+    const int stripes = b.Add("Chevrons", root, {}, {}, yellow);
+    for (int k = 0; k < 4; ++k) {
+        const float z = -0.35f + 0.22f * static_cast<float>(k);
+        for (float side : {-1.0f, 1.0f})
+            Box(b.M(stripes), {{side * 0.2f, 0.5f, z},
+                               Quaternion::AngleAxis(side * -40.0f, Vector3::Up()),
+                               {0.42f, 0.04f, 0.05f}});
+    }
+    const int rails = b.Add("Rails", root, {}, {}, dark);
+    for (float side : {-1.0f, 1.0f}) Box(b.M(rails), {{side * 0.475f, 0.01f, 0}, {}, {0.05f, 1.02f, 1}});
+    return b;
+}
+
+// A ring to ride through at full size: a hoop 3 m across in the XY plane (it faces along ±Z, the way
+// the bike comes), gold, glowing a little at night, with four red marks round it.
+Builder Ring() {
+    Builder b;
+    const Color gold{1.0f, 0.78f, 0.12f, 1}, red{0.9f, 0.12f, 0.1f, 1};
+    const int root = b.Add("Ring", -1, {});
+    const int hoop = b.Add("Hoop", root, {}, {}, gold);
+    b.Glow(hoop, {0.5f, 0.35f, 0.05f, 1});
+    // A tyre turns about X: a quarter turn about Y puts its axis along Z.
+    Tyre(b.M(hoop), {{}, Quaternion::AngleAxis(90, Vector3::Up())}, 1.35f, 0.15f, 24, 6);
+    const int marks = b.Add("Marks", root, {}, {}, red);
+    for (int k = 0; k < 4; ++k) {
+        const float a = kPi / 2 * static_cast<float>(k) + kPi / 4;
+        Box(b.M(marks), {{std::cos(a) * 1.35f, std::sin(a) * 1.35f, 0},
+                         RotZ(45.0f + 90.0f * static_cast<float>(k)),
+                         {0.34f, 0.12f, 0.3f}});
+    }
+    return b;
+}
+
+// Light on the ground, for a scene to draw see-through and unlit: a bright disc 6 m across inside a
+// fainter ring out to 10 m, flat at the origin, facing up.
+Builder LightPool() {
+    Builder b;
+    const int root = b.Add("LightPool", -1, {});
+    auto ring = [&](int node, float inner, float outer) {
+        Mesh& m = b.M(node);
+        const int segments = 20;
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2 * kPi * static_cast<float>(s) / segments,
+                        a1 = 2 * kPi * static_cast<float>(s + 1) / segments;
+            const Vector3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+            const std::uint32_t p = m.Add(d0 * outer, Vector3::Up()), q = m.Add(d1 * outer, Vector3::Up());
+            if (inner <= 0) {
+                m.Tri(m.Add({}, Vector3::Up()), p, q);
+            } else {
+                m.Quad(m.Add(d0 * inner, Vector3::Up()), p, q, m.Add(d1 * inner, Vector3::Up()));
+            }
+        }
+    };
+    const int core = b.Add("Core", root, {}, {}, {1.0f, 0.86f, 0.55f, 1});
+    ring(core, 0, 3);
+    const int halo = b.Add("Halo", root, {}, {}, {1.0f, 0.8f, 0.45f, 0.45f});
+    ring(halo, 3, 5);
+    return b;
+}
+
+// A coin 0.6 m across, its face toward ±Z: a gold disc with a raised rim and a star.
+Builder Coin() {
+    Builder b;
+    const Color gold{1.0f, 0.8f, 0.15f, 1}, rim{0.85f, 0.6f, 0.08f, 1};
+    const int root = b.Add("Coin", -1, {});
+    const int disc = b.Add("Face", root, {}, {}, gold);
+    b.Glow(disc, {0.35f, 0.25f, 0.02f, 1});
+    Cylinder(b.M(disc), {{}, RotX(90), {0.6f, 0.08f, 0.6f}}, 14);
+    const int edge = b.Add("Rim", root, {}, {}, rim);
+    Tyre(b.M(edge), {{}, Quaternion::AngleAxis(90, Vector3::Up())}, 0.28f, 0.03f, 14, 4);
+    for (int k = 0; k < 5; ++k)  // the star: five points out from the middle on each face
+        for (float side : {-1.0f, 1.0f})
+            Box(b.M(edge), {{std::sin(kPi * 0.4f * static_cast<float>(k)) * 0.08f,
+                             std::cos(kPi * 0.4f * static_cast<float>(k)) * 0.08f, side * 0.045f},
+                            RotZ(-72.0f * static_cast<float>(k)),
+                            {0.05f, 0.17f, 0.02f}});
+    return b;
+}
+
+// A pickup that sparkles where a ring was taken: a gold five-pointed star 1 m across, glowing.
+Builder Pickup() {
+    Builder b;
+    const Color gold{1.0f, 0.88f, 0.3f, 1};
+    const int root = b.Add("Pickup", -1, {});
+    const int star = b.Add("Star", root, {}, {}, gold);
+    b.Glow(star, {0.6f, 0.5f, 0.15f, 1});
+    Sphere(b.M(star), {{}, {}, {0.36f, 0.36f, 0.2f}}, 4, 8);
+    for (int k = 0; k < 5; ++k)
+        Box(b.M(star), {{std::sin(kPi * 0.4f * static_cast<float>(k)) * 0.28f,
+                         std::cos(kPi * 0.4f * static_cast<float>(k)) * 0.28f, 0},
+                        RotZ(-72.0f * static_cast<float>(k)),
+                        {0.16f, 0.44f, 0.12f}});
+    return b;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
@@ -557,6 +775,16 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
     files.emplace_back("Wagon.glb", WriteGlb(Wagon()));
     files.emplace_back("Suitcase.glb", WriteGlb(Suitcase()));
     files.emplace_back("Road.glb", WriteGlb(Road()));
+    for (std::size_t i = 0; i < kBuildingHeights.size(); ++i)
+        files.emplace_back("Building" + std::to_string(static_cast<int>(kBuildingHeights[i])) + ".glb",
+                           WriteGlb(Building(kBuildingHeights[i], kBuildingWalls[i], kBuildingTrims[i])));
+    files.emplace_back("StreetLamp.glb", WriteGlb(StreetLamp()));
+    files.emplace_back("Tree.glb", WriteGlb(Tree({0.2f, 0.45f, 0.18f, 1})));
+    files.emplace_back("Ramp.glb", WriteGlb(Ramp()));
+    files.emplace_back("Ring.glb", WriteGlb(Ring()));
+    files.emplace_back("Coin.glb", WriteGlb(Coin()));
+    files.emplace_back("LightPool.glb", WriteGlb(LightPool()));
+    files.emplace_back("Pickup.glb", WriteGlb(Pickup()));
     return files;
 }
 
