@@ -13,6 +13,15 @@ namespace {
 constexpr std::size_t kMaxBytes = 32u << 20;  // far above any model the game ships
 constexpr std::size_t kMaxVertices = 1u << 20;
 constexpr std::size_t kMaxNodes = 4096;
+constexpr std::size_t kMaxKeys = 1u << 20;  // every channel of every clip together
+// Metres: a city is a few kilometres across, so anything beyond this is a broken file, and keeping to
+// it keeps every sum of placements finite.
+constexpr float kMaxCoordinate = 1e5f;
+constexpr float kMaxScale = 1e4f;
+
+bool InRange(Vector3 v, float limit) {
+    return std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
+}
 
 // A colour factor from the file, held to 0..1 (a hostile file's NaN or 1e30 would blacken or blow
 // out every pixel the part covers).
@@ -209,6 +218,10 @@ struct Reader {
             for (std::size_t i = 0; i < vc; ++i) {
                 ModelVertex v;
                 v.position = Mirror(Vector3{p[3 * i], p[3 * i + 1], p[3 * i + 2]});
+                if (!InRange(v.position, kMaxCoordinate)) {
+                    error = "mesh " + m.name + ": a position lies beyond 100 km";
+                    return false;
+                }
                 v.normal = n.empty() ? Vector3{} : Mirror(Vector3{n[3 * i], n[3 * i + 1], n[3 * i + 2]});
                 v.color = base;
                 v.emissive = glow;
@@ -235,6 +248,88 @@ struct Reader {
     }
 };
 
+// The file's animations, its node indices turned into the model's. Keys must be finite, in time
+// order, as many as the values; a channel on a node outside the scene's tree is an error.
+bool ReadClips(Reader& reader, const std::vector<int>& modelIndexOf, std::vector<ModelClip>& out) {
+    const tinygltf::Model& g = reader.g;
+    std::size_t keys = 0;
+    for (const tinygltf::Animation& a : g.animations) {
+        ModelClip clip;
+        clip.name = a.name;
+        for (const tinygltf::AnimationChannel& c : a.channels) {
+            const std::string where = "animation " + a.name + ": ";
+            if (c.sampler < 0 || c.sampler >= static_cast<int>(a.samplers.size())) {
+                reader.error = where + "a channel names a missing sampler";
+                return false;
+            }
+            if (c.target_node < 0 || c.target_node >= static_cast<int>(modelIndexOf.size()) ||
+                modelIndexOf[static_cast<std::size_t>(c.target_node)] < 0) {
+                reader.error = where + "a channel's node is not in the scene";
+                return false;
+            }
+            ModelChannel ch;
+            ch.node = modelIndexOf[static_cast<std::size_t>(c.target_node)];
+            int width = 3, type = TINYGLTF_TYPE_VEC3;
+            if (c.target_path == "translation") {
+                ch.path = ChannelPath::Translation;
+            } else if (c.target_path == "rotation") {
+                ch.path = ChannelPath::Rotation, width = 4, type = TINYGLTF_TYPE_VEC4;
+            } else if (c.target_path == "scale") {
+                ch.path = ChannelPath::Scale;
+            } else {
+                continue;  // morph weights: the game's models have none
+            }
+            const tinygltf::AnimationSampler& s = a.samplers[static_cast<std::size_t>(c.sampler)];
+            const bool cubic = s.interpolation == "CUBICSPLINE";
+            ch.step = s.interpolation == "STEP";
+            std::vector<float> values;
+            if (!reader.Floats(s.input, TINYGLTF_TYPE_SCALAR, 1, ch.times) ||
+                !reader.Floats(s.output, type, width, values))
+                return false;
+            // A cubic spline stores an in-tangent, the value and an out-tangent per key: the values
+            // alone, joined linearly, are close enough for a game's loops.
+            const std::size_t per = cubic ? 3 : 1;
+            if (ch.times.empty() ||
+                values.size() != ch.times.size() * static_cast<std::size_t>(width) * per) {
+                reader.error = where + "key times and values differ in number";
+                return false;
+            }
+            for (std::size_t k = 0; k < ch.times.size(); ++k)
+                if (ch.times[k] < 0 || (k > 0 && ch.times[k] < ch.times[k - 1])) {
+                    reader.error = where + "key times run backwards";
+                    return false;
+                }
+            keys += ch.times.size();
+            if (keys > kMaxKeys) {
+                reader.error = "too many animation keys";
+                return false;
+            }
+            const std::size_t w = static_cast<std::size_t>(width);
+            for (std::size_t k = 0; k < ch.times.size(); ++k) {
+                const float* v = values.data() + (k * per + (cubic ? 1 : 0)) * w;
+                if (ch.path != ChannelPath::Rotation &&
+                    !InRange({v[0], v[1], v[2]},
+                             ch.path == ChannelPath::Scale ? kMaxScale : kMaxCoordinate)) {
+                    reader.error = where + "a key lies out of range";
+                    return false;
+                }
+                if (ch.path == ChannelPath::Rotation) {
+                    const Quaternion q = Mirror(Quaternion{v[0], v[1], v[2], v[3]});
+                    ch.values.insert(ch.values.end(), {q.x, q.y, q.z, q.w});
+                } else if (ch.path == ChannelPath::Translation) {
+                    ch.values.insert(ch.values.end(), {-v[0], v[1], v[2]});
+                } else {
+                    ch.values.insert(ch.values.end(), {v[0], v[1], v[2]});
+                }
+            }
+            clip.duration = std::max(clip.duration, ch.times.back());
+            clip.channels.push_back(std::move(ch));
+        }
+        out.push_back(std::move(clip));
+    }
+    return true;
+}
+
 ModelPose LocalPose(const tinygltf::Node& n) {
     ModelPose pose;
     if (n.translation.size() == 3)
@@ -258,6 +353,44 @@ int Model::FindNode(std::string_view nodeName) const {
     for (std::size_t i = 0; i < nodes.size(); ++i)
         if (nodes[i].name == nodeName) return static_cast<int>(i);
     return -1;
+}
+
+const ModelClip* Model::FindClip(std::string_view clipName) const {
+    for (const ModelClip& c : clips)
+        if (c.name == clipName) return &c;
+    return nullptr;
+}
+
+void Model::SampleClip(const ModelClip& clip, float time, std::vector<ModelPose>& poses) const {
+    poses.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) poses[i] = nodes[i].local;
+    float t = std::isfinite(time) ? time : 0.0f;
+    if (clip.duration > 0) {
+        t = std::fmod(t, clip.duration);
+        if (t < 0) t += clip.duration;
+    }
+    for (const ModelChannel& ch : clip.channels) {
+        if (ch.node < 0 || ch.node >= static_cast<int>(nodes.size()) || ch.times.empty()) continue;
+        // The last key at or before t, and how far t is toward the next.
+        const auto after = std::upper_bound(ch.times.begin(), ch.times.end(), t);
+        const std::size_t next = static_cast<std::size_t>(after - ch.times.begin());
+        const std::size_t k0 = next == 0 ? 0 : next - 1, k1 = std::min(next, ch.times.size() - 1);
+        const float span = ch.times[k1] - ch.times[k0];
+        const float u =
+            ch.step || k0 == k1 || !(span > 0) ? 0.0f : std::clamp((t - ch.times[k0]) / span, 0.0f, 1.0f);
+        const std::size_t w = ch.path == ChannelPath::Rotation ? 4 : 3;
+        const float* a = ch.values.data() + k0 * w;
+        const float* b = ch.values.data() + k1 * w;
+        ModelPose& pose = poses[static_cast<std::size_t>(ch.node)];
+        if (ch.path == ChannelPath::Rotation) {
+            pose.rotation =
+                Quaternion::Slerp(Quaternion{a[0], a[1], a[2], a[3]}, Quaternion{b[0], b[1], b[2], b[3]}, u);
+        } else {
+            // Weighted sum rather than a + (b - a) * u: keys near the float range's ends stay finite.
+            const Vector3 v{a[0] * (1 - u) + b[0] * u, a[1] * (1 - u) + b[1] * u, a[2] * (1 - u) + b[2] * u};
+            (ch.path == ChannelPath::Translation ? pose.position : pose.scale) = v;
+        }
+    }
 }
 
 Vector3 Model::NodePoint(int node, Vector3 local) const {
@@ -289,6 +422,7 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
     // Depth first from the scene's roots, so parents come before children; a node met twice (a cycle,
     // or shared between parents) is an error rather than an endless walk.
     std::vector<bool> seen(g.nodes.size(), false);
+    std::vector<int> modelIndexOf(g.nodes.size(), -1);
     std::vector<std::pair<int, int>> stack;  // gltf node, parent index in model.nodes
     std::vector<int> roots;
     if (!g.scenes.empty()) {
@@ -311,6 +445,8 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
         node.name = n.name;
         node.parent = parent;
         node.local = LocalPose(n);
+        if (!InRange(node.local.position, kMaxCoordinate) || !InRange(node.local.scale, kMaxScale))
+            return fail("node " + n.name + " is placed out of range");
         if (n.mesh >= 0) {
             if (n.mesh >= static_cast<int>(g.meshes.size()))
                 return fail("node " + n.name + " names a missing mesh");
@@ -324,6 +460,7 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
             node.mesh = m;
         }
         const int index = static_cast<int>(model.nodes.size());
+        modelIndexOf[static_cast<std::size_t>(gi)] = index;
         model.nodes.push_back(std::move(node));
         for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) stack.push_back({*c, index});
     }
@@ -331,6 +468,10 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
         if (!m.vertices.empty()) m.boundsMin = m.boundsMax = m.vertices[0].position;
         for (ModelVertex& v : m.vertices) {
             v.normal = v.normal.Normalized();
+            // A zero or overflowing normal (a degenerate triangle, a broken file) points up.
+            if (!std::isfinite(v.normal.x) || !std::isfinite(v.normal.y) || !std::isfinite(v.normal.z) ||
+                v.normal.SqrLength() < 0.5f)
+                v.normal = Vector3::Up();
             const Vector3 p = v.position;
             m.boundsMin = {std::min(m.boundsMin.x, p.x), std::min(m.boundsMin.y, p.y),
                            std::min(m.boundsMin.z, p.z)};
@@ -355,6 +496,7 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
         }
     }
     if (!any) return fail("no triangles to draw");
+    if (!ReadClips(reader, modelIndexOf, model.clips)) return fail(reader.error);
     return model;
 }
 

@@ -47,13 +47,37 @@ struct ModelNode {
     int mesh = -1;  // index into meshes, -1 for a bare rig point
 };
 
+// One animated property of one node: keys at times, interpolated linearly (rotations by slerp) or
+// held until the next key (step).
+enum class ChannelPath { Translation, Rotation, Scale };
+
+struct ModelChannel {
+    int node = -1;  // index into Model::nodes
+    ChannelPath path = ChannelPath::Rotation;
+    bool step = false;
+    std::vector<float> times;   // seconds, never decreasing
+    std::vector<float> values;  // per key 3 floats (translation, scale) or 4 (rotation x, y, z, w), game axes
+};
+
+// An animation clip as the file names it ("Walk"); it loops over its duration.
+struct ModelClip {
+    std::string name;
+    float duration = 0;  // the last key's time
+    std::vector<ModelChannel> channels;
+};
+
 struct Model {
     std::string name;
     std::vector<ModelNode> nodes;  // parents before their children
     std::vector<ModelMesh> meshes;
+    std::vector<ModelClip> clips;
     Vector3 boundsMin, boundsMax;  // of every vertex at the nodes' rest placement, in model space
 
-    int FindNode(std::string_view nodeName) const;  // -1 when there is none
+    int FindNode(std::string_view nodeName) const;               // -1 when there is none
+    const ModelClip* FindClip(std::string_view clipName) const;  // null when there is none
+    // Every node's placement `time` seconds into the clip (wrapped into its loop): the clip's keys
+    // where it has a channel, the node's rest placement elsewhere. `poses` gets one per node.
+    void SampleClip(const ModelClip& clip, float time, std::vector<ModelPose>& poses) const;
     // A point of the node's own space (its origin by default) in model space, at rest.
     Vector3 NodePoint(int node, Vector3 local = {}) const;
 };

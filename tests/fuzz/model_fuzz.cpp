@@ -3,15 +3,22 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
+#include <vector>
 
 #include "engine/model/Model.h"
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
+// Names the broken promise before stopping, so a crash file says what went wrong.
+#define Check(ok)                                                  \
+    do {                                                           \
+        if (!(ok)) {                                               \
+            std::fprintf(stderr, "model_fuzz: broken: %s\n", #ok); \
+            __builtin_trap();                                      \
+        }                                                          \
+    } while (0)
 
 bool Finite(engine::Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -37,5 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const engine::ModelVertex& v : m.vertices) Check(Finite(v.position) && Finite(v.normal));
     }
     Check(Finite(model->boundsMin) && Finite(model->boundsMax));
+    // Every clip samples at its start, its middle, past its end and at a time that is not a number.
+    std::vector<engine::ModelPose> poses;
+    for (const engine::ModelClip& clip : model->clips) {
+        for (const engine::ModelChannel& ch : clip.channels) {
+            Check(ch.node >= 0 && ch.node < static_cast<int>(model->nodes.size()));
+            Check(ch.values.size() == ch.times.size() * (ch.path == engine::ChannelPath::Rotation ? 4u : 3u));
+        }
+        for (float t : {0.0f, clip.duration / 2, clip.duration * 3 + 0.1f, -1.0f, NAN}) {
+            model->SampleClip(clip, t, poses);
+            Check(poses.size() == model->nodes.size());
+            for (const engine::ModelPose& p : poses) Check(Finite(p.position) && Finite(p.scale));
+        }
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 // scenes rely on and the size of the colliders it stands for, and how the reader treats bad files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -37,16 +38,23 @@ void Put32(Bytes& b, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
 }
 
-// A glTF binary of one triangle in glTF's own axes: (1,0,0), (0,1,0), (0,0,1), wound 0-1-2. `edit`
-// changes the document before it is written.
-Bytes Triangle(const std::function<void(nlohmann::json&)>& edit = {}) {
-    Bytes bin;
-    for (float f : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f}) {
+void PutFloats(Bytes& bin, std::initializer_list<float> values) {
+    for (float f : values) {
         std::uint8_t raw[4];
         std::memcpy(raw, &f, 4);
         bin.insert(bin.end(), raw, raw + 4);
     }
+}
+
+// A glTF binary of one triangle in glTF's own axes: (1,0,0), (0,1,0), (0,0,1), wound 0-1-2. `edit`
+// changes the document before it is written; `extra` floats follow the triangle's 44 bytes in the
+// buffer (for the edit's own accessors).
+Bytes Triangle(const std::function<void(nlohmann::json&)>& edit = {},
+               std::initializer_list<float> extra = {}) {
+    Bytes bin;
+    PutFloats(bin, {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f});
     for (std::uint16_t i : {0, 1, 2, 0}) bin.insert(bin.end(), {static_cast<std::uint8_t>(i), 0});  // padded
+    PutFloats(bin, extra);
     nlohmann::json j = {{"asset", {{"version", "2.0"}}},
                         {"scene", 0},
                         {"scenes", {{{"nodes", {0}}}}},
@@ -260,6 +268,113 @@ TEST(GlbReader, ColourFactorsAreHeldToOneAndZero) {
     EXPECT_EQ(v.emissive.r, 1.0f);
     EXPECT_EQ(v.emissive.g, 0.0f);
     EXPECT_EQ(v.emissive.b, 0.25f);
+}
+
+// A clip read from the file: a rotation keyed linearly and a translation held by steps, on nodes
+// named by their file index; sampled between keys, and looping past the end.
+struct ClipFile {
+    // Times 0, 1, 2; the part turns 0° → 90° → 0° about the file's Y; the root steps up 0 → 1 → 2 m.
+    static Bytes Make(const std::function<void(nlohmann::json&)>& more = {}) {
+        const float s = std::sqrt(0.5f);
+        return Triangle(
+            [&](nlohmann::json& j) {
+                auto& acc = j["accessors"];
+                acc.push_back({{"bufferView", 2},
+                               {"componentType", 5126},
+                               {"count", 3},
+                               {"type", "SCALAR"},
+                               {"min", {0}},
+                               {"max", {2}}});
+                acc.push_back({{"bufferView", 3}, {"componentType", 5126}, {"count", 3}, {"type", "VEC4"}});
+                acc.push_back({{"bufferView", 4}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}});
+                auto& views = j["bufferViews"];
+                views.push_back({{"buffer", 0}, {"byteOffset", 44}, {"byteLength", 12}});
+                views.push_back({{"buffer", 0}, {"byteOffset", 56}, {"byteLength", 48}});
+                views.push_back({{"buffer", 0}, {"byteOffset", 104}, {"byteLength", 36}});
+                j["buffers"][0]["byteLength"] = 140;
+                j["animations"] = {{{"name", "Wave"},
+                                    {"channels",
+                                     {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}},
+                                      {{"sampler", 1}, {"target", {{"node", 0}, {"path", "translation"}}}}}},
+                                    {"samplers",
+                                     {{{"input", 2}, {"output", 3}},
+                                      {{"input", 2}, {"output", 4}, {"interpolation", "STEP"}}}}}};
+                if (more) more(j);
+            },
+            {0, 1, 2, 0, 0, 0, 1, 0, s, 0, s, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 2, 0});
+    }
+};
+
+TEST(GlbReader, ReadsClipsAndSamplesThemBetweenKeys) {
+    auto m = ReadGlb(ClipFile::Make(), "clip");
+    ASSERT_TRUE(m) << m.error();
+    const ModelClip* wave = m->FindClip("Wave");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(m->FindClip("Walk"), nullptr);
+    EXPECT_FLOAT_EQ(wave->duration, 2);
+    std::vector<ModelPose> poses;
+    struct Case {
+        float time, turnDegrees, rootY;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{0.5f, 45, 0}, Case{1, 90, 1}, Case{1.5f, 45, 1},
+                          Case{2.5f, 45, 0} /* looped */, Case{-0.5f, 45, 1} /* before the start */}) {
+        SCOPED_TRACE(c.time);
+        m->SampleClip(*wave, c.time, poses);
+        ASSERT_EQ(poses.size(), 2u);
+        EXPECT_NEAR(Quaternion::Angle(poses[1].rotation, Quaternion{}), c.turnDegrees, 0.5f);
+        EXPECT_NEAR(poses[0].position.y, c.rootY, 1e-4f);
+        EXPECT_FLOAT_EQ(poses[1].position.x, -2) << "a node without a channel keeps its rest placement";
+    }
+    // The turn is mirrored into the game's axes, as the nodes are: +90° about Y becomes -90°.
+    m->SampleClip(*wave, 1, poses);
+    EXPECT_LT((poses[1].rotation * Vector3::Forward() - Vector3{-1, 0, 0}).Length(), 1e-3f);
+}
+
+TEST(GlbReader, DamagedClipsAreErrors) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"MissingSampler", [](auto& j) { j["animations"][0]["channels"][0]["sampler"] = 7; }, "sampler"},
+        {"NodeOutsideTheScene", [](auto& j) { j["animations"][0]["channels"][0]["target"]["node"] = 5; },
+         "not in the scene"},
+        {"FewerValuesThanKeys", [](auto& j) { j["accessors"][3]["count"] = 2; }, "differ in number"},
+        // Times 1, 0, 0: read from the translation keys.
+        {"TimesRunBackwards",
+         [](auto& j) { j["accessors"][2]["bufferView"] = 4, j["accessors"][2]["byteOffset"] = 16; },
+         "backwards"},
+        {"ValuesAsIndices", [](auto& j) { j["accessors"][3]["componentType"] = 5125; }, "unexpected type"},
+    };
+    for (const Case& c : cases) {
+        auto m = ReadGlb(ClipFile::Make(c.edit), "bad-clip");
+        EXPECT_FALSE(m) << c.name;
+        if (!m) {
+            EXPECT_NE(m.error().find(c.says), std::string::npos) << c.name << ": " << m.error();
+        }
+    }
+}
+
+// Every hero model carries the five clips the animator plays, each a loop that ends where it starts.
+TEST(ModelAssets, HeroesCarryTheirClipsAsLoops) {
+    for (int h = 1; h <= 6; ++h)
+        for (const char* kind : {"Hero", "Rider"}) {
+            SCOPED_TRACE(kind + std::to_string(h));
+            const Model m = Load(kind + std::to_string(h));
+            std::vector<ModelPose> start, end;
+            for (const char* name : {"Idle", "Walk", "Run", "Punch", "Ride"}) {
+                const ModelClip* clip = m.FindClip(name);
+                ASSERT_NE(clip, nullptr) << name;
+                EXPECT_GT(clip->duration, 0.5f) << name;
+                EXPECT_FALSE(clip->channels.empty()) << name;
+                m.SampleClip(*clip, 0, start);
+                m.SampleClip(*clip, clip->duration * 0.999f, end);
+                for (std::size_t n = 0; n < start.size(); ++n)
+                    EXPECT_LT(Quaternion::Angle(start[n].rotation, end[n].rotation), 3.0f)
+                        << name << " " << n;
+            }
+        }
 }
 
 TEST(GlbReader, DamagedFilesAreErrorsNotCrashes) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
+#include "tools/model_maker/HeroClips.h"
 
 namespace model_maker {
 
@@ -168,8 +169,20 @@ struct Node {
     Color emissive{0, 0, 0, 1};
 };
 
+// An animation: per joint, its rotation (at rest times the clip's turn) at evenly spaced times.
+struct Channel {
+    int node;
+    std::vector<float> times;
+    std::vector<Quaternion> rotations;
+};
+struct Clip {
+    std::string name;
+    std::vector<Channel> channels;
+};
+
 struct Builder {
     std::vector<Node> nodes;
+    std::vector<Clip> clips;
     int Add(std::string name, int parent, Vector3 at, Quaternion rot = {}, Color color = {1, 1, 1, 1}) {
         nodes.push_back({std::move(name), parent, at, rot, {}, color});
         return static_cast<int>(nodes.size() - 1);
@@ -291,12 +304,45 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
         }
         nodes.push_back(jn);
     }
+    // Animations: one sampler per channel, key times and rotations in views of their own.
+    Json animations = Json::array();
+    for (const Clip& clip : b.clips) {
+        Json channels = Json::array(), samplers = Json::array();
+        for (const Channel& ch : clip.channels) {
+            std::size_t from = bin.size();
+            for (float t : ch.times) PutF(bin, Round(t));
+            views.push_back({{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}});
+            accessors.push_back({{"bufferView", views.size() - 1},
+                                 {"componentType", 5126},
+                                 {"count", ch.times.size()},
+                                 {"type", "SCALAR"},
+                                 {"min", {Round(ch.times.front())}},
+                                 {"max", {Round(ch.times.back())}}});
+            const std::size_t input = accessors.size() - 1;
+            from = bin.size();
+            for (const Quaternion& q : ch.rotations) {
+                const Quaternion n = q.Normalized();
+                PutF(bin, n.x), PutF(bin, -n.y), PutF(bin, -n.z), PutF(bin, n.w);  // mirrored as the nodes
+            }
+            views.push_back({{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}});
+            accessors.push_back({{"bufferView", views.size() - 1},
+                                 {"componentType", 5126},
+                                 {"count", ch.rotations.size()},
+                                 {"type", "VEC4"}});
+            samplers.push_back(
+                {{"input", input}, {"output", accessors.size() - 1}, {"interpolation", "LINEAR"}});
+            channels.push_back(
+                {{"sampler", samplers.size() - 1}, {"target", {{"node", ch.node}, {"path", "rotation"}}}});
+        }
+        animations.push_back({{"name", clip.name}, {"channels", channels}, {"samplers", samplers}});
+    }
     j["scenes"] = {{{"nodes", roots}}};
     j["nodes"] = nodes;
     j["meshes"] = meshes;
     j["materials"] = materials;
     j["accessors"] = accessors;
     j["bufferViews"] = views;
+    if (!animations.empty()) j["animations"] = animations;
     j["buffers"] = {{{"byteLength", bin.size()}}};
     std::string text = j.dump();
     while (text.size() % 4) text.push_back(' ');
@@ -455,6 +501,27 @@ Builder Hero(const HeroLook& h, const Pose& pose) {
         Box(b.M(shin), {{0, -0.45f, 0.05f}, {}, {0.14f, 0.08f, 0.24f}});  // boot
     }
     return b;
+}
+
+// The hero clips sampled 30 times a second into the model's animations, for the joints each moves.
+void AddHeroClips(Builder& b) {
+    for (const HeroClip& hc : HeroClips()) {
+        Clip clip{hc.name, {}};
+        const int keys = static_cast<int>(std::ceil(hc.duration * 30)) + 1;
+        for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+            Channel ch{static_cast<int>(n), {}, {}};
+            bool moves = false;
+            for (int k = 0; k < keys; ++k) {
+                const float t = hc.duration * static_cast<float>(k) / static_cast<float>(keys - 1);
+                const Quaternion turn = HeroTurn(hc.name, b.nodes[n].name, t);
+                moves = moves || Quaternion::Angle(turn, Quaternion{}) > 0.01f;
+                ch.times.push_back(t);
+                ch.rotations.push_back(b.nodes[n].rot * turn);
+            }
+            if (moves) clip.channels.push_back(std::move(ch));
+        }
+        b.clips.push_back(std::move(clip));
+    }
 }
 
 // ---- vehicles and props ----
@@ -767,8 +834,11 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
     for (std::size_t i = 0; i < kBikes.size(); ++i)
         files.emplace_back("Bike" + std::to_string(i + 1) + ".glb", WriteGlb(Bike(kBikes[i])));
     for (std::size_t i = 0; i < kHeroes.size(); ++i) {
-        files.emplace_back("Hero" + std::to_string(i + 1) + ".glb", WriteGlb(Hero(kHeroes[i], kStanding)));
-        files.emplace_back("Rider" + std::to_string(i + 1) + ".glb", WriteGlb(Hero(kHeroes[i], kRiding)));
+        Builder standing = Hero(kHeroes[i], kStanding), riding = Hero(kHeroes[i], kRiding);
+        AddHeroClips(standing);
+        AddHeroClips(riding);
+        files.emplace_back("Hero" + std::to_string(i + 1) + ".glb", WriteGlb(standing));
+        files.emplace_back("Rider" + std::to_string(i + 1) + ".glb", WriteGlb(riding));
     }
     files.emplace_back("Airliner.glb", WriteGlb(Airliner()));
     files.emplace_back("Car.glb", WriteGlb(Car()));

@@ -1,9 +1,9 @@
 #pragma once
 // The game's models, built by code as stylised low-poly meshes and written as glTF 2.0 binaries:
 // ten bikes, six heroes standing and the same six in the riding pose, the vehicles and props of the
-// missions, and the city round them (blocks with windows, street lamps, trees, the ramp, rings). assets/models/ holds this
-// output; a test checks that the files match. docs/assets.md states the axes, units and rig node
-// names a replacement exported from a modelling tool must keep.
+// missions, and the city round them (blocks with windows, street lamps, trees, the ramp, rings).
+// assets/models/ holds this output; a test checks that the files match. docs/assets.md states the axes, units
+// and rig node names a replacement exported from a modelling tool must keep.
 #include <cstdint>
 #include <string>
 #include <utility>
