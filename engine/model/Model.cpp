@@ -122,6 +122,31 @@ struct Reader {
         return true;
     }
 
+    // Whole numbers of an accessor (joint indices), unsigned bytes or shorts, `width` per element.
+    bool Integers(int accessor, int type, int width, std::vector<std::uint32_t>& out) {
+        std::size_t count = 0, stride = 0;
+        int ct = 0;
+        const std::uint8_t* p = Elements(accessor, type, count, stride, ct);
+        if (!p) return false;
+        out.resize(count * static_cast<std::size_t>(width));
+        for (std::size_t i = 0; i < count; ++i)
+            for (int k = 0; k < width; ++k) {
+                std::uint32_t v = 0;
+                if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+                    v = p[i * stride + static_cast<std::size_t>(k)];
+                } else if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+                    std::uint16_t u;
+                    std::memcpy(&u, p + i * stride + static_cast<std::size_t>(k) * 2, 2);
+                    v = u;
+                } else {
+                    error = "accessor " + std::to_string(accessor) + " has joints of an unexpected type";
+                    return false;
+                }
+                out[i * static_cast<std::size_t>(width) + static_cast<std::size_t>(k)] = v;
+            }
+        return true;
+    }
+
     bool Indices(int accessor, std::size_t vertexCount, std::vector<std::uint32_t>& out) {
         std::size_t count = 0, stride = 0;
         int ct = 0;
@@ -199,6 +224,26 @@ struct Reader {
                 const auto& e = mat.emissiveFactor;
                 if (e.size() == 3) glow = {Unit(e[0]), Unit(e[1]), Unit(e[2]), 1};
             }
+            // Skinning: both attributes or neither, the same in every primitive of the mesh.
+            const auto jointsAt = prim.attributes.find("JOINTS_0"),
+                       weightsAt = prim.attributes.find("WEIGHTS_0");
+            const bool skin = jointsAt != prim.attributes.end() && weightsAt != prim.attributes.end();
+            if (skin != (jointsAt != prim.attributes.end() || weightsAt != prim.attributes.end()) ||
+                (!out.vertices.empty() && skin != out.skinned())) {
+                error = "mesh " + m.name + ": joints and weights come together, in every part";
+                return false;
+            }
+            std::vector<std::uint32_t> js;
+            std::vector<float> ws;
+            if (skin) {
+                if (!Integers(jointsAt->second, TINYGLTF_TYPE_VEC4, 4, js) ||
+                    !Floats(weightsAt->second, TINYGLTF_TYPE_VEC4, 4, ws))
+                    return false;
+                if (js.size() != vc * 4 || ws.size() != vc * 4) {
+                    error = "mesh " + m.name + ": joints, weights and positions differ in number";
+                    return false;
+                }
+            }
             std::vector<std::uint32_t> idx;
             if (prim.indices >= 0) {
                 if (!Indices(prim.indices, vc, idx)) return false;
@@ -230,6 +275,30 @@ struct Reader {
                                base.a * c[4 * i + 3]};
                 out.boundingRadius = std::max(out.boundingRadius, v.position.Length());
                 out.vertices.push_back(v);
+                if (skin) {
+                    std::array<std::uint8_t, 4> j{};
+                    std::array<float, 4> w{};
+                    float sum = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        const std::uint32_t joint = js[4 * i + static_cast<std::size_t>(k)];
+                        w[static_cast<std::size_t>(k)] =
+                            std::max(0.0f, ws[4 * i + static_cast<std::size_t>(k)]);
+                        if (w[static_cast<std::size_t>(k)] > 0 && joint >= ModelSkin::kMaxJoints) {
+                            error = "mesh " + m.name + ": a vertex names a joint past the 32 a skin may have";
+                            return false;
+                        }
+                        j[static_cast<std::size_t>(k)] =
+                            static_cast<std::uint8_t>(std::min<std::uint32_t>(joint, 255));
+                        sum += w[static_cast<std::size_t>(k)];
+                    }
+                    // Weights that do not add up to one are scaled to; none at all follows the first joint.
+                    if (sum > 1e-6f)
+                        for (float& x : w) x /= sum;
+                    else
+                        w = {1, 0, 0, 0}, j[0] = 0;
+                    out.joints.push_back(j);
+                    out.weights.push_back(w);
+                }
             }
             // The mirror turns the winding round: swap two corners of every triangle back.
             for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
@@ -326,6 +395,49 @@ bool ReadClips(Reader& reader, const std::vector<int>& modelIndexOf, std::vector
             clip.channels.push_back(std::move(ch));
         }
         out.push_back(std::move(clip));
+    }
+    return true;
+}
+
+// The skins, their joints turned into model nodes and their matrices mirrored as the nodes are
+// (X negated on both sides: the entries with exactly one X index change sign).
+bool ReadSkins(Reader& reader, const std::vector<int>& modelIndexOf, std::vector<ModelSkin>& out) {
+    const tinygltf::Model& g = reader.g;
+    for (const tinygltf::Skin& s : g.skins) {
+        ModelSkin skin;
+        if (s.joints.empty() || s.joints.size() > ModelSkin::kMaxJoints) {
+            reader.error = "skin " + s.name + ": between 1 and 32 joints";
+            return false;
+        }
+        for (int j : s.joints) {
+            if (j < 0 || j >= static_cast<int>(modelIndexOf.size()) ||
+                modelIndexOf[static_cast<std::size_t>(j)] < 0) {
+                reader.error = "skin " + s.name + ": a joint is not in the scene";
+                return false;
+            }
+            skin.joints.push_back(modelIndexOf[static_cast<std::size_t>(j)]);
+        }
+        skin.inverseBind.assign(skin.joints.size(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        if (s.inverseBindMatrices >= 0) {
+            std::vector<float> m;
+            if (!reader.Floats(s.inverseBindMatrices, TINYGLTF_TYPE_MAT4, 16, m)) return false;
+            if (m.size() != skin.joints.size() * 16) {
+                reader.error = "skin " + s.name + ": one bind matrix per joint";
+                return false;
+            }
+            for (std::size_t j = 0; j < skin.joints.size(); ++j)
+                for (int c = 0; c < 4; ++c)
+                    for (int r = 0; r < 4; ++r) {
+                        const float v = m[j * 16 + static_cast<std::size_t>(c * 4 + r)];
+                        if (std::abs(v) > kMaxCoordinate) {
+                            reader.error = "skin " + s.name + ": a bind matrix is out of range";
+                            return false;
+                        }
+                        skin.inverseBind[j][static_cast<std::size_t>(c * 4 + r)] =
+                            ((r == 0) != (c == 0)) ? -v : v;
+                    }
+        }
+        out.push_back(std::move(skin));
     }
     return true;
 }
@@ -458,6 +570,7 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
                 model.meshes.push_back(std::move(mesh));
             }
             node.mesh = m;
+            node.skin = n.skin;  // checked against the skins once they are read
         }
         const int index = static_cast<int>(model.nodes.size());
         modelIndexOf[static_cast<std::size_t>(gi)] = index;
@@ -483,7 +596,9 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         if (model.nodes[i].mesh < 0) continue;
         for (const ModelVertex& v : model.meshes[static_cast<std::size_t>(model.nodes[i].mesh)].vertices) {
-            const Vector3 p = model.NodePoint(static_cast<int>(i), v.position);
+            // A skinned mesh's vertices are in the model's space already (the bind pose).
+            const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(model.nodes[i].mesh)];
+            const Vector3 p = mesh.skinned() ? v.position : model.NodePoint(static_cast<int>(i), v.position);
             model.boundsMin =
                 any ? Vector3{std::min(model.boundsMin.x, p.x), std::min(model.boundsMin.y, p.y),
                               std::min(model.boundsMin.z, p.z)}
@@ -497,6 +612,23 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
     }
     if (!any) return fail("no triangles to draw");
     if (!ReadClips(reader, modelIndexOf, model.clips)) return fail(reader.error);
+    if (!ReadSkins(reader, modelIndexOf, model.skins)) return fail(reader.error);
+    for (ModelNode& node : model.nodes) {
+        if (node.mesh < 0) continue;
+        const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(node.mesh)];
+        if (!mesh.skinned()) {
+            node.skin = -1;  // a skin on a rigid mesh has nothing to move
+            continue;
+        }
+        if (node.skin < 0 || node.skin >= static_cast<int>(model.skins.size()))
+            return fail("node " + node.name + ": a skinned mesh without its skin");
+        const std::size_t joints = model.skins[static_cast<std::size_t>(node.skin)].joints.size();
+        for (std::size_t v = 0; v < mesh.joints.size(); ++v)
+            for (int k = 0; k < 4; ++k)
+                if (mesh.weights[v][static_cast<std::size_t>(k)] > 0 &&
+                    mesh.joints[v][static_cast<std::size_t>(k)] >= joints)
+                    return fail("node " + node.name + ": a vertex names a joint its skin does not have");
+    }
     return model;
 }
 

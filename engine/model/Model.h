@@ -7,6 +7,7 @@
 // glTF files are right-handed; the game's world is left-handed with +X right, +Y up and +Z forward.
 // The reader mirrors X (and the triangles' winding with it), so a file whose front faces +Z and whose
 // up is +Y, as the format asks, stands the right way round here. Units are metres.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,8 +30,13 @@ struct ModelVertex {
 struct ModelMesh {
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
-    float boundingRadius = 0;            // around the part's own origin
-    Vector3 boundsMin, boundsMax;        // in the part's own space
+    // A skinned mesh: per vertex up to four joints (indices into its node's skin) and their weights,
+    // summing to 1; its vertices are in the model's space at the bind pose. Empty for a rigid part.
+    std::vector<std::array<std::uint8_t, 4>> joints;
+    std::vector<std::array<float, 4>> weights;
+    bool skinned() const { return !joints.empty(); }
+    float boundingRadius = 0;      // around the part's own origin
+    Vector3 boundsMin, boundsMax;  // in the part's own space
 };
 
 // A node's placement: translation, rotation and scale, as glTF stores them (here in game axes).
@@ -45,6 +51,16 @@ struct ModelNode {
     int parent = -1;  // index into nodes, -1 for a root
     ModelPose local;
     int mesh = -1;  // index into meshes, -1 for a bare rig point
+    int skin = -1;  // index into skins when the mesh is skinned
+};
+
+// The joints a skinned mesh follows: model nodes, and each one's inverse bind matrix (model space at
+// the bind pose into the joint's own space; column-major, game axes). A vertex goes where its joints'
+// (joint's placement now × inverse bind) take it, weighted.
+struct ModelSkin {
+    static constexpr std::size_t kMaxJoints = 32;  // what the skinning shader holds
+    std::vector<int> joints;
+    std::vector<std::array<float, 16>> inverseBind;
 };
 
 // One animated property of one node: keys at times, interpolated linearly (rotations by slerp) or
@@ -71,6 +87,7 @@ struct Model {
     std::vector<ModelNode> nodes;  // parents before their children
     std::vector<ModelMesh> meshes;
     std::vector<ModelClip> clips;
+    std::vector<ModelSkin> skins;
     Vector3 boundsMin, boundsMax;  // of every vertex at the nodes' rest placement, in model space
 
     int FindNode(std::string_view nodeName) const;               // -1 when there is none

@@ -133,6 +133,10 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool smooth) {
 
 }  // namespace
 
+const char* GlBackend::MeshFragmentShader(bool shadowed) {
+    return shadowed ? kMeshShadowFs : kMeshFs;
+}
+
 GlBackend::~GlBackend() {
     for (Stream* s : {&opaque_, &transparent_, &ui_}) {
         glDeleteVertexArrays(1, &s->vao);

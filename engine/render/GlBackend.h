@@ -63,6 +63,11 @@ public:
     void DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightViewProjection);
     void DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look = {});
     static constexpr int kShadowMapSize = 1024;
+    // The shadow map's depth texture, 0 before the first shadow pass (skinned models look it up too).
+    std::uint32_t ShadowTexture() const { return shadowReady_ ? shadowDepth_ : 0; }
+    // The meshes' pixel shader (fog; with `shadowed` the shadow lookup), for other vertex shaders that
+    // hand it the same inputs.
+    static const char* MeshFragmentShader(bool shadowed);
     void DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight);
 
     // A picture as a texture, uploaded again when `key` comes with another picture. The cache holds

@@ -182,6 +182,7 @@ struct Clip {
 
 struct Builder {
     std::vector<Node> nodes;
+    bool skinned = false;  // written as one skinned mesh over the nodes rather than a mesh per node
     std::vector<Clip> clips;
     int Add(std::string name, int parent, Vector3 at, Quaternion rot = {}, Color color = {1, 1, 1, 1}) {
         nodes.push_back({std::move(name), parent, at, rot, {}, color});
@@ -221,6 +222,86 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
             {{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}, {"target", target}});
         return views.size() - 1;
     };
+    // One primitive of a mesh: its vertices, normals and triangles in views of their own, and its
+    // material. `joint` >= 0: every vertex follows that joint of the skin, wholly.
+    auto primitive = [&](const Mesh& m, const Node& node, int joint) {
+        // Positions as the file holds them, and their bounds (the format asks for both).
+        std::size_t from = bin.size();
+        Vector3 lo{Round(-m.v[0].p.x), Round(m.v[0].p.y), Round(m.v[0].p.z)}, hi = lo;
+        for (const Vertex& v : m.v) {
+            const Vector3 p{Round(-v.p.x), Round(v.p.y), Round(v.p.z)};
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            PutF(bin, p.x), PutF(bin, p.y), PutF(bin, p.z);
+        }
+        const std::size_t pv = view(from, 34962);
+        accessors.push_back({{"bufferView", pv},
+                             {"componentType", 5126},
+                             {"count", m.v.size()},
+                             {"type", "VEC3"},
+                             {"min", {lo.x, lo.y, lo.z}},
+                             {"max", {hi.x, hi.y, hi.z}}});
+        const std::size_t pa = accessors.size() - 1;
+        from = bin.size();
+        for (const Vertex& v : m.v) {
+            const Vector3 n = Vector3{-v.n.x, v.n.y, v.n.z}.Normalized();
+            PutF(bin, n.x), PutF(bin, n.y), PutF(bin, n.z);
+        }
+        accessors.push_back({{"bufferView", view(from, 34962)},
+                             {"componentType", 5126},
+                             {"count", m.v.size()},
+                             {"type", "VEC3"}});
+        const std::size_t na = accessors.size() - 1;
+        from = bin.size();
+        const bool wide = m.v.size() > 65535;
+        for (std::size_t t = 0; t + 2 < m.i.size(); t += 3)
+            for (std::uint32_t idx : {m.i[t], m.i[t + 2], m.i[t + 1]}) {
+                if (wide) {
+                    Put32(bin, idx);
+                } else {
+                    bin.push_back(static_cast<std::uint8_t>(idx));
+                    bin.push_back(static_cast<std::uint8_t>(idx >> 8));
+                }
+            }
+        const std::size_t iv = view(from, 34963);
+        Pad(bin);
+        accessors.push_back({{"bufferView", iv},
+                             {"componentType", wide ? 5125 : 5123},
+                             {"count", m.i.size()},
+                             {"type", "SCALAR"}});
+        const std::size_t ia = accessors.size() - 1;
+        Json material = {
+            {"name", node.name},
+            {"pbrMetallicRoughness",
+             {{"baseColorFactor",
+               {Round(node.color.r), Round(node.color.g), Round(node.color.b), Round(node.color.a)}},
+              {"metallicFactor", 0.0},
+              {"roughnessFactor", 0.8}}}};
+        const Color& e = node.emissive;
+        if (e.r > 0 || e.g > 0 || e.b > 0) material["emissiveFactor"] = {Round(e.r), Round(e.g), Round(e.b)};
+        if (node.color.a < 1) material["alphaMode"] = "BLEND";
+        materials.push_back(std::move(material));
+        Json attributes = {{"POSITION", pa}, {"NORMAL", na}};
+        if (joint >= 0) {
+            from = bin.size();
+            for (std::size_t v = 0; v < m.v.size(); ++v)
+                bin.insert(bin.end(), {static_cast<std::uint8_t>(joint), 0, 0, 0});
+            accessors.push_back({{"bufferView", view(from, 34962)},
+                                 {"componentType", 5121},
+                                 {"count", m.v.size()},
+                                 {"type", "VEC4"}});
+            attributes["JOINTS_0"] = accessors.size() - 1;
+            from = bin.size();
+            for (std::size_t v = 0; v < m.v.size(); ++v)
+                PutF(bin, 1), PutF(bin, 0), PutF(bin, 0), PutF(bin, 0);
+            accessors.push_back({{"bufferView", view(from, 34962)},
+                                 {"componentType", 5126},
+                                 {"count", m.v.size()},
+                                 {"type", "VEC4"}});
+            attributes["WEIGHTS_0"] = accessors.size() - 1;
+        }
+        return Json{{"attributes", attributes}, {"indices", ia}, {"material", materials.size() - 1}};
+    };
     std::vector<Json> children(b.nodes.size(), Json::array());
     for (std::size_t n = 0; n < b.nodes.size(); ++n)
         if (b.nodes[n].parent >= 0)
@@ -236,73 +317,57 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
             jn["translation"] = {Round(-node.at.x), Round(node.at.y), Round(node.at.z)};
         if (!(node.rot == Quaternion{}))
             jn["rotation"] = {Round(node.rot.x), Round(-node.rot.y), Round(-node.rot.z), Round(node.rot.w)};
-        if (!node.mesh.v.empty()) {
-            const Mesh& m = node.mesh;
-            // Positions as the file holds them, and their bounds (the format asks for both).
-            std::size_t from = bin.size();
-            Vector3 lo{Round(-m.v[0].p.x), Round(m.v[0].p.y), Round(m.v[0].p.z)}, hi = lo;
-            for (const Vertex& v : m.v) {
-                const Vector3 p{Round(-v.p.x), Round(v.p.y), Round(v.p.z)};
-                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-                PutF(bin, p.x), PutF(bin, p.y), PutF(bin, p.z);
-            }
-            const std::size_t pv = view(from, 34962);
-            accessors.push_back({{"bufferView", pv},
-                                 {"componentType", 5126},
-                                 {"count", m.v.size()},
-                                 {"type", "VEC3"},
-                                 {"min", {lo.x, lo.y, lo.z}},
-                                 {"max", {hi.x, hi.y, hi.z}}});
-            const std::size_t pa = accessors.size() - 1;
-            from = bin.size();
-            for (const Vertex& v : m.v) {
-                const Vector3 n = Vector3{-v.n.x, v.n.y, v.n.z}.Normalized();
-                PutF(bin, n.x), PutF(bin, n.y), PutF(bin, n.z);
-            }
-            accessors.push_back({{"bufferView", view(from, 34962)},
-                                 {"componentType", 5126},
-                                 {"count", m.v.size()},
-                                 {"type", "VEC3"}});
-            const std::size_t na = accessors.size() - 1;
-            from = bin.size();
-            const bool wide = m.v.size() > 65535;
-            for (std::size_t t = 0; t + 2 < m.i.size(); t += 3)
-                for (std::uint32_t idx : {m.i[t], m.i[t + 2], m.i[t + 1]}) {
-                    if (wide) {
-                        Put32(bin, idx);
-                    } else {
-                        bin.push_back(static_cast<std::uint8_t>(idx));
-                        bin.push_back(static_cast<std::uint8_t>(idx >> 8));
-                    }
-                }
-            const std::size_t iv = view(from, 34963);
-            Pad(bin);
-            accessors.push_back({{"bufferView", iv},
-                                 {"componentType", wide ? 5125 : 5123},
-                                 {"count", m.i.size()},
-                                 {"type", "SCALAR"}});
-            const std::size_t ia = accessors.size() - 1;
-            Json material = {
-                {"name", node.name},
-                {"pbrMetallicRoughness",
-                 {{"baseColorFactor",
-                   {Round(node.color.r), Round(node.color.g), Round(node.color.b), Round(node.color.a)}},
-                  {"metallicFactor", 0.0},
-                  {"roughnessFactor", 0.8}}}};
-            const Color& e = node.emissive;
-            if (e.r > 0 || e.g > 0 || e.b > 0)
-                material["emissiveFactor"] = {Round(e.r), Round(e.g), Round(e.b)};
-            if (node.color.a < 1) material["alphaMode"] = "BLEND";
-            materials.push_back(std::move(material));
-            meshes.push_back({{"name", node.name},
-                              {"primitives",
-                               {{{"attributes", {{"POSITION", pa}, {"NORMAL", na}}},
-                                 {"indices", ia},
-                                 {"material", materials.size() - 1}}}}});
+        if (!node.mesh.v.empty() && !b.skinned) {
+            meshes.push_back(
+                {{"name", node.name}, {"primitives", Json::array({primitive(node.mesh, node, -1)})}});
             jn["mesh"] = meshes.size() - 1;
         }
         nodes.push_back(jn);
+    }
+    // A skinned model: every part in one mesh, in the model's space at rest, each following its own
+    // node as a joint. The mesh's node is a root of its own (the format places skinned vertices by
+    // their joints alone); every node is a joint, in node order.
+    if (b.skinned) {
+        std::vector<Vector3> at(b.nodes.size());
+        std::vector<Quaternion> rot(b.nodes.size());
+        for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+            const Node& node = b.nodes[n];
+            const int p = node.parent;
+            at[n] = p < 0 ? node.at
+                          : at[static_cast<std::size_t>(p)] + rot[static_cast<std::size_t>(p)] * node.at;
+            rot[n] = p < 0 ? node.rot : (rot[static_cast<std::size_t>(p)] * node.rot).Normalized();
+        }
+        Json primitives = Json::array();
+        for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+            if (b.nodes[n].mesh.v.empty()) continue;
+            Mesh placed = b.nodes[n].mesh;
+            for (Vertex& v : placed.v) v.p = at[n] + rot[n] * v.p, v.n = (rot[n] * v.n).Normalized();
+            primitives.push_back(primitive(placed, b.nodes[n], static_cast<int>(n)));
+        }
+        meshes.push_back({{"name", "Body"}, {"primitives", primitives}});
+        // Inverse bind matrices: the rest placement undone, column-major, mirrored into the file's axes
+        // (X negated on both sides).
+        std::size_t from = bin.size();
+        Json joints = Json::array();
+        for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+            const Quaternion inv = rot[n].Inverse();
+            const Vector3 t = inv * (at[n] * -1.0f);
+            const Vector3 cols[3] = {inv * Vector3::Right(), inv * Vector3::Up(), inv * Vector3::Forward()};
+            float m[16] = {cols[0].x, cols[0].y, cols[0].z, 0, cols[1].x, cols[1].y, cols[1].z, 0,
+                           cols[2].x, cols[2].y, cols[2].z, 0, t.x,       t.y,       t.z,       1};
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    PutF(bin, Round(((r == 0) != (c == 0)) ? -m[c * 4 + r] : m[c * 4 + r]));
+            joints.push_back(n);
+        }
+        views.push_back({{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}});
+        accessors.push_back({{"bufferView", views.size() - 1},
+                             {"componentType", 5126},
+                             {"count", b.nodes.size()},
+                             {"type", "MAT4"}});
+        j["skins"] = {{{"joints", joints}, {"inverseBindMatrices", accessors.size() - 1}}};
+        nodes.push_back({{"name", "Body"}, {"mesh", meshes.size() - 1}, {"skin", 0}});
+        roots.push_back(nodes.size() - 1);
     }
     // Animations: one sampler per channel, key times and rotations in views of their own.
     Json animations = Json::array();
@@ -837,6 +902,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
         Builder standing = Hero(kHeroes[i], kStanding), riding = Hero(kHeroes[i], kRiding);
         AddHeroClips(standing);
         AddHeroClips(riding);
+        standing.skinned = riding.skinned = true;
         files.emplace_back("Hero" + std::to_string(i + 1) + ".glb", WriteGlb(standing));
         files.emplace_back("Rider" + std::to_string(i + 1) + ".glb", WriteGlb(riding));
     }
