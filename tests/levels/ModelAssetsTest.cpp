@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/model/Model.h"
 #include "engine/model/ModelLibrary.h"
+#include "engine/render/Matrix4.h"
 #include "tools/model_maker/ModelMaker.h"
 
 using namespace engine;
@@ -375,6 +376,129 @@ TEST(ModelAssets, HeroesCarryTheirClipsAsLoops) {
                         << name << " " << n;
             }
         }
+}
+
+// A .glb with its document changed by `edit` (its binary chunk kept as it is).
+Bytes EditGlb(const Bytes& glb, const std::function<void(nlohmann::json&)>& edit) {
+    std::uint32_t jsonLength = 0;
+    std::memcpy(&jsonLength, glb.data() + 12, 4);
+    nlohmann::json j = nlohmann::json::parse(glb.begin() + 20, glb.begin() + 20 + jsonLength);
+    edit(j);
+    std::string text = j.dump();
+    while (text.size() % 4) text.push_back(' ');
+    const Bytes bin(glb.begin() + 20 + jsonLength, glb.end());  // its own header and bytes
+    Bytes out;
+    Put32(out, 0x46546C67u);
+    Put32(out, 2);
+    Put32(out, static_cast<std::uint32_t>(20 + text.size() + bin.size()));
+    Put32(out, static_cast<std::uint32_t>(text.size()));
+    Put32(out, 0x4E4F534Au);
+    out.insert(out.end(), text.begin(), text.end());
+    out.insert(out.end(), bin.begin(), bin.end());
+    return out;
+}
+
+// Where a skinned mesh's vertices go with the nodes posed: each by its joints' placement now times
+// their inverse bind matrices, weighted.
+std::vector<Vector3> Skin(const Model& m, int meshNode, const std::vector<ModelPose>& poses) {
+    std::vector<render::Matrix4> world(m.nodes.size());
+    for (std::size_t i = 0; i < m.nodes.size(); ++i) {
+        const render::Matrix4 local = render::Matrix4::TRS(poses[i].position, poses[i].rotation, poses[i].scale);
+        world[i] = m.nodes[i].parent >= 0 ? world[static_cast<std::size_t>(m.nodes[i].parent)] * local : local;
+    }
+    const ModelNode& node = m.nodes[static_cast<std::size_t>(meshNode)];
+    const ModelSkin& skin = m.skins.at(static_cast<std::size_t>(node.skin));
+    const ModelMesh& mesh = m.meshes.at(static_cast<std::size_t>(node.mesh));
+    std::vector<Vector3> out;
+    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+        Vector3 p;
+        for (int k = 0; k < 4; ++k) {
+            const float w = mesh.weights[v][static_cast<std::size_t>(k)];
+            if (w <= 0) continue;
+            const std::size_t j = mesh.joints[v][static_cast<std::size_t>(k)];
+            render::Matrix4 bind;
+            std::copy(skin.inverseBind[j].begin(), skin.inverseBind[j].end(), bind.m);
+            p = p + (world[static_cast<std::size_t>(skin.joints[j])] * bind).MultiplyPoint(mesh.vertices[v].position) * w;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+// Every hero is one mesh skinned over its rig: at rest the skin leaves the bind pose where it is, and
+// the punch clip carries the right fist forward with its joint while the feet stay put.
+TEST(ModelAssets, HeroesAreSkinnedOverTheirRig) {
+    for (const char* name : {"Hero1", "Hero4", "Rider2"}) {
+        SCOPED_TRACE(name);
+        const Model m = Load(name);
+        int meshNode = -1;
+        for (std::size_t i = 0; i < m.nodes.size(); ++i)
+            if (m.nodes[i].mesh >= 0) {
+                EXPECT_EQ(meshNode, -1) << "one mesh only";
+                meshNode = static_cast<int>(i);
+            }
+        ASSERT_GE(meshNode, 0);
+        ASSERT_TRUE(m.meshes[static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].mesh)].skinned());
+        const ModelSkin& skin = m.skins.at(static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].skin));
+        for (const std::string& joint : model_maker::kHeroRigNodes)
+            EXPECT_NE(std::find(skin.joints.begin(), skin.joints.end(), m.FindNode(joint)), skin.joints.end()) << joint;
+        std::vector<ModelPose> rest;
+        for (const ModelNode& n : m.nodes) rest.push_back(n.local);
+        const std::vector<Vector3> still = Skin(m, meshNode, rest);
+        const ModelMesh& mesh = m.meshes[static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].mesh)];
+        for (std::size_t v = 0; v < still.size(); v += 17)
+            EXPECT_LT((still[v] - mesh.vertices[v].position).Length(), 1e-3f) << v;
+        std::vector<ModelPose> punching;
+        m.SampleClip(*m.FindClip("Punch"), 0.15f, punching);  // the right jab at full reach
+        const std::vector<Vector3> moved = Skin(m, meshNode, punching);
+        const auto jointOf = [&](const char* node) {
+            return static_cast<std::uint8_t>(std::find(skin.joints.begin(), skin.joints.end(), m.FindNode(node)) -
+                                             skin.joints.begin());
+        };
+        float fist = 0, boot = 0;
+        for (std::size_t v = 0; v < moved.size(); ++v) {
+            if (mesh.joints[v][0] == jointOf("HandR")) fist = std::max(fist, moved[v].z - still[v].z);
+            if (mesh.joints[v][0] == jointOf("Hips")) boot = std::max(boot, (moved[v] - still[v]).Length());
+        }
+        if (std::string(name) != "Rider2") {  // seated, the rider's arms reach the bar already
+            EXPECT_GT(fist, 0.3f) << "the fist goes forward";
+        }
+        EXPECT_LT(boot, 1e-3f) << "the hips stay where they are";
+    }
+}
+
+TEST(GlbReader, DamagedSkinsAreErrors) {
+    const Bytes hero = ReadBytes(kAssets / "models" / "Hero1.glb");
+    ASSERT_TRUE(ReadGlb(EditGlb(hero, [](auto&) {}), "same"));
+    auto body = [](nlohmann::json& j) -> nlohmann::json& {
+        for (auto& n : j["nodes"])
+            if (n.contains("skin")) return n;
+        return j["nodes"][0];
+    };
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"JointOutsideTheFile", [](auto& j) { j["skins"][0]["joints"][0] = 9999; }, "not in the scene"},
+        {"MoreJointsThanTheShaderHolds",
+         [](auto& j) {
+             for (int k = 0; k < 40; ++k) j["skins"][0]["joints"].push_back(0);
+         },
+         "32 joints"},
+        {"SkinnedMeshWithoutItsSkin", [&](auto& j) { body(j).erase("skin"); }, "without its skin"},
+        {"TooFewBindMatrices", [](nlohmann::json& j) { j["accessors"][j["skins"][0]["inverseBindMatrices"].get<int>()]["count"] = 3; },
+         "one bind matrix per joint"},
+        {"FewerJointsThanTheVerticesName", [](auto& j) { j["skins"][0]["joints"] = {1}; }, ""},
+    };
+    for (const Case& c : cases) {
+        auto m = ReadGlb(EditGlb(hero, c.edit), "bad-skin");
+        EXPECT_FALSE(m) << c.name;
+        if (!m) {
+            EXPECT_NE(m.error().find(c.says), std::string::npos) << c.name << ": " << m.error();
+        }
+    }
 }
 
 TEST(GlbReader, DamagedFilesAreErrorsNotCrashes) {
