@@ -403,8 +403,10 @@ Bytes EditGlb(const Bytes& glb, const std::function<void(nlohmann::json&)>& edit
 std::vector<Vector3> Skin(const Model& m, int meshNode, const std::vector<ModelPose>& poses) {
     std::vector<render::Matrix4> world(m.nodes.size());
     for (std::size_t i = 0; i < m.nodes.size(); ++i) {
-        const render::Matrix4 local = render::Matrix4::TRS(poses[i].position, poses[i].rotation, poses[i].scale);
-        world[i] = m.nodes[i].parent >= 0 ? world[static_cast<std::size_t>(m.nodes[i].parent)] * local : local;
+        const render::Matrix4 local =
+            render::Matrix4::TRS(poses[i].position, poses[i].rotation, poses[i].scale);
+        world[i] =
+            m.nodes[i].parent >= 0 ? world[static_cast<std::size_t>(m.nodes[i].parent)] * local : local;
     }
     const ModelNode& node = m.nodes[static_cast<std::size_t>(meshNode)];
     const ModelSkin& skin = m.skins.at(static_cast<std::size_t>(node.skin));
@@ -418,7 +420,9 @@ std::vector<Vector3> Skin(const Model& m, int meshNode, const std::vector<ModelP
             const std::size_t j = mesh.joints[v][static_cast<std::size_t>(k)];
             render::Matrix4 bind;
             std::copy(skin.inverseBind[j].begin(), skin.inverseBind[j].end(), bind.m);
-            p = p + (world[static_cast<std::size_t>(skin.joints[j])] * bind).MultiplyPoint(mesh.vertices[v].position) * w;
+            p = p + (world[static_cast<std::size_t>(skin.joints[j])] * bind)
+                            .MultiplyPoint(mesh.vertices[v].position) *
+                        w;
         }
         out.push_back(p);
     }
@@ -438,22 +442,26 @@ TEST(ModelAssets, HeroesAreSkinnedOverTheirRig) {
                 meshNode = static_cast<int>(i);
             }
         ASSERT_GE(meshNode, 0);
-        ASSERT_TRUE(m.meshes[static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].mesh)].skinned());
-        const ModelSkin& skin = m.skins.at(static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].skin));
+        ASSERT_TRUE(
+            m.meshes[static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].mesh)].skinned());
+        const ModelSkin& skin =
+            m.skins.at(static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].skin));
         for (const std::string& joint : model_maker::kHeroRigNodes)
-            EXPECT_NE(std::find(skin.joints.begin(), skin.joints.end(), m.FindNode(joint)), skin.joints.end()) << joint;
+            EXPECT_NE(std::find(skin.joints.begin(), skin.joints.end(), m.FindNode(joint)), skin.joints.end())
+                << joint;
         std::vector<ModelPose> rest;
         for (const ModelNode& n : m.nodes) rest.push_back(n.local);
         const std::vector<Vector3> still = Skin(m, meshNode, rest);
-        const ModelMesh& mesh = m.meshes[static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].mesh)];
+        const ModelMesh& mesh =
+            m.meshes[static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(meshNode)].mesh)];
         for (std::size_t v = 0; v < still.size(); v += 17)
             EXPECT_LT((still[v] - mesh.vertices[v].position).Length(), 1e-3f) << v;
         std::vector<ModelPose> punching;
         m.SampleClip(*m.FindClip("Punch"), 0.15f, punching);  // the right jab at full reach
         const std::vector<Vector3> moved = Skin(m, meshNode, punching);
         const auto jointOf = [&](const char* node) {
-            return static_cast<std::uint8_t>(std::find(skin.joints.begin(), skin.joints.end(), m.FindNode(node)) -
-                                             skin.joints.begin());
+            return static_cast<std::uint8_t>(
+                std::find(skin.joints.begin(), skin.joints.end(), m.FindNode(node)) - skin.joints.begin());
         };
         float fist = 0, boot = 0;
         for (std::size_t v = 0; v < moved.size(); ++v) {
@@ -488,7 +496,10 @@ TEST(GlbReader, DamagedSkinsAreErrors) {
          },
          "32 joints"},
         {"SkinnedMeshWithoutItsSkin", [&](auto& j) { body(j).erase("skin"); }, "without its skin"},
-        {"TooFewBindMatrices", [](nlohmann::json& j) { j["accessors"][j["skins"][0]["inverseBindMatrices"].get<int>()]["count"] = 3; },
+        {"TooFewBindMatrices",
+         [](nlohmann::json& j) {
+             j["accessors"][j["skins"][0]["inverseBindMatrices"].get<int>()]["count"] = 3;
+         },
          "one bind matrix per joint"},
         {"FewerJointsThanTheVerticesName", [](auto& j) { j["skins"][0]["joints"] = {1}; }, ""},
     };

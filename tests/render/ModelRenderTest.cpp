@@ -174,8 +174,8 @@ TEST(ModelWindow, TheSkinnedHeroFollowsItsJoints) {
     EXPECT_LT(sleeve(rest, ax, ay), 20) << "nothing ahead of the shoulder at rest";
     EXPECT_GT(sleeve(raised, ax, ay), 100) << "the arm reaches forward";
     EXPECT_GT(sleeve(rest, bx, by), 100) << "the arm hangs at rest";
-    const auto [gx, gy] = stage.Project({0, 0, 0.1f});       // the ground at the hero's feet
-    const auto [ox, oy] = stage.Project({0, 0, 2.5f});       // open ground ahead
+    const auto [gx, gy] = stage.Project({0, 0, 0.1f});  // the ground at the hero's feet
+    const auto [ox, oy] = stage.Project({0, 0, 2.5f});  // open ground ahead
     EXPECT_LT(raised.Brightness(gx, gy), 0.8f * raised.Brightness(ox, oy)) << "the hero's shadow";
     ModelLibrary::Clear();
 }

@@ -534,7 +534,7 @@ Json RiderBikePrefab() {
     // At night the headlight throws a beam on the road ahead (ShowAtNight keeps it off by day).
     root.Child(O("NightLights")
                    .Add(Comp("ShowAtNight"))
-                   .Child(O("Beam").At(0, -0.5f, 6.5f).Scale(0.6f, 1, 1.3f).Add(LightPool(0.35f))));
+                   .Child(O("Beam").At(0, -0.5f, 5).Scale(0.35f, 1, 0.8f).Add(LightPool(0.4f))));
     root.Child(O("Body").Add(Model("Bike1")).Add(Comp("WheelSpin")))
         .Child(O("Rider")
                    .Add(Model("Rider1"))
@@ -793,7 +793,7 @@ Json Scene() {
                             .At(side * 12.5f, 0, z)
                             .Rot(0, side > 0 ? 180.0f : 0.0f, 0)
                             .Add(Model("StreetLamp")));
-            pools.Child(O("Pool" + tag).At(side * 11.0f, 0.06f, z).Add(LightPool(0.3f)));
+            pools.Child(O("Pool" + tag).At(side * 11.0f, 0.06f, z).Add(LightPool(0.45f)));
             trees.Child(O("Tree" + tag).At(side * 17.0f, 0, z + 20).Add(Model("Tree")));
         }
     }
