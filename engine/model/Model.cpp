@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/media/Texture.h"
 #include "engine/model/Gltf.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ constexpr std::size_t kMaxKeys = 1u << 20;  // every channel of every clip toget
 // it keeps every sum of placements finite.
 constexpr float kMaxCoordinate = 1e5f;
 constexpr float kMaxScale = 1e4f;
+constexpr int kMaxTextureSide = 2048;  // a phone's model textures are a few hundred pixels a side
 
 bool InRange(Vector3 v, float limit) {
     return std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
@@ -42,6 +44,49 @@ Quaternion Mirror(Quaternion q) {
 struct Reader {
     const tinygltf::Model& g;
     std::string error;
+    // The file's textures as the model's, decoded the first time a material names one.
+    std::vector<int> textureSlot;
+    std::vector<std::shared_ptr<const Texture>>* textures = nullptr;
+
+    // The model's texture for the file's texture `index` (-1 for none), decoding its picture from the
+    // file's own bytes. A picture outside the file (a separate image file) is not read: the part is
+    // drawn in its colours. A damaged picture is an error.
+    int TextureOf(int index) {
+        if (index < 0 || index >= static_cast<int>(g.textures.size())) return -1;
+        textureSlot.resize(g.textures.size(), -2);
+        int& slot = textureSlot[static_cast<std::size_t>(index)];
+        if (slot != -2) return slot;
+        slot = -1;
+        const int source = g.textures[static_cast<std::size_t>(index)].source;
+        if (source < 0 || source >= static_cast<int>(g.images.size())) return slot;
+        const tinygltf::Image& img = g.images[static_cast<std::size_t>(source)];
+        if (img.bufferView < 0) return slot;
+        if (img.bufferView >= static_cast<int>(g.bufferViews.size())) {
+            error = "image " + std::to_string(source) + " has no buffer view";
+            return slot;
+        }
+        const tinygltf::BufferView& v = g.bufferViews[static_cast<std::size_t>(img.bufferView)];
+        if (v.buffer < 0 || v.buffer >= static_cast<int>(g.buffers.size()) ||
+            v.byteOffset > g.buffers[static_cast<std::size_t>(v.buffer)].data.size() ||
+            v.byteLength > g.buffers[static_cast<std::size_t>(v.buffer)].data.size() - v.byteOffset) {
+            error = "image " + std::to_string(source) + " runs past the end of its buffer";
+            return slot;
+        }
+        const std::uint8_t* bytes = g.buffers[static_cast<std::size_t>(v.buffer)].data.data() + v.byteOffset;
+        auto picture = DecodePicture(std::span<const std::uint8_t>(bytes, v.byteLength),
+                                     "image " + std::to_string(source));
+        if (!picture) {
+            error = picture.error();
+            return slot;
+        }
+        if (picture->width > kMaxTextureSide || picture->height > kMaxTextureSide) {
+            error = "image " + std::to_string(source) + " is larger than 2048 pixels a side";
+            return slot;
+        }
+        slot = static_cast<int>(textures->size());
+        textures->push_back(std::make_shared<const Texture>(std::move(*picture)));
+        return slot;
+    }
 
     // The bytes of an accessor's elements, checked against its view and buffer. Returns null and sets
     // error when anything is out of range.
@@ -188,13 +233,20 @@ struct Reader {
                 error = "mesh " + m.name + " has no positions";
                 return false;
             }
-            std::vector<float> p, n, c;
+            std::vector<float> p, n, c, uv;
             if (!Floats(pos->second, TINYGLTF_TYPE_VEC3, 3, p)) return false;
             const std::size_t vc = p.size() / 3;
             if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) {
                 if (!Floats(it->second, TINYGLTF_TYPE_VEC3, 3, n)) return false;
                 if (n.size() != p.size()) {
                     error = "mesh " + m.name + ": normals and positions differ in number";
+                    return false;
+                }
+            }
+            if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end()) {
+                if (!Floats(it->second, TINYGLTF_TYPE_VEC2, 2, uv)) return false;
+                if (uv.size() / 2 != vc) {
+                    error = "mesh " + m.name + ": texture coordinates and positions differ in number";
                     return false;
                 }
             }
@@ -223,6 +275,18 @@ struct Reader {
                 if (f.size() == 4) base = {Unit(f[0]), Unit(f[1]), Unit(f[2]), Unit(f[3])};
                 const auto& e = mat.emissiveFactor;
                 if (e.size() == 3) glow = {Unit(e[0]), Unit(e[1]), Unit(e[2]), 1};
+                // One texture a mesh: its parts share a picture or have none (the renderer draws a
+                // mesh's triangles from one texture).
+                const int t = uv.empty() ? -1 : TextureOf(mat.pbrMetallicRoughness.baseColorTexture.index);
+                if (!error.empty()) return false;
+                if (!out.vertices.empty() && t != out.texture) {
+                    error = "mesh " + m.name + ": its parts have different textures";
+                    return false;
+                }
+                out.texture = t;
+            } else if (!out.vertices.empty() && out.texture >= 0) {
+                error = "mesh " + m.name + ": its parts have different textures";
+                return false;
             }
             // Skinning: both attributes or neither, the same in every primitive of the mesh.
             const auto jointsAt = prim.attributes.find("JOINTS_0"),
@@ -270,6 +334,7 @@ struct Reader {
                 v.normal = n.empty() ? Vector3{} : Mirror(Vector3{n[3 * i], n[3 * i + 1], n[3 * i + 2]});
                 v.color = base;
                 v.emissive = glow;
+                if (!uv.empty()) v.u = uv[2 * i], v.v = uv[2 * i + 1];
                 if (!c.empty())
                     v.color = {base.r * c[4 * i], base.g * c[4 * i + 1], base.b * c[4 * i + 2],
                                base.a * c[4 * i + 3]};
@@ -521,6 +586,11 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
     if (bytes.size() > kMaxBytes) return fail("file too large");
     if (bytes.size() < 20) return fail("too short for a glTF binary");
     tinygltf::TinyGLTF loader;
+    // Pictures are decoded by the reader itself, from bytes it has checked: the parser only notes
+    // where each one is.
+    loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                             const unsigned char*, int, void*) { return true; },
+                          nullptr);
     tinygltf::Model g;
     std::string err, warn;
     if (!loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size())))
@@ -529,7 +599,7 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
 
     Model model;
     model.name = name;
-    Reader reader{g, {}};
+    Reader reader{g, {}, {}, &model.textures};
     std::vector<int> meshOf(g.meshes.size(), -1);
     // Depth first from the scene's roots, so parents come before children; a node met twice (a cycle,
     // or shared between parents) is an error rather than an endless walk.

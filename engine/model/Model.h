@@ -9,12 +9,14 @@
 // up is +Y, as the format asks, stands the right way round here. Units are metres.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Result.h"
+#include "engine/media/Texture.h"
 
 namespace engine {
 
@@ -25,6 +27,7 @@ struct ModelVertex {
     // The material's emissive colour: light of its own, shown as much as the scene's sky lets it
     // (lit windows and lamp heads at night). Black for most parts.
     Color emissive{0, 0, 0, 1};
+    float u = 0, v = 0;  // where the part's base colour texture is read (repeating past 0..1)
 };
 
 struct ModelMesh {
@@ -36,6 +39,7 @@ struct ModelMesh {
     std::vector<std::array<float, 4>> weights;
     bool skinned() const { return !joints.empty(); }
     float boundingRadius = 0;      // around the part's own origin
+    int texture = -1;              // index into Model::textures: the base colour texture
     Vector3 boundsMin, boundsMax;  // in the part's own space
 };
 
@@ -88,6 +92,9 @@ struct Model {
     std::vector<ModelMesh> meshes;
     std::vector<ModelClip> clips;
     std::vector<ModelSkin> skins;
+    // Base colour pictures the file carries, decoded (RGBA, top row first). Shared, so a renderer can
+    // hold one while it is on the GPU.
+    std::vector<std::shared_ptr<const Texture>> textures;
     Vector3 boundsMin, boundsMax;  // of every vertex at the nodes' rest placement, in model space
 
     int FindNode(std::string_view nodeName) const;               // -1 when there is none

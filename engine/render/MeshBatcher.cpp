@@ -136,10 +136,18 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     };
     const auto firstOutside = std::stable_partition(opaqueSorted_.begin(), opaqueSorted_.end(),
                                                     [&](const auto& e) { return inSquare(*e.second); });
+    // Each part grouped by texture, so each picture is bound once (colours-only items first, still
+    // near to far within a group).
+    const auto byTexture = [](const auto& a, const auto& b) {
+        return std::less<const void*>()(a.second->texture, b.second->texture);
+    };
+    std::stable_sort(opaqueSorted_.begin(), firstOutside, byTexture);
+    std::stable_sort(firstOutside, opaqueSorted_.end(), byTexture);
     shadowedIndices_ = 0;
     for (auto it = opaqueSorted_.begin(); it != opaqueSorted_.end(); ++it) {
         const MeshItem& item = *it->second;
         const std::size_t first = opaque_.indices.size();
+        if (it == firstOutside) opaque_.cut = true;  // the shadowed part ends on a run's edge
         Append(opaque_, item, lighting, toward);
         if (it < firstOutside) {
             shadowedIndices_ = opaque_.indices.size();
@@ -207,12 +215,20 @@ void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighti
                          Vector3 toward) {
     const Matrix4& w = item.world;
     const Shader shader(w, lighting, toward, item.unlit);
+    const auto* texture = item.model ? item.texture : nullptr;
+    if (bucket.cut || bucket.runs.empty() || bucket.runs.back().texture != texture)
+        bucket.runs.push_back({texture, bucket.indices.size(), 0});
+    bucket.cut = false;
+    struct Count {  // the run grows by what this item appends
+        Bucket& b;
+        ~Count() { b.runs.back().count = b.indices.size() - b.runs.back().first; }
+    } count{bucket};
     const Color& col = item.color;
     const std::uint32_t base = static_cast<std::uint32_t>(bucket.vertices.size());
     if (item.model) {
         for (const ModelVertex& v : item.model->vertices) {
             const Vector3 p = w.MultiplyPoint(v.position);
-            BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a), 0, 0, 0, 0};
+            BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a), 0, 0, 0, 0, v.u, v.v};
             shader.Shade(out, v.normal, col.r * v.color.r, col.g * v.color.g, col.b * v.color.b, &v.emissive);
             bucket.vertices.push_back(out);
         }

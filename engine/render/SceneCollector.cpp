@@ -66,6 +66,9 @@ void SceneCollector::AddModel(const ModelPtr& modelPtr, const MeshItem& object,
         MeshItem item = object;
         item.world = nodeWorld_[i];
         item.model = &mesh;
+        item.texture = mesh.texture >= 0 && mesh.texture < static_cast<int>(model.textures.size())
+                           ? &model.textures[static_cast<std::size_t>(mesh.texture)]
+                           : nullptr;
         meshes_.push_back(item);
     }
     for (const ModelNode& n : model.nodes) {
