@@ -512,6 +512,37 @@ TEST(GlbReader, DamagedSkinsAreErrors) {
     }
 }
 
+// A block's walls carry their brick picture from the file, with coordinates that repeat it every two
+// metres; the picture is decoded and kept with the model. A picture that is not one is an error.
+TEST(GlbReader, ReadsABaseColourTextureFromTheFile) {
+    const Model m = Load("Building8");
+    const int walls = m.FindNode("Walls");
+    ASSERT_GE(walls, 0);
+    const ModelMesh& mesh =
+        m.meshes.at(static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(walls)].mesh));
+    ASSERT_GE(mesh.texture, 0);
+    const Texture& picture = *m.textures.at(static_cast<std::size_t>(mesh.texture));
+    EXPECT_EQ(picture.width, 64);
+    EXPECT_EQ(picture.height, 64);
+    float lo = 1e9f, hi = -1e9f;
+    for (const ModelVertex& v : mesh.vertices) lo = std::min(lo, v.u), hi = std::max(hi, v.u);
+    EXPECT_NEAR(hi - lo, 24.0f / 2, 0.01f) << "the 24 m side holds twelve repeats";
+    // Parts without a picture have none.
+    const int ledge = m.FindNode("Ledge");
+    EXPECT_EQ(m.meshes.at(static_cast<std::size_t>(m.nodes[static_cast<std::size_t>(ledge)].mesh)).texture,
+              -1);
+
+    const Bytes file = ReadBytes(kAssets / "models" / "Building8.glb");
+    // The picture's bytes pointed at the positions instead: not a picture.
+    auto bad =
+        ReadGlb(EditGlb(file, [](nlohmann::json& j) { j["images"][0]["bufferView"] = 0; }), "bad-picture");
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.error().find("image 0"), std::string::npos) << bad.error();
+    auto missing =
+        ReadGlb(EditGlb(file, [](nlohmann::json& j) { j["images"][0]["bufferView"] = 999; }), "no-view");
+    EXPECT_FALSE(missing);
+}
+
 TEST(GlbReader, DamagedFilesAreErrorsNotCrashes) {
     struct Case {
         const char* name;

@@ -180,5 +180,40 @@ TEST(ModelWindow, TheSkinnedHeroFollowsItsJoints) {
     ModelLibrary::Clear();
 }
 
+// A textured model shows its picture: the same block wall, straight on, with its bricks and with
+// the picture taken away; the bricks' mortar lines make the textured wall's rows differ, the plain
+// wall is one flat shade.
+TEST(ModelWindow, AWallShowsItsBrickTexture) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    ModelPtr block = ModelLibrary::Find("model:Building8");
+    ASSERT_TRUE(block);
+    Model plain = *block;
+    plain.name = "PlainBlock";
+    for (ModelMesh& m : plain.meshes) m.texture = -1;
+    ModelLibrary::Add(std::move(plain));
+    // The block's -Z face, 6 m away, lit from behind the camera, at the height of the plain band of
+    // wall between the shop front and the first floor's windows (3 to 5 m up).
+    Stage stage({0, 4.1f, -18}, {0, 4.1f, 0}, {20, 0, 0});
+    GameObject& wall = stage.tw.Spawn("Block");
+    wall.transform().SetPosition({0, 4, 0});
+    auto& mr = wall.AddComponent<MeshRenderer>();
+    auto spread = [](const Picture& pic) {
+        // Brightness down the middle of the screen across that band.
+        float lo = 255, hi = 0;
+        for (int y = 290; y < 430; ++y)
+            lo = std::min(lo, pic.Brightness(640, y)), hi = std::max(hi, pic.Brightness(640, y));
+        return hi - lo;
+    };
+    mr.model = AssetRef{"model:Building8"};
+    const Picture bricks = stage.Shoot(false, "bricks");
+    mr.model = AssetRef{"model:PlainBlock"};
+    const Picture flat = stage.Shoot(false, "flat");
+    ASSERT_EQ(bricks.width, 1280);
+    EXPECT_LT(spread(flat), 6.0f) << "a plain wall is one shade";
+    EXPECT_GT(spread(bricks), 15.0f) << "the bricks show";
+    ModelLibrary::Clear();
+}
+
 }  // namespace
 }  // namespace engine::testing

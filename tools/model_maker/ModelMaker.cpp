@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <stb/stb_image_write.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
@@ -167,6 +168,16 @@ struct Node {
     // Light the part gives off itself (lit windows, lamp heads); the scene's sky says how much of it
     // shows, so it glows at night and leaves the part its own colour by day. Black for none.
     Color emissive{0, 0, 0, 1};
+    // A base colour picture (index into the builder's pictures, -1 for none), repeating every `tile`
+    // metres across each face; the colour above tints it.
+    int picture = -1;
+    float tile = 1;
+};
+
+// A small square picture the generator paints, RGBA.
+struct Picture {
+    int size = 64;
+    std::vector<std::uint8_t> rgba;
 };
 
 // An animation: per joint, its rotation (at rest times the clip's turn) at evenly spaced times.
@@ -184,6 +195,12 @@ struct Builder {
     std::vector<Node> nodes;
     bool skinned = false;  // written as one skinned mesh over the nodes rather than a mesh per node
     std::vector<Clip> clips;
+    std::vector<Picture> pictures;
+    void Paint(int node, Picture picture, float tile) {
+        pictures.push_back(std::move(picture));
+        nodes[static_cast<std::size_t>(node)].picture = static_cast<int>(pictures.size() - 1);
+        nodes[static_cast<std::size_t>(node)].tile = tile;
+    }
     int Add(std::string name, int parent, Vector3 at, Quaternion rot = {}, Color color = {1, 1, 1, 1}) {
         nodes.push_back({std::move(name), parent, at, rot, {}, color});
         return static_cast<int>(nodes.size() - 1);
@@ -280,8 +297,24 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
         const Color& e = node.emissive;
         if (e.r > 0 || e.g > 0 || e.b > 0) material["emissiveFactor"] = {Round(e.r), Round(e.g), Round(e.b)};
         if (node.color.a < 1) material["alphaMode"] = "BLEND";
-        materials.push_back(std::move(material));
         Json attributes = {{"POSITION", pa}, {"NORMAL", na}};
+        if (node.picture >= 0) {
+            // Texture coordinates projected along each vertex's main normal axis, a repeat per tile.
+            from = bin.size();
+            for (const Vertex& v : m.v) {
+                const float ax = std::abs(v.n.x), ay = std::abs(v.n.y), az = std::abs(v.n.z);
+                const float u = ax >= ay && ax >= az ? v.p.z : v.p.x;
+                const float w = ay >= ax && ay >= az ? v.p.z : v.p.y;
+                PutF(bin, Round(u / node.tile)), PutF(bin, Round(-w / node.tile));
+            }
+            accessors.push_back({{"bufferView", view(from, 34962)},
+                                 {"componentType", 5126},
+                                 {"count", m.v.size()},
+                                 {"type", "VEC2"}});
+            attributes["TEXCOORD_0"] = accessors.size() - 1;
+            material["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", node.picture}};
+        }
+        materials.push_back(std::move(material));
         if (joint >= 0) {
             from = bin.size();
             for (std::size_t v = 0; v < m.v.size(); ++v)
@@ -401,6 +434,29 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
         }
         animations.push_back({{"name", clip.name}, {"channels", channels}, {"samplers", samplers}});
     }
+    // The pictures, as PNG in the binary chunk; every one repeats, mip-mapped.
+    if (!b.pictures.empty()) {
+        Json images = Json::array(), textures = Json::array();
+        for (const Picture& pic : b.pictures) {
+            std::vector<std::uint8_t> png;
+            stbi_write_png_to_func(
+                [](void* to, void* data, int size) {
+                    auto* out = static_cast<std::vector<std::uint8_t>*>(to);
+                    out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                                static_cast<std::uint8_t*>(data) + size);
+                },
+                &png, pic.size, pic.size, 4, pic.rgba.data(), pic.size * 4);
+            const std::size_t from = bin.size();
+            bin.insert(bin.end(), png.begin(), png.end());
+            views.push_back({{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}});
+            Pad(bin);
+            images.push_back({{"bufferView", views.size() - 1}, {"mimeType", "image/png"}});
+            textures.push_back({{"sampler", 0}, {"source", images.size() - 1}});
+        }
+        j["images"] = images;
+        j["textures"] = textures;
+        j["samplers"] = {{{"magFilter", 9729}, {"minFilter", 9985}, {"wrapS", 10497}, {"wrapT", 10497}}};
+    }
     j["scenes"] = {{{"nodes", roots}}};
     j["nodes"] = nodes;
     j["meshes"] = meshes;
@@ -422,6 +478,62 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
     Put32(out, 0x004E4942u);  // "BIN\0"
     out.insert(out.end(), bin.begin(), bin.end());
     return out;
+}
+
+// ---- pictures ----
+
+// A deterministic scatter: the same pictures every run.
+struct Dice {
+    std::uint32_t state;
+    float Next() {  // 0..1
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+};
+
+void Put(Picture& p, int x, int y, float light) {
+    const std::uint8_t v = static_cast<std::uint8_t>(std::clamp(light, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.size) + static_cast<std::size_t>(x)) * 4;
+    p.rgba[i] = p.rgba[i + 1] = p.rgba[i + 2] = v;
+    p.rgba[i + 3] = 255;
+}
+
+// Light greys that the material's colour tints: a tile of bricks, four courses of two bricks,
+// offset every other course, with paler mortar.
+Picture Bricks() {
+    Picture p;
+    p.rgba.resize(64 * 64 * 4);
+    Dice dice{7};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int course = y / 16, shift = course % 2 ? 16 : 0;
+            const bool mortar = y % 16 < 2 || (x + shift) % 32 < 2;
+            const float brick = 0.82f + 0.06f * static_cast<float>(((x + shift) / 32 + course) % 3);
+            Put(p, x, y, mortar ? 1.0f : brick + 0.05f * dice.Next());
+        }
+    return p;
+}
+
+// Asphalt grain: fine speckle around a little under white.
+Picture Grain() {
+    Picture p;
+    p.rgba.resize(64 * 64 * 4);
+    Dice dice{11};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) Put(p, x, y, 0.86f + 0.14f * dice.Next());
+    return p;
+}
+
+// Paving slabs: squares with darker joints.
+Picture Slabs() {
+    Picture p;
+    p.rgba.resize(64 * 64 * 4);
+    Dice dice{5};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            Put(p, x, y, (x % 32 < 2 || y % 32 < 2) ? 0.72f : 0.93f + 0.07f * dice.Next());
+    return p;
 }
 
 // ---- bikes ----
@@ -687,8 +799,10 @@ Builder Road() {
     const int root = b.Add("Road", -1, {});
     const int ground = b.Add("Asphalt", root, {}, {}, asphalt);
     Box(b.M(ground), {{0, -0.005f, 0}, {}, {160, 0.01f, length}});
+    b.Paint(ground, Grain(), 3.0f);
     const int walk = b.Add("Pavement", root, {}, {}, pavement);
     for (float side : {-1.0f, 1.0f}) Box(b.M(walk), {{side * 11, 0.001f, 0}, {}, {5, 0.01f, length}});
+    b.Paint(walk, Slabs(), 2.0f);
     const int lines = b.Add("EdgeLines", root, {}, {}, paint);
     for (float side : {-1.0f, 1.0f}) Box(b.M(lines), {{side * 7.8f, 0.003f, 0}, {}, {0.2f, 0.01f, length}});
     const int dashes = b.Add("CentreLine", root, {}, {}, yellow);
@@ -715,6 +829,7 @@ Builder Building(float height, Color wall, Color trim) {
     const int root = b.Add("Building", -1, {});
     const int body = b.Add("Walls", root, {}, {}, wall);
     Box(b.M(body), {{}, {}, size});
+    b.Paint(body, Bricks(), 2.0f);
     const int ledge = b.Add("Ledge", root, {0, height / 2, 0}, {}, trim);
     Box(b.M(ledge), {{0, -0.25f, 0}, {}, {size.x + 0.4f, 0.5f, size.z + 0.4f}});
     // A plant room on the taller blocks, low enough to keep the model within a tenth of its collider.
