@@ -36,10 +36,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const engine::ModelNode& n = model->nodes[i];
         Check(n.parent < static_cast<int>(i));
         Check(n.mesh < static_cast<int>(model->meshes.size()));
+        if (n.skin >= 0) {
+            Check(n.skin < static_cast<int>(model->skins.size()));
+            const engine::ModelSkin& skin = model->skins[static_cast<std::size_t>(n.skin)];
+            Check(skin.joints.size() == skin.inverseBind.size() && skin.joints.size() <= engine::ModelSkin::kMaxJoints);
+            for (int j : skin.joints) Check(j >= 0 && j < static_cast<int>(model->nodes.size()));
+            const engine::ModelMesh& mesh = model->meshes[static_cast<std::size_t>(n.mesh)];
+            for (std::size_t v = 0; v < mesh.joints.size(); ++v)
+                for (int k = 0; k < 4; ++k)
+                    Check(mesh.weights[v][static_cast<std::size_t>(k)] <= 0 || mesh.joints[v][static_cast<std::size_t>(k)] < skin.joints.size());
+        }
         (void)model->NodePoint(static_cast<int>(i));
     }
     for (const engine::ModelMesh& m : model->meshes) {
         Check(m.indices.size() % 3 == 0);
+        Check(m.texture < static_cast<int>(model->textures.size()));
+        if (m.texture >= 0) {
+            const engine::Texture& t = *model->textures[static_cast<std::size_t>(m.texture)];
+            Check(t.width > 0 && t.height > 0 && t.pixels.size() == static_cast<std::size_t>(t.width) * t.height * 4);
+        }
+        if (m.skinned()) Check(m.joints.size() == m.vertices.size() && m.weights.size() == m.vertices.size());
         for (std::uint32_t idx : m.indices) Check(idx < m.vertices.size());
         for (const engine::ModelVertex& v : m.vertices) Check(Finite(v.position) && Finite(v.normal));
     }
