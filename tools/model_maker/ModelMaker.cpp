@@ -788,8 +788,8 @@ Builder Suitcase() {
 }
 
 // The city's street at full size, in metres: 160 m of asphalt across and 3.2 km along +Z (centred
-// on the origin), a 16 m carriageway along the middle with solid edge lines and a dashed centre
-// line, and a lighter pavement either side. Flat: pavement and paint lie a few millimetres above
+// on the origin), a 16 m carriageway along the middle with solid edge lines, a dashed centre line
+// and kerbs, and a lighter pavement either side. Flat: pavement and paint lie a few millimetres above
 // the asphalt (and below the start stage's pad, 1 cm above the road).
 Builder Road() {
     Builder b;
@@ -803,6 +803,10 @@ Builder Road() {
     const int walk = b.Add("Pavement", root, {}, {}, pavement);
     for (float side : {-1.0f, 1.0f}) Box(b.M(walk), {{side * 11, 0.001f, 0}, {}, {5, 0.01f, length}});
     b.Paint(walk, Slabs(), 2.0f);
+    // Kerbs along the carriageway's edges: a low concrete step between the road and the pavement
+    // (low enough that a bike crossing it on the flat ground does not visibly sink).
+    const int kerbs = b.Add("Kerbs", root, {}, {}, {0.68f, 0.67f, 0.64f, 1});
+    for (float side : {-1.0f, 1.0f}) Box(b.M(kerbs), {{side * 8.35f, 0.03f, 0}, {}, {0.3f, 0.06f, length}});
     const int lines = b.Add("EdgeLines", root, {}, {}, paint);
     for (float side : {-1.0f, 1.0f}) Box(b.M(lines), {{side * 7.8f, 0.003f, 0}, {}, {0.2f, 0.01f, length}});
     const int dashes = b.Add("CentreLine", root, {}, {}, yellow);
