@@ -11,6 +11,7 @@
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/RenderSettings.h"
+#include "engine/scene/ShowAtNight.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
 #include "engine/ui/Button.h"
@@ -53,6 +54,7 @@ void RegisterEngineComponents(Registry& r) {
     OccluderFade::Register(r);
     Animator::Register(r);
     Light::Register(r);
+    ShowAtNight::Register(r);
     RenderSettings::Register(r);
     AudioSource::Register(r);
     AudioListener::Register(r);

@@ -16,5 +16,7 @@ options=()
 # is what it must refuse), so its inputs may grow past the default 4 KB.
 if [ -f "tests/fuzz/$name.dict" ]; then options+=("-dict=tests/fuzz/$name.dict"); fi
 if [ "$name" = driver ]; then options+=(-max_len=200000); fi
+# Model files hold a whole binary chunk: a few kilobytes is the smallest interesting one.
+if [ "$name" = model ]; then options+=(-max_len=65536); fi
 exec "build/fuzz/tests/fuzz/$target" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=2048 -malloc_limit_mb=64 \
   "${options[@]}" -artifact_prefix=build/fuzz/artifacts/"$name"- -print_final_stats=1 "$work" "tests/fuzz/corpus/$name"

@@ -11,19 +11,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr float kTwoPi = 6.2831853f;
-
-Quaternion X(float deg) {
-    return Quaternion::AngleAxis(deg, Vector3::Right());
-}
-Quaternion Z(float deg) {
-    return Quaternion::AngleAxis(deg, Vector3::Forward());
-}
-
-}  // namespace
-
 AnimClip Animator::Choose() const {
     if (riding) return AnimClip::Ride;
     std::string c = runtimeAnimatorController;
@@ -36,55 +23,20 @@ AnimClip Animator::Choose() const {
     return s < 3.5f ? AnimClip::Walk : AnimClip::Run;
 }
 
-// Positive turns about X swing a limb's far end backwards (the limbs hang along their node's -Y).
-Quaternion Animator::Pose(AnimClip clip, std::string_view node, float t) {
+const char* Animator::ClipName(AnimClip clip) {
     switch (clip) {
-        case AnimClip::Idle: {
-            const float breathe = std::sin(t * kTwoPi * 0.4f);
-            if (node == "Torso") return X(1.5f * breathe);
-            if (node == "Head") return X(-1.0f * breathe);
-            if (node == "ArmL") return Z(-2 - 1.5f * breathe);
-            if (node == "ArmR") return Z(2 + 1.5f * breathe);
-            return {};
-        }
+        case AnimClip::Idle:
+            return "Idle";
         case AnimClip::Walk:
-        case AnimClip::Run: {
-            const bool run = clip == AnimClip::Run;
-            const float phase = std::sin(t * kTwoPi * (run ? 1.6f : 1.0f));
-            const float legs = run ? 45.0f : 25.0f, arms = run ? 40.0f : 20.0f;
-            if (node == "LegL") return X(-legs * phase);
-            if (node == "LegR") return X(legs * phase);
-            if (node == "ShinL") return X(run ? 20 + 25 * std::max(0.0f, phase) : 10 * std::max(0.0f, phase));
-            if (node == "ShinR")
-                return X(run ? 20 + 25 * std::max(0.0f, -phase) : 10 * std::max(0.0f, -phase));
-            if (node == "ArmL") return X(arms * phase);
-            if (node == "ArmR") return X(-arms * phase);
-            if (node == "Torso") return X(run ? -12.0f : -3.0f);
-            return {};
-        }
-        case AnimClip::Punch: {
-            // A jab with each fist in turn, 0.5 s a punch.
-            const float cycle = std::fmod(t, 1.0f);
-            const bool right = cycle < 0.5f;
-            const float u = std::fmod(cycle, 0.5f) / 0.5f;
-            const float thrust = u < 0.3f ? u / 0.3f : std::max(0.0f, 1 - (u - 0.3f) / 0.7f);
-            if (node == (right ? "ArmR" : "ArmL")) return X(-90 * thrust - 10);
-            if (node == (right ? "ArmL" : "ArmR")) return X(-40);
-            if (node == "Torso")
-                return Quaternion::AngleAxis((right ? -12.0f : 12.0f) * thrust, Vector3::Up());
-            if (node == "LegL") return X(-15);
-            if (node == "LegR") return X(10);
-            return {};
-        }
-        case AnimClip::Ride: {
-            // The seated pose is the model's own; the rider sways a little with the road.
-            const float sway = std::sin(t * kTwoPi * 0.7f);
-            if (node == "Torso") return X(2 * sway);
-            if (node == "Head") return Quaternion::AngleAxis(4 * sway, Vector3::Up());
-            return {};
-        }
+            return "Walk";
+        case AnimClip::Run:
+            return "Run";
+        case AnimClip::Punch:
+            return "Punch";
+        case AnimClip::Ride:
+            return "Ride";
     }
-    return {};
+    return "Idle";
 }
 
 MeshRenderer* Animator::Renderer() {
@@ -123,16 +75,24 @@ void Animator::Update() {
     if (!mr) return;
     ModelPtr model = ModelLibrary::Find(mr->model);
     if (!model) return;
-    if (boundModel_ != model.get()) {
-        boundModel_ = model.get();
-        nodeNames_.clear();
-        for (const ModelNode& n : model->nodes) nodeNames_.push_back(n.name);
-    }
-    mr->nodeTurns.resize(nodeNames_.size());
-    for (std::size_t i = 0; i < nodeNames_.size(); ++i) {
-        const Quaternion now = Pose(clip_, nodeNames_[i], time_);
+    // The clips' poses as turns on top of each node's rest rotation, which is what the renderer takes.
+    auto sample = [&](AnimClip c, float t, std::vector<ModelPose>& poses) {
+        if (const ModelClip* clip = model->FindClip(ClipName(c))) {
+            model->SampleClip(*clip, t, poses);
+        } else {
+            poses.resize(model->nodes.size());
+            for (std::size_t i = 0; i < poses.size(); ++i) poses[i] = model->nodes[i].local;
+        }
+    };
+    sample(clip_, time_, poses_);
+    const bool blending = fade_ < 1;
+    if (blending) sample(previous_, previousTime_, previousPoses_);
+    mr->nodeTurns.resize(model->nodes.size());
+    for (std::size_t i = 0; i < model->nodes.size(); ++i) {
+        const Quaternion rest = model->nodes[i].local.rotation.Inverse();
+        const Quaternion now = (rest * poses_[i].rotation).Normalized();
         mr->nodeTurns[i] =
-            fade_ < 1 ? Quaternion::Slerp(Pose(previous_, nodeNames_[i], previousTime_), now, fade_) : now;
+            blending ? Quaternion::Slerp((rest * previousPoses_[i].rotation).Normalized(), now, fade_) : now;
     }
 }
 

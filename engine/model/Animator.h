@@ -1,8 +1,8 @@
 #pragma once
 // Plays a hero's clips on its model: idle, walk, run, punch and ride, chosen from its parameters and
-// its own speed, with a short cross-fade between them. The clips are poses of the hero rig's nodes
-// (Hips, Torso, Head, ArmL/ArmR, LegL/LegR, ShinL/ShinR) over time, turning each limb about its
-// joint; the MeshRenderer with a model on this object or under it shows them.
+// its own speed, with a short cross-fade between them. The clips are the model file's own animations
+// ("Idle", "Walk", "Run", "Punch", "Ride"), turning the rig's joints; the MeshRenderer with a model on
+// this object or under it shows them. A model without a clip of that name stands at rest.
 //
 // Parameters, as the game sets them by name: "runtimeAnimatorController" (a controller whose name
 // holds "Punch" punches), "Action" (2: the hero page's show-off, a punch combo), "Khaidi" (1: the
@@ -13,12 +13,12 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/model/Model.h"
 
 namespace engine {
 
 class Registry;
 class MeshRenderer;
-struct Model;
 
 enum class AnimClip { Idle, Walk, Run, Punch, Ride };
 
@@ -35,8 +35,8 @@ public:
     AnimClip clip() const { return clip_; }
     // The clip its parameters ask for now.
     AnimClip Choose() const;
-    // A clip's turn of one rig node at `time` seconds (identity for nodes it leaves alone).
-    static Quaternion Pose(AnimClip clip, std::string_view node, float time);
+    // The name of a clip in the model files.
+    static const char* ClipName(AnimClip clip);
 
     void Start() override;
     void Update() override;
@@ -48,8 +48,7 @@ private:
     float time_ = 0, previousTime_ = 0, fade_ = 1;
     Vector3 lastPosition_;
     bool havePosition_ = false;
-    const Model* boundModel_ = nullptr;
-    std::vector<std::string> nodeNames_;
+    std::vector<ModelPose> poses_, previousPoses_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/media/Texture.h"
 #include "engine/model/Gltf.h"
 
 namespace engine {
@@ -13,6 +14,22 @@ namespace {
 constexpr std::size_t kMaxBytes = 32u << 20;  // far above any model the game ships
 constexpr std::size_t kMaxVertices = 1u << 20;
 constexpr std::size_t kMaxNodes = 4096;
+constexpr std::size_t kMaxKeys = 1u << 20;  // every channel of every clip together
+// Metres: a city is a few kilometres across, so anything beyond this is a broken file, and keeping to
+// it keeps every sum of placements finite.
+constexpr float kMaxCoordinate = 1e5f;
+constexpr float kMaxScale = 1e4f;
+constexpr int kMaxTextureSide = 2048;  // a phone's model textures are a few hundred pixels a side
+
+bool InRange(Vector3 v, float limit) {
+    return std::abs(v.x) <= limit && std::abs(v.y) <= limit && std::abs(v.z) <= limit;
+}
+
+// A colour factor from the file, held to 0..1 (a hostile file's NaN or 1e30 would blacken or blow
+// out every pixel the part covers).
+float Unit(double v) {
+    return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f;
+}
 
 // Mirrors X: glTF's right-handed axes into the game's left-handed ones.
 Vector3 Mirror(Vector3 v) {
@@ -27,6 +44,49 @@ Quaternion Mirror(Quaternion q) {
 struct Reader {
     const tinygltf::Model& g;
     std::string error;
+    // The file's textures as the model's, decoded the first time a material names one.
+    std::vector<int> textureSlot;
+    std::vector<std::shared_ptr<const Texture>>* textures = nullptr;
+
+    // The model's texture for the file's texture `index` (-1 for none), decoding its picture from the
+    // file's own bytes. A picture outside the file (a separate image file) is not read: the part is
+    // drawn in its colours. A damaged picture is an error.
+    int TextureOf(int index) {
+        if (index < 0 || index >= static_cast<int>(g.textures.size())) return -1;
+        textureSlot.resize(g.textures.size(), -2);
+        int& slot = textureSlot[static_cast<std::size_t>(index)];
+        if (slot != -2) return slot;
+        slot = -1;
+        const int source = g.textures[static_cast<std::size_t>(index)].source;
+        if (source < 0 || source >= static_cast<int>(g.images.size())) return slot;
+        const tinygltf::Image& img = g.images[static_cast<std::size_t>(source)];
+        if (img.bufferView < 0) return slot;
+        if (img.bufferView >= static_cast<int>(g.bufferViews.size())) {
+            error = "image " + std::to_string(source) + " has no buffer view";
+            return slot;
+        }
+        const tinygltf::BufferView& v = g.bufferViews[static_cast<std::size_t>(img.bufferView)];
+        if (v.buffer < 0 || v.buffer >= static_cast<int>(g.buffers.size()) ||
+            v.byteOffset > g.buffers[static_cast<std::size_t>(v.buffer)].data.size() ||
+            v.byteLength > g.buffers[static_cast<std::size_t>(v.buffer)].data.size() - v.byteOffset) {
+            error = "image " + std::to_string(source) + " runs past the end of its buffer";
+            return slot;
+        }
+        const std::uint8_t* bytes = g.buffers[static_cast<std::size_t>(v.buffer)].data.data() + v.byteOffset;
+        auto picture = DecodePicture(std::span<const std::uint8_t>(bytes, v.byteLength),
+                                     "image " + std::to_string(source));
+        if (!picture) {
+            error = picture.error();
+            return slot;
+        }
+        if (picture->width > kMaxTextureSide || picture->height > kMaxTextureSide) {
+            error = "image " + std::to_string(source) + " is larger than 2048 pixels a side";
+            return slot;
+        }
+        slot = static_cast<int>(textures->size());
+        textures->push_back(std::make_shared<const Texture>(std::move(*picture)));
+        return slot;
+    }
 
     // The bytes of an accessor's elements, checked against its view and buffer. Returns null and sets
     // error when anything is out of range.
@@ -107,6 +167,31 @@ struct Reader {
         return true;
     }
 
+    // Whole numbers of an accessor (joint indices), unsigned bytes or shorts, `width` per element.
+    bool Integers(int accessor, int type, int width, std::vector<std::uint32_t>& out) {
+        std::size_t count = 0, stride = 0;
+        int ct = 0;
+        const std::uint8_t* p = Elements(accessor, type, count, stride, ct);
+        if (!p) return false;
+        out.resize(count * static_cast<std::size_t>(width));
+        for (std::size_t i = 0; i < count; ++i)
+            for (int k = 0; k < width; ++k) {
+                std::uint32_t v = 0;
+                if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) {
+                    v = p[i * stride + static_cast<std::size_t>(k)];
+                } else if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+                    std::uint16_t u;
+                    std::memcpy(&u, p + i * stride + static_cast<std::size_t>(k) * 2, 2);
+                    v = u;
+                } else {
+                    error = "accessor " + std::to_string(accessor) + " has joints of an unexpected type";
+                    return false;
+                }
+                out[i * static_cast<std::size_t>(width) + static_cast<std::size_t>(k)] = v;
+            }
+        return true;
+    }
+
     bool Indices(int accessor, std::size_t vertexCount, std::vector<std::uint32_t>& out) {
         std::size_t count = 0, stride = 0;
         int ct = 0;
@@ -148,13 +233,20 @@ struct Reader {
                 error = "mesh " + m.name + " has no positions";
                 return false;
             }
-            std::vector<float> p, n, c;
+            std::vector<float> p, n, c, uv;
             if (!Floats(pos->second, TINYGLTF_TYPE_VEC3, 3, p)) return false;
             const std::size_t vc = p.size() / 3;
             if (auto it = prim.attributes.find("NORMAL"); it != prim.attributes.end()) {
                 if (!Floats(it->second, TINYGLTF_TYPE_VEC3, 3, n)) return false;
                 if (n.size() != p.size()) {
                     error = "mesh " + m.name + ": normals and positions differ in number";
+                    return false;
+                }
+            }
+            if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end()) {
+                if (!Floats(it->second, TINYGLTF_TYPE_VEC2, 2, uv)) return false;
+                if (uv.size() / 2 != vc) {
+                    error = "mesh " + m.name + ": texture coordinates and positions differ in number";
                     return false;
                 }
             }
@@ -176,11 +268,45 @@ struct Reader {
                     c = std::move(rgba);
                 }
             }
-            Color base{1, 1, 1, 1};
+            Color base{1, 1, 1, 1}, glow{0, 0, 0, 1};
             if (prim.material >= 0 && prim.material < static_cast<int>(g.materials.size())) {
-                const auto& f =
-                    g.materials[static_cast<std::size_t>(prim.material)].pbrMetallicRoughness.baseColorFactor;
-                if (f.size() == 4) base = {float(f[0]), float(f[1]), float(f[2]), float(f[3])};
+                const tinygltf::Material& mat = g.materials[static_cast<std::size_t>(prim.material)];
+                const auto& f = mat.pbrMetallicRoughness.baseColorFactor;
+                if (f.size() == 4) base = {Unit(f[0]), Unit(f[1]), Unit(f[2]), Unit(f[3])};
+                const auto& e = mat.emissiveFactor;
+                if (e.size() == 3) glow = {Unit(e[0]), Unit(e[1]), Unit(e[2]), 1};
+                // One texture a mesh: its parts share a picture or have none (the renderer draws a
+                // mesh's triangles from one texture).
+                const int t = uv.empty() ? -1 : TextureOf(mat.pbrMetallicRoughness.baseColorTexture.index);
+                if (!error.empty()) return false;
+                if (!out.vertices.empty() && t != out.texture) {
+                    error = "mesh " + m.name + ": its parts have different textures";
+                    return false;
+                }
+                out.texture = t;
+            } else if (!out.vertices.empty() && out.texture >= 0) {
+                error = "mesh " + m.name + ": its parts have different textures";
+                return false;
+            }
+            // Skinning: both attributes or neither, the same in every primitive of the mesh.
+            const auto jointsAt = prim.attributes.find("JOINTS_0"),
+                       weightsAt = prim.attributes.find("WEIGHTS_0");
+            const bool skin = jointsAt != prim.attributes.end() && weightsAt != prim.attributes.end();
+            if (skin != (jointsAt != prim.attributes.end() || weightsAt != prim.attributes.end()) ||
+                (!out.vertices.empty() && skin != out.skinned())) {
+                error = "mesh " + m.name + ": joints and weights come together, in every part";
+                return false;
+            }
+            std::vector<std::uint32_t> js;
+            std::vector<float> ws;
+            if (skin) {
+                if (!Integers(jointsAt->second, TINYGLTF_TYPE_VEC4, 4, js) ||
+                    !Floats(weightsAt->second, TINYGLTF_TYPE_VEC4, 4, ws))
+                    return false;
+                if (js.size() != vc * 4 || ws.size() != vc * 4) {
+                    error = "mesh " + m.name + ": joints, weights and positions differ in number";
+                    return false;
+                }
             }
             std::vector<std::uint32_t> idx;
             if (prim.indices >= 0) {
@@ -201,13 +327,43 @@ struct Reader {
             for (std::size_t i = 0; i < vc; ++i) {
                 ModelVertex v;
                 v.position = Mirror(Vector3{p[3 * i], p[3 * i + 1], p[3 * i + 2]});
+                if (!InRange(v.position, kMaxCoordinate)) {
+                    error = "mesh " + m.name + ": a position lies beyond 100 km";
+                    return false;
+                }
                 v.normal = n.empty() ? Vector3{} : Mirror(Vector3{n[3 * i], n[3 * i + 1], n[3 * i + 2]});
                 v.color = base;
+                v.emissive = glow;
+                if (!uv.empty()) v.u = uv[2 * i], v.v = uv[2 * i + 1];
                 if (!c.empty())
                     v.color = {base.r * c[4 * i], base.g * c[4 * i + 1], base.b * c[4 * i + 2],
                                base.a * c[4 * i + 3]};
                 out.boundingRadius = std::max(out.boundingRadius, v.position.Length());
                 out.vertices.push_back(v);
+                if (skin) {
+                    std::array<std::uint8_t, 4> j{};
+                    std::array<float, 4> w{};
+                    float sum = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        const std::uint32_t joint = js[4 * i + static_cast<std::size_t>(k)];
+                        w[static_cast<std::size_t>(k)] =
+                            std::max(0.0f, ws[4 * i + static_cast<std::size_t>(k)]);
+                        if (w[static_cast<std::size_t>(k)] > 0 && joint >= ModelSkin::kMaxJoints) {
+                            error = "mesh " + m.name + ": a vertex names a joint past the 32 a skin may have";
+                            return false;
+                        }
+                        j[static_cast<std::size_t>(k)] =
+                            static_cast<std::uint8_t>(std::min<std::uint32_t>(joint, 255));
+                        sum += w[static_cast<std::size_t>(k)];
+                    }
+                    // Weights that do not add up to one are scaled to; none at all follows the first joint.
+                    if (sum > 1e-6f)
+                        for (float& x : w) x /= sum;
+                    else
+                        w = {1, 0, 0, 0}, j[0] = 0;
+                    out.joints.push_back(j);
+                    out.weights.push_back(w);
+                }
             }
             // The mirror turns the winding round: swap two corners of every triangle back.
             for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
@@ -225,6 +381,131 @@ struct Reader {
         return true;
     }
 };
+
+// The file's animations, its node indices turned into the model's. Keys must be finite, in time
+// order, as many as the values; a channel on a node outside the scene's tree is an error.
+bool ReadClips(Reader& reader, const std::vector<int>& modelIndexOf, std::vector<ModelClip>& out) {
+    const tinygltf::Model& g = reader.g;
+    std::size_t keys = 0;
+    for (const tinygltf::Animation& a : g.animations) {
+        ModelClip clip;
+        clip.name = a.name;
+        for (const tinygltf::AnimationChannel& c : a.channels) {
+            const std::string where = "animation " + a.name + ": ";
+            if (c.sampler < 0 || c.sampler >= static_cast<int>(a.samplers.size())) {
+                reader.error = where + "a channel names a missing sampler";
+                return false;
+            }
+            if (c.target_node < 0 || c.target_node >= static_cast<int>(modelIndexOf.size()) ||
+                modelIndexOf[static_cast<std::size_t>(c.target_node)] < 0) {
+                reader.error = where + "a channel's node is not in the scene";
+                return false;
+            }
+            ModelChannel ch;
+            ch.node = modelIndexOf[static_cast<std::size_t>(c.target_node)];
+            int width = 3, type = TINYGLTF_TYPE_VEC3;
+            if (c.target_path == "translation") {
+                ch.path = ChannelPath::Translation;
+            } else if (c.target_path == "rotation") {
+                ch.path = ChannelPath::Rotation, width = 4, type = TINYGLTF_TYPE_VEC4;
+            } else if (c.target_path == "scale") {
+                ch.path = ChannelPath::Scale;
+            } else {
+                continue;  // morph weights: the game's models have none
+            }
+            const tinygltf::AnimationSampler& s = a.samplers[static_cast<std::size_t>(c.sampler)];
+            const bool cubic = s.interpolation == "CUBICSPLINE";
+            ch.step = s.interpolation == "STEP";
+            std::vector<float> values;
+            if (!reader.Floats(s.input, TINYGLTF_TYPE_SCALAR, 1, ch.times) ||
+                !reader.Floats(s.output, type, width, values))
+                return false;
+            // A cubic spline stores an in-tangent, the value and an out-tangent per key: the values
+            // alone, joined linearly, are close enough for a game's loops.
+            const std::size_t per = cubic ? 3 : 1;
+            if (ch.times.empty() ||
+                values.size() != ch.times.size() * static_cast<std::size_t>(width) * per) {
+                reader.error = where + "key times and values differ in number";
+                return false;
+            }
+            for (std::size_t k = 0; k < ch.times.size(); ++k)
+                if (ch.times[k] < 0 || (k > 0 && ch.times[k] < ch.times[k - 1])) {
+                    reader.error = where + "key times run backwards";
+                    return false;
+                }
+            keys += ch.times.size();
+            if (keys > kMaxKeys) {
+                reader.error = "too many animation keys";
+                return false;
+            }
+            const std::size_t w = static_cast<std::size_t>(width);
+            for (std::size_t k = 0; k < ch.times.size(); ++k) {
+                const float* v = values.data() + (k * per + (cubic ? 1 : 0)) * w;
+                if (ch.path != ChannelPath::Rotation &&
+                    !InRange({v[0], v[1], v[2]},
+                             ch.path == ChannelPath::Scale ? kMaxScale : kMaxCoordinate)) {
+                    reader.error = where + "a key lies out of range";
+                    return false;
+                }
+                if (ch.path == ChannelPath::Rotation) {
+                    const Quaternion q = Mirror(Quaternion{v[0], v[1], v[2], v[3]});
+                    ch.values.insert(ch.values.end(), {q.x, q.y, q.z, q.w});
+                } else if (ch.path == ChannelPath::Translation) {
+                    ch.values.insert(ch.values.end(), {-v[0], v[1], v[2]});
+                } else {
+                    ch.values.insert(ch.values.end(), {v[0], v[1], v[2]});
+                }
+            }
+            clip.duration = std::max(clip.duration, ch.times.back());
+            clip.channels.push_back(std::move(ch));
+        }
+        out.push_back(std::move(clip));
+    }
+    return true;
+}
+
+// The skins, their joints turned into model nodes and their matrices mirrored as the nodes are
+// (X negated on both sides: the entries with exactly one X index change sign).
+bool ReadSkins(Reader& reader, const std::vector<int>& modelIndexOf, std::vector<ModelSkin>& out) {
+    const tinygltf::Model& g = reader.g;
+    for (const tinygltf::Skin& s : g.skins) {
+        ModelSkin skin;
+        if (s.joints.empty() || s.joints.size() > ModelSkin::kMaxJoints) {
+            reader.error = "skin " + s.name + ": between 1 and 32 joints";
+            return false;
+        }
+        for (int j : s.joints) {
+            if (j < 0 || j >= static_cast<int>(modelIndexOf.size()) ||
+                modelIndexOf[static_cast<std::size_t>(j)] < 0) {
+                reader.error = "skin " + s.name + ": a joint is not in the scene";
+                return false;
+            }
+            skin.joints.push_back(modelIndexOf[static_cast<std::size_t>(j)]);
+        }
+        skin.inverseBind.assign(skin.joints.size(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+        if (s.inverseBindMatrices >= 0) {
+            std::vector<float> m;
+            if (!reader.Floats(s.inverseBindMatrices, TINYGLTF_TYPE_MAT4, 16, m)) return false;
+            if (m.size() != skin.joints.size() * 16) {
+                reader.error = "skin " + s.name + ": one bind matrix per joint";
+                return false;
+            }
+            for (std::size_t j = 0; j < skin.joints.size(); ++j)
+                for (int c = 0; c < 4; ++c)
+                    for (int r = 0; r < 4; ++r) {
+                        const float v = m[j * 16 + static_cast<std::size_t>(c * 4 + r)];
+                        if (std::abs(v) > kMaxCoordinate) {
+                            reader.error = "skin " + s.name + ": a bind matrix is out of range";
+                            return false;
+                        }
+                        skin.inverseBind[j][static_cast<std::size_t>(c * 4 + r)] =
+                            ((r == 0) != (c == 0)) ? -v : v;
+                    }
+        }
+        out.push_back(std::move(skin));
+    }
+    return true;
+}
 
 ModelPose LocalPose(const tinygltf::Node& n) {
     ModelPose pose;
@@ -251,6 +532,44 @@ int Model::FindNode(std::string_view nodeName) const {
     return -1;
 }
 
+const ModelClip* Model::FindClip(std::string_view clipName) const {
+    for (const ModelClip& c : clips)
+        if (c.name == clipName) return &c;
+    return nullptr;
+}
+
+void Model::SampleClip(const ModelClip& clip, float time, std::vector<ModelPose>& poses) const {
+    poses.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) poses[i] = nodes[i].local;
+    float t = std::isfinite(time) ? time : 0.0f;
+    if (clip.duration > 0) {
+        t = std::fmod(t, clip.duration);
+        if (t < 0) t += clip.duration;
+    }
+    for (const ModelChannel& ch : clip.channels) {
+        if (ch.node < 0 || ch.node >= static_cast<int>(nodes.size()) || ch.times.empty()) continue;
+        // The last key at or before t, and how far t is toward the next.
+        const auto after = std::upper_bound(ch.times.begin(), ch.times.end(), t);
+        const std::size_t next = static_cast<std::size_t>(after - ch.times.begin());
+        const std::size_t k0 = next == 0 ? 0 : next - 1, k1 = std::min(next, ch.times.size() - 1);
+        const float span = ch.times[k1] - ch.times[k0];
+        const float u =
+            ch.step || k0 == k1 || !(span > 0) ? 0.0f : std::clamp((t - ch.times[k0]) / span, 0.0f, 1.0f);
+        const std::size_t w = ch.path == ChannelPath::Rotation ? 4 : 3;
+        const float* a = ch.values.data() + k0 * w;
+        const float* b = ch.values.data() + k1 * w;
+        ModelPose& pose = poses[static_cast<std::size_t>(ch.node)];
+        if (ch.path == ChannelPath::Rotation) {
+            pose.rotation =
+                Quaternion::Slerp(Quaternion{a[0], a[1], a[2], a[3]}, Quaternion{b[0], b[1], b[2], b[3]}, u);
+        } else {
+            // Weighted sum rather than a + (b - a) * u: keys near the float range's ends stay finite.
+            const Vector3 v{a[0] * (1 - u) + b[0] * u, a[1] * (1 - u) + b[1] * u, a[2] * (1 - u) + b[2] * u};
+            (ch.path == ChannelPath::Translation ? pose.position : pose.scale) = v;
+        }
+    }
+}
+
 Vector3 Model::NodePoint(int node, Vector3 local) const {
     Vector3 p = local;
     for (int i = node; i >= 0 && i < static_cast<int>(nodes.size());
@@ -267,6 +586,11 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
     if (bytes.size() > kMaxBytes) return fail("file too large");
     if (bytes.size() < 20) return fail("too short for a glTF binary");
     tinygltf::TinyGLTF loader;
+    // Pictures are decoded by the reader itself, from bytes it has checked: the parser only notes
+    // where each one is.
+    loader.SetImageLoader([](tinygltf::Image*, const int, std::string*, std::string*, int, int,
+                             const unsigned char*, int, void*) { return true; },
+                          nullptr);
     tinygltf::Model g;
     std::string err, warn;
     if (!loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size())))
@@ -275,11 +599,12 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
 
     Model model;
     model.name = name;
-    Reader reader{g, {}};
+    Reader reader{g, {}, {}, &model.textures};
     std::vector<int> meshOf(g.meshes.size(), -1);
     // Depth first from the scene's roots, so parents come before children; a node met twice (a cycle,
     // or shared between parents) is an error rather than an endless walk.
     std::vector<bool> seen(g.nodes.size(), false);
+    std::vector<int> modelIndexOf(g.nodes.size(), -1);
     std::vector<std::pair<int, int>> stack;  // gltf node, parent index in model.nodes
     std::vector<int> roots;
     if (!g.scenes.empty()) {
@@ -302,6 +627,8 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
         node.name = n.name;
         node.parent = parent;
         node.local = LocalPose(n);
+        if (!InRange(node.local.position, kMaxCoordinate) || !InRange(node.local.scale, kMaxScale))
+            return fail("node " + n.name + " is placed out of range");
         if (n.mesh >= 0) {
             if (n.mesh >= static_cast<int>(g.meshes.size()))
                 return fail("node " + n.name + " names a missing mesh");
@@ -313,8 +640,10 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
                 model.meshes.push_back(std::move(mesh));
             }
             node.mesh = m;
+            node.skin = n.skin;  // checked against the skins once they are read
         }
         const int index = static_cast<int>(model.nodes.size());
+        modelIndexOf[static_cast<std::size_t>(gi)] = index;
         model.nodes.push_back(std::move(node));
         for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) stack.push_back({*c, index});
     }
@@ -322,6 +651,10 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
         if (!m.vertices.empty()) m.boundsMin = m.boundsMax = m.vertices[0].position;
         for (ModelVertex& v : m.vertices) {
             v.normal = v.normal.Normalized();
+            // A zero or overflowing normal (a degenerate triangle, a broken file) points up.
+            if (!std::isfinite(v.normal.x) || !std::isfinite(v.normal.y) || !std::isfinite(v.normal.z) ||
+                v.normal.SqrLength() < 0.5f)
+                v.normal = Vector3::Up();
             const Vector3 p = v.position;
             m.boundsMin = {std::min(m.boundsMin.x, p.x), std::min(m.boundsMin.y, p.y),
                            std::min(m.boundsMin.z, p.z)};
@@ -333,7 +666,9 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         if (model.nodes[i].mesh < 0) continue;
         for (const ModelVertex& v : model.meshes[static_cast<std::size_t>(model.nodes[i].mesh)].vertices) {
-            const Vector3 p = model.NodePoint(static_cast<int>(i), v.position);
+            // A skinned mesh's vertices are in the model's space already (the bind pose).
+            const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(model.nodes[i].mesh)];
+            const Vector3 p = mesh.skinned() ? v.position : model.NodePoint(static_cast<int>(i), v.position);
             model.boundsMin =
                 any ? Vector3{std::min(model.boundsMin.x, p.x), std::min(model.boundsMin.y, p.y),
                               std::min(model.boundsMin.z, p.z)}
@@ -346,6 +681,24 @@ Result<Model> ReadGlb(std::span<const std::uint8_t> bytes, std::string name) {
         }
     }
     if (!any) return fail("no triangles to draw");
+    if (!ReadClips(reader, modelIndexOf, model.clips)) return fail(reader.error);
+    if (!ReadSkins(reader, modelIndexOf, model.skins)) return fail(reader.error);
+    for (ModelNode& node : model.nodes) {
+        if (node.mesh < 0) continue;
+        const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(node.mesh)];
+        if (!mesh.skinned()) {
+            node.skin = -1;  // a skin on a rigid mesh has nothing to move
+            continue;
+        }
+        if (node.skin < 0 || node.skin >= static_cast<int>(model.skins.size()))
+            return fail("node " + node.name + ": a skinned mesh without its skin");
+        const std::size_t joints = model.skins[static_cast<std::size_t>(node.skin)].joints.size();
+        for (std::size_t v = 0; v < mesh.joints.size(); ++v)
+            for (int k = 0; k < 4; ++k)
+                if (mesh.weights[v][static_cast<std::size_t>(k)] > 0 &&
+                    mesh.joints[v][static_cast<std::size_t>(k)] >= joints)
+                    return fail("node " + node.name + ": a vertex names a joint its skin does not have");
+    }
     return model;
 }
 

@@ -14,6 +14,8 @@ const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aDirect;
+layout(location = 3) in vec2 aUv;
+out vec2 vUv;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uShadowStrength;
@@ -27,6 +29,7 @@ void main() {
     vLight.w = aDirect * uShadowStrength;
     gl_Position = uViewProj * vec4(aPos, 1.0);
     vDepth = gl_Position.w;
+    vUv = aUv;
 }
 )";
 // Fog: f = clamp(depth * uFog.x + uFog.y), squared so that it sets in gently.
@@ -56,6 +59,40 @@ void main() {
     float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
     vec3 c = vColor.rgb * (1.0 - vLight.w * (1.0 - texture(uShadow, vLight.xyz)));
     oColor = vec4(mix(c, uFogColor, f * f), vColor.a);
+}
+)";
+// The textured variants: the lit colour times the model's base colour picture.
+const char* kMeshTexFs = R"(
+precision mediump float;
+uniform sampler2D uTex;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+in vec4 vColor;
+in float vDepth;
+in vec2 vUv;
+out vec4 oColor;
+void main() {
+    float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
+    vec4 c = vColor * texture(uTex, vUv);
+    oColor = vec4(mix(c.rgb, uFogColor, f * f), c.a);
+}
+)";
+const char* kMeshTexShadowFs = R"(
+precision mediump float;
+uniform sampler2DShadow uShadow;
+uniform sampler2D uTex;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+in vec4 vColor;
+in float vDepth;
+in vec4 vLight;
+in vec2 vUv;
+out vec4 oColor;
+void main() {
+    float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
+    vec4 t = texture(uTex, vUv);
+    vec3 c = vColor.rgb * t.rgb * (1.0 - vLight.w * (1.0 - texture(uShadow, vLight.xyz)));
+    oColor = vec4(mix(c, uFogColor, f * f), vColor.a * t.a);
 }
 )";
 // Depth only, from the light.
@@ -162,6 +199,10 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool smooth) {
 
 }  // namespace
 
+const char* GlBackend::MeshFragmentShader(bool shadowed) {
+    return shadowed ? kMeshShadowFs : kMeshFs;
+}
+
 GlBackend::~GlBackend() {
     for (Stream* s : {&opaque_, &transparent_, &ui_}) {
         glDeleteVertexArrays(1, &s->vao);
@@ -180,17 +221,23 @@ GlBackend::~GlBackend() {
         glDeleteRenderbuffers(1, &t.depth);
     }
     for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [picture, t] : modelTextures_)
+        if (t.id != white_) glDeleteTextures(1, &t.id);
 }
 
 Result<void> GlBackend::Init() {
     if (auto r = meshProgram_.Build("mesh", kMeshVs, kMeshFs); !r) return r;
     if (auto r = meshShadowProgram_.Build("mesh_shadow", kMeshVs, kMeshShadowFs); !r) return r;
+    if (auto r = meshTexProgram_.Build("mesh_textured", kMeshVs, kMeshTexFs); !r) return r;
+    if (auto r = meshTexShadowProgram_.Build("mesh_textured_shadow", kMeshVs, kMeshTexShadowFs); !r) return r;
     if (auto r = uiProgram_.Build("ui", kUiVs, kUiFs); !r) return r;
     if (auto r = skyProgram_.Build("sky", kSkyVs, kSkyFs); !r) return r;
     if (auto r = sunProgram_.Build("sun", kSunVs, kSunFs); !r) return r;
     if (auto r = shadowProgram_.Build("shadow", kShadowVs, kShadowFs); !r) return r;
     for (auto [program, u] :
-         {std::pair{&meshProgram_, &meshUniforms_}, std::pair{&meshShadowProgram_, &meshShadowUniforms_}}) {
+         {std::pair{&meshProgram_, &meshUniforms_}, std::pair{&meshShadowProgram_, &meshShadowUniforms_},
+          std::pair{&meshTexProgram_, &meshTexUniforms_},
+          std::pair{&meshTexShadowProgram_, &meshTexShadowUniforms_}}) {
         u->viewProj = program->Uniform("uViewProj");
         u->lightViewProj = program->Uniform("uLightViewProj");
         u->fog = program->Uniform("uFog");
@@ -198,8 +245,14 @@ Result<void> GlBackend::Init() {
         u->shadowStrength = program->Uniform("uShadowStrength");
     }
     shadowViewProj_ = shadowProgram_.Uniform("uLightViewProj");
-    meshShadowProgram_.Use();
-    glUniform1i(meshShadowProgram_.Uniform("uShadow"), 1);
+    for (GlProgram* p : {&meshShadowProgram_, &meshTexShadowProgram_}) {
+        p->Use();
+        glUniform1i(p->Uniform("uShadow"), 1);
+    }
+    for (GlProgram* p : {&meshTexProgram_, &meshTexShadowProgram_}) {
+        p->Use();
+        glUniform1i(p->Uniform("uTex"), 0);
+    }
     skySun_ = skyProgram_.Uniform("uSun");
     skySunDir_ = skyProgram_.Uniform("uSunDir");
     uiScreen_ = uiProgram_.Uniform("uScreen");
@@ -234,6 +287,9 @@ Result<void> GlBackend::Init() {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
                               reinterpret_cast<void*>(offsetof(BatchVertex, direct)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                              reinterpret_cast<void*>(offsetof(BatchVertex, u)));
     }
     glGenVertexArrays(1, &ui_.vao);
     glGenBuffers(1, &ui_.vbo);
@@ -453,6 +509,54 @@ void GlBackend::SetMeshProgram(GlProgram& program, const MeshUniforms& u, const 
     glUniform2f(u.fog, scale, fog ? -look.fogStart * scale : 0.0f);
 }
 
+std::uint32_t GlBackend::ModelTexture(const std::shared_ptr<const engine::Texture>& picture) {
+    if (!picture) return white_;
+    Uploaded& t = modelTextures_[picture.get()];
+    if (t.id) return t.id;
+    t.picture = picture;  // held, so the address is never another picture's
+    if (picture->width <= 0 || picture->height <= 0 ||
+        picture->pixels.size() < static_cast<std::size_t>(picture->width) * picture->height * 4)
+        return t.id = white_;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture->pixels.data());
+    // Mip-mapped, repeating: a wall's bricks or the road's grain tile across the mesh and thin out
+    // with distance instead of shimmering. Within one level, not between two: the software rasteriser
+    // pays for every texel read.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t.id;
+}
+
+void GlBackend::DrawRuns(const std::vector<BatchRun>& runs, std::size_t shadowedEnd,
+                         const Matrix4& viewProjection, const MeshLook& look) {
+    const GlProgram* current = nullptr;
+    for (const BatchRun& run : runs) {
+        if (run.count == 0) continue;
+        const bool textured = run.texture != nullptr;
+        const bool shadowed = run.first < shadowedEnd;
+        GlProgram& program = textured ? (shadowed ? meshTexShadowProgram_ : meshTexProgram_)
+                                      : (shadowed ? meshShadowProgram_ : meshProgram_);
+        if (&program != current) {
+            const MeshUniforms& u = textured ? (shadowed ? meshTexShadowUniforms_ : meshTexUniforms_)
+                                             : (shadowed ? meshShadowUniforms_ : meshUniforms_);
+            SetMeshProgram(program, u, viewProjection, look);
+            current = &program;
+        }
+        if (textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, ModelTexture(*run.texture));
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(run.first * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+    }
+}
+
 void GlBackend::DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look) {
     DrawOpaque(batch, viewProjection, look);
     DrawTransparent(batch, viewProjection, look);
@@ -484,19 +588,10 @@ void GlBackend::DrawOpaque(const MeshBatcher& batch, const Matrix4& viewProjecti
         else
             glBindVertexArray(opaque_.vao);
         // With shadows, what reaches into the shadowed square looks the shadow map up; the rest
-        // is drawn plainly.
+        // is drawn plainly. Each run is one draw, with its texture when it has one.
         const std::size_t all = batch.opaqueIndices().size();
         const std::size_t shadowed = shadows ? std::min(batch.shadowedIndexCount(), all) : 0;
-        if (shadowed > 0) {
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shadowed), GL_UNSIGNED_INT, nullptr);
-            ++stats_.drawCalls;
-        }
-        if (shadowed < all) {
-            if (shadows) SetMeshProgram(meshProgram_, meshUniforms_, viewProjection, look);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(all - shadowed), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(shadowed * sizeof(std::uint32_t)));
-            ++stats_.drawCalls;
-        }
+        DrawRuns(batch.opaqueRuns(), shadowed, viewProjection, look);
         stats_.triangles += static_cast<int>(all / 3);
     }
     opaqueUploaded_ = false;
@@ -518,10 +613,8 @@ void GlBackend::DrawTransparent(const MeshBatcher& batch, const Matrix4& viewPro
         Upload(transparent_, batch.transparentVertices().data(),
                batch.transparentVertices().size() * sizeof(BatchVertex), batch.transparentIndices().data(),
                batch.transparentIndices().size());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.transparentIndices().size()), GL_UNSIGNED_INT,
-                       nullptr);
+        DrawRuns(batch.transparentRuns(), 0, viewProjection, look);
         glDepthMask(GL_TRUE);
-        ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(batch.transparentIndices().size() / 3);
     }
     opaqueUploaded_ = false;
@@ -568,6 +661,9 @@ std::size_t GlBackend::TextureBytes() const {
         if (t.color) bytes += std::size_t(t.width) * std::size_t(t.height) * 4;
     for (const auto& [key, t] : textures_)
         if (t.id && t.picture) bytes += std::size_t(t.picture->width) * std::size_t(t.picture->height) * 4;
+    for (const auto& [key, t] : modelTextures_)  // with their mip levels, a third more
+        if (t.id && t.id != white_ && t.picture)
+            bytes += std::size_t(t.picture->width) * std::size_t(t.picture->height) * 4 * 4 / 3;
     return bytes;
 }
 

@@ -69,6 +69,11 @@ public:
     // The sky's grid of cells, across and up the view.
     static constexpr int kSkyColumns = 12, kSkyRows = 40;
     static constexpr int kShadowMapSize = 1024;
+    // The shadow map's depth texture, 0 before the first shadow pass (skinned models look it up too).
+    std::uint32_t ShadowTexture() const { return shadowReady_ ? shadowDepth_ : 0; }
+    // The meshes' pixel shader (fog; with `shadowed` the shadow lookup), for other vertex shaders that
+    // hand it the same inputs.
+    static const char* MeshFragmentShader(bool shadowed);
     void DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight);
 
     // A picture as a texture, uploaded again when `key` comes with another picture. The cache holds
@@ -82,6 +87,8 @@ public:
     // once, with FontTexture before the frame is drawn.
     std::uint32_t FontTextureId(GlyphAtlas& font) { return font_ ? font_ : FontTexture(font); }
     std::uint32_t WhiteTexture() const { return white_; }
+    // A model's base colour picture on the GPU (mip-mapped, repeating), uploaded on first use.
+    std::uint32_t ModelTexture(const std::shared_ptr<const engine::Texture>& picture);
 
     PixelImage ReadPixels(int width, int height);  // the bound framebuffer, rows top to bottom
 
@@ -106,8 +113,13 @@ private:
     struct MeshUniforms {
         GLint viewProj = -1, lightViewProj = -1, fog = -1, fogColor = -1, shadowStrength = -1;
     };
-    GlProgram meshProgram_, meshShadowProgram_, uiProgram_, skyProgram_, sunProgram_, shadowProgram_;
-    MeshUniforms meshUniforms_, meshShadowUniforms_;
+    GlProgram meshProgram_, meshShadowProgram_, meshTexProgram_, meshTexShadowProgram_, uiProgram_,
+        skyProgram_, sunProgram_, shadowProgram_;
+    MeshUniforms meshUniforms_, meshShadowUniforms_, meshTexUniforms_, meshTexShadowUniforms_;
+    // The runs of one bucket (bound already): runs starting before `shadowedEnd` look the shadow up.
+    void DrawRuns(const std::vector<BatchRun>& runs, std::size_t shadowedEnd, const Matrix4& viewProjection,
+                  const MeshLook& look);
+    std::map<const engine::Texture*, Uploaded> modelTextures_;
     void SetMeshProgram(GlProgram& program, const MeshUniforms& u, const Matrix4& viewProjection,
                         const MeshLook& look);
     GLint meshViewProj_ = -1, uiScreen_ = -1, skyForward_ = -1, skyRight_ = -1, skyUp_ = -1, skyZenith_ = -1,

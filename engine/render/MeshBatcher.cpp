@@ -151,6 +151,13 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     };
     const auto firstOutside = std::stable_partition(opaqueSorted_.begin(), opaqueSorted_.end(),
                                                     [&](const auto& e) { return inSquare(*e.second); });
+    // Each part grouped by texture, so each picture is bound once (colours-only items first, still
+    // near to far within a group).
+    const auto byTexture = [](const auto& a, const auto& b) {
+        return std::less<const void*>()(a.second->texture, b.second->texture);
+    };
+    std::stable_sort(opaqueSorted_.begin(), firstOutside, byTexture);
+    std::stable_sort(firstOutside, opaqueSorted_.end(), byTexture);
     shadowedIndices_ = 0;
     turnedAway_.clear();
     for (auto it = opaqueSorted_.begin(); it != opaqueSorted_.end(); ++it) {
@@ -161,6 +168,7 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
         }
         const MeshItem& item = *it->second;
         const std::size_t first = opaque_.indices.size();
+        if (it == firstOutside) opaque_.cut = true;  // the shadowed part ends on a run's edge
         Append(opaque_, item, lighting, toward);
         if (it < firstOutside) {
             if (item.castShadows && !FlatLayer(item)) {
@@ -223,21 +231,28 @@ struct Shader {
         lr = l.lightColor.r * l.intensity, lg = l.lightColor.g * l.intensity,
         lb = l.lightColor.b * l.intensity;
     }
-    void Shade(BatchVertex& out, Vector3 normal, float r, float g, float b) const {
+    // `glow`: the part's own light, added after lighting (a lit window is as bright in shadow).
+    void Shade(BatchVertex& out, Vector3 normal, float r, float g, float b,
+               const Color* glow = nullptr) const {
         if (unlit) {
             out.r = ToByte(r), out.g = ToByte(g), out.b = ToByte(b);
             return;
         }
+        float er = 0, eg = 0, eb = 0;
+        if (glow && lighting.emission > 0)
+            er = glow->r * lighting.emission, eg = glow->g * lighting.emission,
+            eb = glow->b * lighting.emission;
         const Vector3 wn{n[0] * normal.x + n[1] * normal.y + n[2] * normal.z,
                          n[3] * normal.x + n[4] * normal.y + n[5] * normal.z,
                          n[6] * normal.x + n[7] * normal.y + n[8] * normal.z};
         const float len = wn.Length();
         const float diffuse = lighting.hasLight && len > 0 ? std::max(0.0f, Dot(wn, toward) / len) : 0.0f;
-        out.r = ToByte(r * (lighting.ambient.r + lr * diffuse));
-        out.g = ToByte(g * (lighting.ambient.g + lg * diffuse));
-        out.b = ToByte(b * (lighting.ambient.b + lb * diffuse));
+        out.r = ToByte(r * (lighting.ambient.r + lr * diffuse) + er);
+        out.g = ToByte(g * (lighting.ambient.g + lg * diffuse) + eg);
+        out.b = ToByte(b * (lighting.ambient.b + lb * diffuse) + eb);
         const float direct = (lr + lg + lb) * diffuse;
-        const float total = direct + lighting.ambient.r + lighting.ambient.g + lighting.ambient.b;
+        const float total =
+            direct + lighting.ambient.r + lighting.ambient.g + lighting.ambient.b + (er + eg + eb) * 4;
         out.direct = total > 0 ? ToByte(direct / total) : 0;
     }
 };
@@ -248,13 +263,21 @@ void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighti
                          Vector3 toward) {
     const Matrix4& w = item.world;
     const Shader shader(w, lighting, toward, item.unlit);
+    const auto* texture = item.model ? item.texture : nullptr;
+    if (bucket.cut || bucket.runs.empty() || bucket.runs.back().texture != texture)
+        bucket.runs.push_back({texture, bucket.indices.size(), 0});
+    bucket.cut = false;
+    struct Count {  // the run grows by what this item appends
+        Bucket& b;
+        ~Count() { b.runs.back().count = b.indices.size() - b.runs.back().first; }
+    } count{bucket};
     const Color& col = item.color;
     const std::uint32_t base = static_cast<std::uint32_t>(bucket.vertices.size());
     if (item.model) {
         for (const ModelVertex& v : item.model->vertices) {
             const Vector3 p = w.MultiplyPoint(v.position);
-            BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a), 0, 0, 0, 0};
-            shader.Shade(out, v.normal, col.r * v.color.r, col.g * v.color.g, col.b * v.color.b);
+            BatchVertex out{p.x, p.y, p.z, 0, 0, 0, ToByte(col.a * v.color.a), 0, 0, 0, 0, v.u, v.v};
+            shader.Shade(out, v.normal, col.r * v.color.r, col.g * v.color.g, col.b * v.color.b, &v.emissive);
             bucket.vertices.push_back(out);
         }
         for (std::uint32_t idx : item.model->indices) bucket.indices.push_back(base + idx);

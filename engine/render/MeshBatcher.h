@@ -5,6 +5,7 @@
 // thread and pays per draw call, so a handful of large draws of pre-lit vertices is its fastest
 // form; instancing would not help it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
@@ -19,8 +20,15 @@ struct BatchVertex {
     std::uint8_t r, g, b, a;
     // How much of the colour the directional light gave (0..255): what a shadow takes away.
     std::uint8_t direct = 0, pad0 = 0, pad1 = 0, pad2 = 0;
+    float u = 0, v = 0;  // into the item's texture, when it has one
 };
-static_assert(sizeof(BatchVertex) == 20);
+static_assert(sizeof(BatchVertex) == 28);
+
+// A stretch of a bucket's indices drawn from one texture (none: colours alone), in one draw.
+struct BatchRun {
+    const std::shared_ptr<const Texture>* texture = nullptr;
+    std::size_t first = 0, count = 0;
+};
 
 struct SceneLighting {
     Vector3 lightDirection{0.3f, -1, 0.5f};  // where the light travels; need not be normalised
@@ -28,6 +36,7 @@ struct SceneLighting {
     float intensity = 1;
     Color ambient{0.35f, 0.35f, 0.4f, 1};
     bool hasLight = true;
+    float emission = 0;  // how much of the models' own light shows (the sky's glow)
 };
 
 struct MeshItem {
@@ -37,6 +46,7 @@ struct MeshItem {
     bool unlit = false;  // colour as is (sky-like or emissive materials)
     int layer = 0;
     const ModelMesh* model = nullptr;  // drawn instead of the shape; held by the model library
+    const std::shared_ptr<const Texture>* texture = nullptr;  // the model's base colour picture
     bool castShadows = true;
 };
 
@@ -70,6 +80,9 @@ public:
     const std::vector<std::uint32_t>& opaqueIndices() const { return opaque_.indices; }
     const std::vector<BatchVertex>& transparentVertices() const { return transparent_.vertices; }
     const std::vector<std::uint32_t>& transparentIndices() const { return transparent_.indices; }
+    // The buckets' indices cut where the texture changes (and, opaque, where the shadowed part ends).
+    const std::vector<BatchRun>& opaqueRuns() const { return opaque_.runs; }
+    const std::vector<BatchRun>& transparentRuns() const { return transparent_.runs; }
     int drawn() const { return drawn_; }
     int culled() const { return culled_; }
 
@@ -77,9 +90,13 @@ private:
     struct Bucket {
         std::vector<BatchVertex> vertices;
         std::vector<std::uint32_t> indices;
+        std::vector<BatchRun> runs;
+        bool cut = true;  // the next item starts a run of its own
         void Clear() {
             vertices.clear();
             indices.clear();
+            runs.clear();
+            cut = true;
         }
     };
     void Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting, Vector3 lightToward);

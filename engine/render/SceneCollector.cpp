@@ -1,5 +1,6 @@
 #include "engine/render/SceneCollector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/World.h"
@@ -27,10 +28,11 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
             if (!mr->material.empty())
                 if (const Material* m = MaterialLibrary::Find(mr->material)) item.color = m->color;
             item.layer = go.layer();
+            item.unlit = mr->unlit;
             // Flat ground only receives: a plane has nothing under it to shade.
             item.castShadows = mr->castShadows && item.shape != PrimitiveShape::Plane;
             if (ModelPtr model = mr->model.empty() ? nullptr : ModelLibrary::Find(mr->model))
-                AddModel(*model, item, mr->nodeTurns);
+                AddModel(model, item, mr->nodeTurns);
             else
                 meshes_.push_back(item);
         } else if (auto* light = dynamic_cast<Light*>(c.get())) {
@@ -46,9 +48,11 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
     for (Transform* child : t.children()) Walk(*child, world);
 }
 
-// One item per node that carries a mesh, placed by the node tree at rest.
-void SceneCollector::AddModel(const Model& model, const MeshItem& object,
+// One item per node that carries a mesh, placed by the node tree (at rest, or turned as the animator
+// and the wheels ask); a skinned mesh becomes one skinned item with its joints' matrices.
+void SceneCollector::AddModel(const ModelPtr& modelPtr, const MeshItem& object,
                               const std::vector<Quaternion>& turns) {
+    const Model& model = *modelPtr;
     nodeWorld_.resize(model.nodes.size());
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const ModelNode& n = model.nodes[i];
@@ -57,16 +61,39 @@ void SceneCollector::AddModel(const Model& model, const MeshItem& object,
         nodeWorld_[i] =
             (n.parent >= 0 ? nodeWorld_[static_cast<std::size_t>(n.parent)] : object.world) * local;
         if (n.mesh < 0) continue;
+        const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(n.mesh)];
+        if (mesh.skinned()) continue;  // its joints may come later in the tree: below
         MeshItem item = object;
         item.world = nodeWorld_[i];
-        item.model = &model.meshes[static_cast<std::size_t>(n.mesh)];
+        item.model = &mesh;
+        item.texture = mesh.texture >= 0 && mesh.texture < static_cast<int>(model.textures.size())
+                           ? &model.textures[static_cast<std::size_t>(mesh.texture)]
+                           : nullptr;
         meshes_.push_back(item);
+    }
+    for (const ModelNode& n : model.nodes) {
+        if (n.mesh < 0 || n.skin < 0 || !model.meshes[static_cast<std::size_t>(n.mesh)].skinned()) continue;
+        const ModelSkin& skin = model.skins[static_cast<std::size_t>(n.skin)];
+        SkinnedItem item;
+        item.model = modelPtr;
+        item.mesh = &model.meshes[static_cast<std::size_t>(n.mesh)];
+        item.color = object.color;
+        item.layer = object.layer;
+        item.castShadows = object.castShadows;
+        item.joints.resize(skin.joints.size());
+        for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+            Matrix4 inverseBind;
+            std::copy(skin.inverseBind[j].begin(), skin.inverseBind[j].end(), inverseBind.m);
+            item.joints[j] = nodeWorld_[static_cast<std::size_t>(skin.joints[j])] * inverseBind;
+        }
+        skinned_.push_back(std::move(item));
     }
 }
 
 void SceneCollector::Collect(World& world) {
     world_ = &world;
     meshes_.clear();
+    skinned_.clear();
     lighting_ = SceneLighting{};
     lighting_.hasLight = false;
     lightFound_ = false;
@@ -81,6 +108,8 @@ void SceneCollector::Collect(World& world) {
         // Below the horizon: the horizon colour darkened, as distant ground would look.
         sky_.ground = {m->skyBottom.r * 0.45f, m->skyBottom.g * 0.45f, m->skyBottom.b * 0.45f, 1};
         lighting_.intensity *= m->sunIntensity;
+        lighting_.emission = std::clamp(m->glow, 0.0f, 1.0f);
+        if (m->ambient.a > 0) lighting_.ambient = {m->ambient.r, m->ambient.g, m->ambient.b, 1};
         fogStart_ = m->fogStart, fogEnd_ = m->fogEnd;
     }
     if (hasSky_ && lighting_.hasLight) {
@@ -180,6 +209,7 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
                 look.shadows = true;
                 look.lightViewProjection = ShadowView(shadowCentre, lighting_.lightDirection);
                 gl.DrawShadowMap(batcher, look.lightViewProjection);
+                skinnedGl_.DrawShadows(skinned_, look.lightViewProjection, gl.stats());
             }
             gl.BindTarget(cam->targetTexture, tw, th);
             gl.SetViewport(view.x, view.y, view.width, view.height, tw, th);
@@ -200,6 +230,8 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             }
             if (!toTarget) screenCleared = true;
             gl.DrawOpaque(batcher, viewProj, look);
+            skinnedGl_.Draw(skinned_, viewProj, look, lighting_, look.shadows ? gl.ShadowTexture() : 0,
+                            static_cast<std::uint32_t>(cam->cullingMask), gl.stats());
             if (sky) {
                 const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
                 gl.DrawSky(rot * Vector3::Forward(), rot * Vector3::Right() * (tanY * aspect),

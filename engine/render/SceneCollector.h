@@ -6,6 +6,7 @@
 
 #include "engine/render/GlBackend.h"
 #include "engine/render/MeshBatcher.h"
+#include "engine/render/SkinnedMeshes.h"
 
 namespace engine {
 class Camera;
@@ -47,15 +48,18 @@ public:
     static Matrix4 ShadowView(Vector3 centre, Vector3 lightDirection);
 
     const std::vector<MeshItem>& meshes() const { return meshes_; }
+    const std::vector<SkinnedItem>& skinned() const { return skinned_; }
     const SceneLighting& lighting() const { return lighting_; }
     int objectsDrawn() const { return drawn_; }
     int objectsCulled() const { return culled_; }
 
 private:
     void Walk(Transform& t, const Matrix4& parent);
-    void AddModel(const Model& model, const MeshItem& object, const std::vector<Quaternion>& turns);
+    void AddModel(const ModelPtr& model, const MeshItem& object, const std::vector<Quaternion>& turns);
 
     std::vector<MeshItem> meshes_;
+    std::vector<SkinnedItem> skinned_;  // drawn on the GPU, after each camera's batches
+    SkinnedMeshes skinnedGl_;
     std::vector<Matrix4> nodeWorld_;
     SceneLighting lighting_;
     bool lightFound_ = false;

@@ -19,6 +19,12 @@ struct Material {
     // Distance fog under this sky, in metres from the camera, fading into skyBottom (the horizon);
     // none when fogEnd <= fogStart.
     float fogStart = 0, fogEnd = 0;
+    // Night skies: how much of the parts' own light shows (0 by day, 1 at night: lit windows, lamp
+    // heads, the night-only lights of ShowAtNight), and the ambient light under this sky when it has
+    // one of its own (alpha 0: the scene's RenderSettings.ambientLight stays).
+    float glow = 0;
+    Color ambient{0, 0, 0, 0};
+    bool IsNight() const { return isSky && glow >= 0.5f; }
 };
 
 }  // namespace engine

@@ -46,6 +46,10 @@ Result<void> ReadMaterial(const nlohmann::json& j, Material& m) {
             r = FieldCodec<float>::Read(value, m.fogStart, ctx);
         else if (key == "fogEnd")
             r = FieldCodec<float>::Read(value, m.fogEnd, ctx);
+        else if (key == "glow")
+            r = FieldCodec<float>::Read(value, m.glow, ctx);
+        else if (key == "ambient")
+            r = FieldCodec<Color>::Read(value, m.ambient, ctx);
         else
             r = Fail("unknown key");
         if (!r) return Fail(key + ": " + r.error());

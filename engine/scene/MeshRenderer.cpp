@@ -11,7 +11,8 @@ void MeshRenderer::Register(Registry& r) {
         .Field("color", &MeshRenderer::color)
         .Field("material", &MeshRenderer::material)
         .Field("model", &MeshRenderer::model)
-        .Field("castShadows", &MeshRenderer::castShadows);
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("unlit", &MeshRenderer::unlit);
 }
 
 }  // namespace engine

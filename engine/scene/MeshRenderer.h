@@ -27,6 +27,8 @@ public:
     // of the node's own rotation. Empty: the model at rest.
     std::vector<Quaternion> nodeTurns;
     bool castShadows = true;
+    // Drawn in its own colour, untouched by light or shadow: a light's glow on the ground, a beam.
+    bool unlit = false;
 
     static void Register(Registry& r);
 };

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
+#include "engine/render/Matrix4.h"
 #include "tests/app/GameProcess.h"
 
 namespace {
@@ -214,9 +216,53 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, Mission,
                          });
 
 // Each level's start as the player sees it once riding: the screenshot holds the red rider of hero 1
-// on the bike near the middle of the screen, and the frame is not one colour (a camera inside a
-// wall, or a level without light, would make it so). The flat ground still fills most of it.
+// inside the box the bike and its rider project to from the riding camera, and the frame is not one
+// colour (a camera inside a wall, or a level without light, would make it so). The flat ground still
+// fills most of it. The even levels ride at night: there the road around the bike is still lit
+// enough to see (lamp pools, the headlight beam, paint), and somewhere a window or lamp glows.
 class LevelLooks : public ::testing::TestWithParam<int> {};
+
+struct ScreenBox {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
+};
+
+// The bike with its rider (1.1 m each way along it, 0.35 m across, from its tyres to above the
+// rider's head) as the riding camera projects it onto a w × h picture.
+ScreenBox BikeOnScreen(Ride& r, int w, int h) {
+    using engine::Quaternion;
+    using engine::Vector3;
+    auto vec = [](const json& v) { return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; };
+    // The riding camera moves onto the bike's rig points as it rides: find it where it is now.
+    std::string path;
+    const json cameras = r.Send({{"cmd", "find"}, {"component", "Camera"}});
+    for (const json& o : cameras["objects"])
+        if (o["activeInHierarchy"].get<bool>() && o["name"] == "VehicleCam")
+            path = o["path"].get<std::string>();
+    EXPECT_FALSE(path.empty()) << "the riding camera is on: " << cameras.dump();
+    const json cam = r.Where(path), bike = r.Where(r.bike);
+    const float fov = r.Get(path, "Camera", "fieldOfView").get<float>();
+    const float nearZ = r.Get(path, "Camera", "nearClipPlane").get<float>();
+    const float farZ = r.Get(path, "Camera", "farClipPlane").get<float>();
+    const engine::render::Matrix4 vp =
+        engine::render::Matrix4::Perspective(fov, static_cast<float>(w) / static_cast<float>(h), nearZ,
+                                             farZ) *
+        engine::render::Matrix4::View(vec(cam["position"]), Quaternion::Euler(vec(cam["rotation"])));
+    const Vector3 at = vec(bike["position"]);
+    const Quaternion turn = Quaternion::Euler(vec(bike["rotation"]));
+    ScreenBox box;
+    for (int c = 0; c < 8; ++c) {
+        const Vector3 p =
+            at + turn * Vector3{c & 1 ? 0.35f : -0.35f, c & 2 ? 1.3f : -0.68f, c & 4 ? 1.1f : -1.1f};
+        const float x = vp.m[0] * p.x + vp.m[4] * p.y + vp.m[8] * p.z + vp.m[12];
+        const float y = vp.m[1] * p.x + vp.m[5] * p.y + vp.m[9] * p.z + vp.m[13];
+        const float ww = vp.m[3] * p.x + vp.m[7] * p.y + vp.m[11] * p.z + vp.m[15];
+        const int sx = static_cast<int>((x / ww * 0.5f + 0.5f) * static_cast<float>(w));
+        const int sy = static_cast<int>((0.5f - y / ww * 0.5f) * static_cast<float>(h));
+        box.x0 = std::min(box.x0, sx), box.x1 = std::max(box.x1, sx);
+        box.y0 = std::min(box.y0, sy), box.y1 = std::max(box.y1, sy);
+    }
+    return box;
+}
 
 TEST_P(LevelLooks, TheRiderIsDrawnAndTheFrameIsNotOneColour) {
     const int level = GetParam();
@@ -237,22 +283,43 @@ TEST_P(LevelLooks, TheRiderIsDrawnAndTheFrameIsNotOneColour) {
     stbi_uc* px = stbi_load(file.c_str(), &w, &h, &n, 3);
     std::filesystem::remove(file);
     ASSERT_NE(px, nullptr) << shot.dump();
+    const ScreenBox box = BikeOnScreen(r, w, h);
+    ASSERT_GT(box.x1 - box.x0, 40) << "level " << level << ": the bike is on screen and near";
     std::map<int, int> colours;
-    int rider = 0, riderNearMiddle = 0;
+    int rider = 0, riderInBox = 0, bikeInBox = 0, inBox = 0, glowing = 0;
+    double around = 0;
+    int aroundCount = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const stbi_uc* p = px + (static_cast<std::size_t>(y) * w + x) * 3;
             ++colours[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | p[2] >> 4];
-            const bool red = p[0] > 110 && p[1] < 60 && p[2] < 60;
+            // Red by hue, not brightness: the even levels ride at night.
+            const bool red = p[0] > 70 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
+            const bool in = x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
             rider += red;
-            riderNearMiddle += red && std::abs(x - w / 2) < w / 6 && std::abs(y - h / 2) < h / 4;
+            riderInBox += red && in;
+            inBox += in;
+            // The bike's white body, chrome and dark tyres against the road's flat grey.
+            bikeInBox +=
+                in && !red && (std::max({p[0], p[1], p[2]}) > 150 || std::max({p[0], p[1], p[2]}) < 25);
+            glowing += p[0] > 100 && p[0] > p[2] + 35 && p[1] > p[2];  // warm light: a window, a lamp's pool
+            // The road just below the bike.
+            if (!in && y > box.y1 && y < std::min(h, box.y1 + 80) &&
+                std::abs(x - (box.x0 + box.x1) / 2) < 150)
+                around += (p[0] + p[1] + p[2]) / 3.0, ++aroundCount;
         }
     stbi_image_free(px);
     int top = 0;
     for (const auto& [c, count] : colours) top = std::max(top, count);
     EXPECT_LT(static_cast<double>(top) / (w * h), 0.97) << "level " << level;
     EXPECT_GT(colours.size(), 20u) << "level " << level;
-    EXPECT_GT(riderNearMiddle, 150) << "level " << level << ": " << rider << " red pixels in all";
+    EXPECT_GT(riderInBox, 150) << "level " << level << ": " << rider << " red pixels in all";
+    EXPECT_GT(bikeInBox, inBox / 50) << "level " << level << ": the bike's own pixels in its box";
+    if (level % 2 == 0) {
+        EXPECT_GT(glowing, 30) << "level " << level << ": lights at night";
+        ASSERT_GT(aroundCount, 0);
+        EXPECT_GT(around / aroundCount, 28) << "level " << level << ": the road by the bike is visible";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelLooks, ::testing::Range(1, 13),

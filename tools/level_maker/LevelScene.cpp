@@ -72,6 +72,13 @@ Json Comp(const std::string& type, Json fields = Json::object()) {
 Json Model(const std::string& name) {
     return Comp("MeshRenderer", {{"model", "model:" + name}});
 }
+// Light thrown on the ground (a lamp's pool, a headlight's beam): see-through, unlit, no shadow.
+Json LightPool(float opacity) {
+    return Comp("MeshRenderer", {{"model", "model:LightPool"},
+                                 {"color", Json::array({1, 1, 1, opacity})},
+                                 {"unlit", true},
+                                 {"castShadows", false}});
+}
 Json Mesh(const std::string& shape, Json color) {
     static const std::array<const char*, 6> shapes = {"box",      "sphere", "capsule",
                                                       "cylinder", "plane",  "torus"};
@@ -240,9 +247,9 @@ void Targets(Level& l, int n, const std::vector<std::array<float, 2>>& places) {
     l.root.Child(t);
 }
 
+// The hoop model is 3 m across, as its trigger; it faces the way the bike comes.
 O Ring(const std::string& name, float x, float z) {
-    return Zone(name, x, 2, z, 3, 3, 1, "Ring")
-        .Child(Scenery("Hoop", 0, 0, 0, 3, 3, 3, C(1, 0.8f, 0.1f), "torus").Rot(90, 0, 0));
+    return Zone(name, x, 2, z, 3, 3, 1, "Ring").Child(O("Hoop").Add(Model("Ring")));
 }
 O Rings(const std::string& level, int count, float z0, float dz, int target, const std::string& effect) {
     O rings("Rings");
@@ -255,6 +262,26 @@ O Rings(const std::string& level, int count, float z0, float dz, int target, con
 
 O Effect(const std::string& name, Json color) {
     return O(name).Off().Scale(1.5f, 1.5f, 1.5f).Add(Mesh("sphere", std::move(color)));
+}
+// What a collected ring leaves behind: a spinning gold star.
+O SparkleEffect(const std::string& name) {
+    return O(name)
+        .Off()
+        .Add(Model("Pickup"))
+        .Add(Comp("RotateObject", {{"r_type", 0}, {"axis", 1}, {"speed", 4}}));
+}
+// Collected money: a ring of spinning coins.
+O CoinBurstEffect(const std::string& name) {
+    O burst(name);
+    burst.Off().Add(Comp("RotateObject", {{"r_type", 0}, {"axis", 1}, {"speed", 3}}));
+    for (int k = 0; k < 6; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / 6;
+        burst.Child(O("Coin" + std::to_string(k + 1))
+                        .At(std::cos(a) * 0.9f, 0.4f * static_cast<float>(k % 2), std::sin(a) * 0.9f)
+                        .Rot(0, 60.0f * static_cast<float>(k) + 90, 0)
+                        .Add(Model("Coin")));
+    }
+    return burst;
 }
 
 O ParkOnEntry(float x, float z) {
@@ -282,7 +309,7 @@ Level MakeLevel(int n) {
             Targets(l, n, {{{15, 260}}});
             break;
         case 3:
-            l.root.Child(Effect("Sparkle", C(1, 1, 0.4f)));
+            l.root.Child(SparkleEffect("Sparkle"));
             l.root.Child(Rings(me, 6, 210, 18, 5, me + "/Sparkle"));
             l.root.Child(
                 Scenery("Windmill", 25, 8, 250, 1, 12, 1, C(0.8f, 0.8f, 0.8f), "cylinder")
@@ -309,7 +336,7 @@ Level MakeLevel(int n) {
         case 5:
             l.root.Child(MarkedZone("LeaveBike", 0, 220, 6, C(0.2f, 0.6f, 1))
                              .Add(Comp("ChangeBikeToCharLvlFive", {{"Effect", me + "/Dust"}})));
-            l.root.Child(Effect("Dust", C(0.7f, 0.6f, 0.5f))).Child(Effect("CoinBurst", C(1, 0.85f, 0.2f)));
+            l.root.Child(Effect("Dust", C(0.7f, 0.6f, 0.5f))).Child(CoinBurstEffect("CoinBurst"));
             l.root.Child(
                 O("Suitcases")
                     .Add(Comp("SuitcaseCollectLevelCompCondition", {{"Effect", me + "/CoinBurst"}}))
@@ -436,7 +463,7 @@ Level MakeLevel(int n) {
             l.root.Child(burst).Child(balls).Child(drop);
             l.root.Child(
                 Zone("BallDrop", 0, 1.5f, 235, 12, 3, 4).Add(Comp("Balls_Trig", {{"Spheres", dropList}})));
-            l.root.Child(Effect("Sparkle", C(1, 1, 0.4f)));
+            l.root.Child(SparkleEffect("Sparkle"));
             l.root.Child(Rings(me, 6, 250, 12, 5, me + "/Sparkle"));
             Targets(l, n, {{{0, 205}}, {{-4, 250}}});
             break;
@@ -467,7 +494,7 @@ Level MakeLevel(int n) {
             Targets(l, n, {{{0, 220}}, {{30, 350}}});
             break;
         case 12:
-            l.root.Child(Effect("Sparkle", C(1, 1, 0.4f)));
+            l.root.Child(SparkleEffect("Sparkle"));
             l.root.Child(Rings(me, 8, 200, 20, 8, me + "/Sparkle"));
             l.root.Child(FailZone("Fail1", -12, 260)).Child(FailZone("Fail2", 12, 300));
             l.root.Child(O("JumpGate")
@@ -504,6 +531,10 @@ Json RiderBikePrefab() {
         .Add(Comp("EngineSound"));
     // The bike and its rider as models in the bike's own frame (the variants name theirs).
     // The wheels turn with the bike's speed; the rider sits in the riding clip.
+    // At night the headlight throws a beam on the road ahead (ShowAtNight keeps it off by day).
+    root.Child(O("NightLights")
+                   .Add(Comp("ShowAtNight"))
+                   .Child(O("Beam").At(0, -0.5f, 5).Scale(0.35f, 1, 0.8f).Add(LightPool(0.4f))));
     root.Child(O("Body").Add(Model("Bike1")).Add(Comp("WheelSpin")))
         .Child(O("Rider")
                    .Add(Model("Rider1"))
@@ -733,16 +764,40 @@ Json Scene() {
         .Child(O("Road").At(0, 0.02f, 200).Add(Model("Road")))
         .Child(Scenery("StagePad", 0, 0.03f, 5, 48, 1, 24, C(0.62f, 0.62f, 0.6f), "plane"))
         .Child(O("Sun").Rot(50, -30, 0).Add(Comp("Light", {{"intensity", 1}})));
+    // The city blocks at full size, one model per height (8 to 24 m, assets/models/BuildingH.glb),
+    // each with the collider of its box.
     O city("City");
     for (int i = 0; i < 8; ++i)
         for (int side = -1; side <= 1; side += 2) {
-            const float h = 8.0f + float((i * 7 + side * 3 + 20) % 5) * 4;
-            city.Child(Scenery("Block" + std::to_string(i) + (side < 0 ? "L" : "R"), side * 48.0f, h / 2,
-                               110 + 34.0f * i, 18, h, 24,
-                               C(0.55f + 0.05f * (i % 3), 0.5f, 0.45f + 0.04f * (i % 4)))
-                           .Add(Box(1, 1, 1)));
+            const int h = 8 + ((i * 7 + side * 3 + 20) % 5) * 4;
+            const float fh = static_cast<float>(h);
+            city.Child(O("Block" + std::to_string(i) + (side < 0 ? "L" : "R"))
+                           .At(side * 48.0f, fh / 2, 110 + 34.0f * i)
+                           .Add(Box(18, fh, 24))
+                           .Add(Model("Building" + std::to_string(h))));
         }
     env.Child(city);
+    // Street lamps along both pavements, their arms over the carriageway, and trees on the verge
+    // between them. Neither stands in a rider's way: they are scenery without colliders, set back
+    // from the routes the missions use. At night each lamp lights a pool of road under it.
+    O lamps("StreetLamps");
+    O pools("LightPools");
+    pools.Add(Comp("ShowAtNight"));
+    O trees("Trees");
+    for (int i = 0; i < 9; ++i) {
+        const float z = 30 + 40.0f * static_cast<float>(i);
+        for (int side = -1; side <= 1; side += 2) {
+            const std::string tag = std::to_string(i + 1) + (side < 0 ? "L" : "R");
+            // The lamp's arm reaches along its +X: the east lamps turn round to face the road.
+            lamps.Child(O("Lamp" + tag)
+                            .At(side * 12.5f, 0, z)
+                            .Rot(0, side > 0 ? 180.0f : 0.0f, 0)
+                            .Add(Model("StreetLamp")));
+            pools.Child(O("Pool" + tag).At(side * 11.0f, 0.06f, z).Add(LightPool(0.45f)));
+            trees.Child(O("Tree" + tag).At(side * 17.0f, 0, z + 20).Add(Model("Tree")));
+        }
+    }
+    env.Child(lamps).Child(pools).Child(trees);
     // The map's edge: walls round the ground that stop a bike or the hero riding off into nothing.
     O edge("Edge");
     edge.Child(O("WallWest").Layer(kGround).At(-121, 5, 150).Add(Box(2, 10, 524)))
@@ -765,9 +820,12 @@ Json Scene() {
         parked.Child(bike);
     }
     stage.Child(parked);
-    stage.Child(Scenery("RampWedge", 0, 0.8f, 42, 8, 0.4f, 10, C(0.6f, 0.4f, 0.2f))
+    stage.Child(O("RampWedge")
+                    .At(0, 0.8f, 42)
+                    .Scale(8, 0.4f, 10)
                     .Rot(-12, 0, 0)
                     .Layer(kGround)
+                    .Add(Model("Ramp"))
                     .Add(Box(1, 1, 1)));
     stage.Child(Zone("RampZone", 0, 1.5f, 38, 8, 3, 2, "Ramp"));
     stage.Child(Zone("StuntZone", 0, 2, 60, 14, 4, 2, "StuntCam"));
@@ -965,8 +1023,8 @@ Json Scene() {
               {"InstrutionsPage", pages + "/InstrutionsPage"},
               {"TimerBg", "/UI/GamePlay_UI/TimerBg"},
               {"Matter_Text", matter},
-              // Every mission is a daytime one: odd levels at midday, even ones in the late afternoon.
-              {"Skyy", Json::array({"material:SkyDay", "material:SkyAfternoon"})},
+              // Odd levels ride by day, even levels at night (docs/levels.md).
+              {"Skyy", Json::array({"material:SkyDay", "material:SkyNight"})},
               {"DirectionLight", "/Environment/Sun"},
               {"OutTime_Text", pages + "/LevelFail_UI/OutTime_Text"},
               {"MyJoyUI_Buttons", Json::array()},

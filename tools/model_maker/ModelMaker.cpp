@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <stb/stb_image_write.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
+#include "tools/model_maker/HeroClips.h"
 
 namespace model_maker {
 
@@ -19,10 +21,23 @@ using Json = nlohmann::ordered_json;
 const std::vector<std::string> kBikeRigNodes = {"Frame", "FrontWheel", "BackWheel",
                                                 "Seat",  "Handlebar",  "Headlight"};
 const std::vector<std::string> kHeroRigNodes = {"Hips", "Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+const std::vector<float> kBuildingHeights = {8, 12, 16, 20, 24};
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+// Walls and roof trim of the blocks, by height: brick, sandstone, concrete, pale render, glass tower.
+const Color kBuildingWalls[5] = {{0.62f, 0.36f, 0.28f, 1},
+                                 {0.78f, 0.7f, 0.52f, 1},
+                                 {0.6f, 0.6f, 0.62f, 1},
+                                 {0.86f, 0.84f, 0.78f, 1},
+                                 {0.42f, 0.52f, 0.62f, 1}};
+const Color kBuildingTrims[5] = {{0.35f, 0.3f, 0.28f, 1},
+                                 {0.5f, 0.42f, 0.32f, 1},
+                                 {0.38f, 0.38f, 0.4f, 1},
+                                 {0.55f, 0.4f, 0.3f, 1},
+                                 {0.25f, 0.3f, 0.36f, 1}};
 
 struct Vertex {
     Vector3 p, n;
@@ -148,17 +163,50 @@ struct Node {
     int parent = -1;
     Vector3 at;
     Quaternion rot;
-    Mesh mesh;  // in the node's own space; empty for a bare rig point
-    Color color{1, 1, 1, 1};
+    Mesh mesh;                // in the node's own space; empty for a bare rig point
+    Color color{1, 1, 1, 1};  // its alpha below 1 makes the part see-through
+    // Light the part gives off itself (lit windows, lamp heads); the scene's sky says how much of it
+    // shows, so it glows at night and leaves the part its own colour by day. Black for none.
+    Color emissive{0, 0, 0, 1};
+    // A base colour picture (index into the builder's pictures, -1 for none), repeating every `tile`
+    // metres across each face; the colour above tints it.
+    int picture = -1;
+    float tile = 1;
+};
+
+// A small square picture the generator paints, RGBA.
+struct Picture {
+    int size = 64;
+    std::vector<std::uint8_t> rgba;
+};
+
+// An animation: per joint, its rotation (at rest times the clip's turn) at evenly spaced times.
+struct Channel {
+    int node;
+    std::vector<float> times;
+    std::vector<Quaternion> rotations;
+};
+struct Clip {
+    std::string name;
+    std::vector<Channel> channels;
 };
 
 struct Builder {
     std::vector<Node> nodes;
+    bool skinned = false;  // written as one skinned mesh over the nodes rather than a mesh per node
+    std::vector<Clip> clips;
+    std::vector<Picture> pictures;
+    void Paint(int node, Picture picture, float tile) {
+        pictures.push_back(std::move(picture));
+        nodes[static_cast<std::size_t>(node)].picture = static_cast<int>(pictures.size() - 1);
+        nodes[static_cast<std::size_t>(node)].tile = tile;
+    }
     int Add(std::string name, int parent, Vector3 at, Quaternion rot = {}, Color color = {1, 1, 1, 1}) {
         nodes.push_back({std::move(name), parent, at, rot, {}, color});
         return static_cast<int>(nodes.size() - 1);
     }
     Mesh& M(int node) { return nodes[static_cast<std::size_t>(node)].mesh; }
+    void Glow(int node, Color c) { nodes[static_cast<std::size_t>(node)].emissive = c; }
 };
 
 // ---- writing glTF binaries ----
@@ -191,6 +239,102 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
             {{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}, {"target", target}});
         return views.size() - 1;
     };
+    // One primitive of a mesh: its vertices, normals and triangles in views of their own, and its
+    // material. `joint` >= 0: every vertex follows that joint of the skin, wholly.
+    auto primitive = [&](const Mesh& m, const Node& node, int joint) {
+        // Positions as the file holds them, and their bounds (the format asks for both).
+        std::size_t from = bin.size();
+        Vector3 lo{Round(-m.v[0].p.x), Round(m.v[0].p.y), Round(m.v[0].p.z)}, hi = lo;
+        for (const Vertex& v : m.v) {
+            const Vector3 p{Round(-v.p.x), Round(v.p.y), Round(v.p.z)};
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            PutF(bin, p.x), PutF(bin, p.y), PutF(bin, p.z);
+        }
+        const std::size_t pv = view(from, 34962);
+        accessors.push_back({{"bufferView", pv},
+                             {"componentType", 5126},
+                             {"count", m.v.size()},
+                             {"type", "VEC3"},
+                             {"min", {lo.x, lo.y, lo.z}},
+                             {"max", {hi.x, hi.y, hi.z}}});
+        const std::size_t pa = accessors.size() - 1;
+        from = bin.size();
+        for (const Vertex& v : m.v) {
+            const Vector3 n = Vector3{-v.n.x, v.n.y, v.n.z}.Normalized();
+            PutF(bin, n.x), PutF(bin, n.y), PutF(bin, n.z);
+        }
+        accessors.push_back({{"bufferView", view(from, 34962)},
+                             {"componentType", 5126},
+                             {"count", m.v.size()},
+                             {"type", "VEC3"}});
+        const std::size_t na = accessors.size() - 1;
+        from = bin.size();
+        const bool wide = m.v.size() > 65535;
+        for (std::size_t t = 0; t + 2 < m.i.size(); t += 3)
+            for (std::uint32_t idx : {m.i[t], m.i[t + 2], m.i[t + 1]}) {
+                if (wide) {
+                    Put32(bin, idx);
+                } else {
+                    bin.push_back(static_cast<std::uint8_t>(idx));
+                    bin.push_back(static_cast<std::uint8_t>(idx >> 8));
+                }
+            }
+        const std::size_t iv = view(from, 34963);
+        Pad(bin);
+        accessors.push_back({{"bufferView", iv},
+                             {"componentType", wide ? 5125 : 5123},
+                             {"count", m.i.size()},
+                             {"type", "SCALAR"}});
+        const std::size_t ia = accessors.size() - 1;
+        Json material = {
+            {"name", node.name},
+            {"pbrMetallicRoughness",
+             {{"baseColorFactor",
+               {Round(node.color.r), Round(node.color.g), Round(node.color.b), Round(node.color.a)}},
+              {"metallicFactor", 0.0},
+              {"roughnessFactor", 0.8}}}};
+        const Color& e = node.emissive;
+        if (e.r > 0 || e.g > 0 || e.b > 0) material["emissiveFactor"] = {Round(e.r), Round(e.g), Round(e.b)};
+        if (node.color.a < 1) material["alphaMode"] = "BLEND";
+        Json attributes = {{"POSITION", pa}, {"NORMAL", na}};
+        if (node.picture >= 0) {
+            // Texture coordinates projected along each vertex's main normal axis, a repeat per tile.
+            from = bin.size();
+            for (const Vertex& v : m.v) {
+                const float ax = std::abs(v.n.x), ay = std::abs(v.n.y), az = std::abs(v.n.z);
+                const float u = ax >= ay && ax >= az ? v.p.z : v.p.x;
+                const float w = ay >= ax && ay >= az ? v.p.z : v.p.y;
+                PutF(bin, Round(u / node.tile)), PutF(bin, Round(-w / node.tile));
+            }
+            accessors.push_back({{"bufferView", view(from, 34962)},
+                                 {"componentType", 5126},
+                                 {"count", m.v.size()},
+                                 {"type", "VEC2"}});
+            attributes["TEXCOORD_0"] = accessors.size() - 1;
+            material["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", node.picture}};
+        }
+        materials.push_back(std::move(material));
+        if (joint >= 0) {
+            from = bin.size();
+            for (std::size_t v = 0; v < m.v.size(); ++v)
+                bin.insert(bin.end(), {static_cast<std::uint8_t>(joint), 0, 0, 0});
+            accessors.push_back({{"bufferView", view(from, 34962)},
+                                 {"componentType", 5121},
+                                 {"count", m.v.size()},
+                                 {"type", "VEC4"}});
+            attributes["JOINTS_0"] = accessors.size() - 1;
+            from = bin.size();
+            for (std::size_t v = 0; v < m.v.size(); ++v)
+                PutF(bin, 1), PutF(bin, 0), PutF(bin, 0), PutF(bin, 0);
+            accessors.push_back({{"bufferView", view(from, 34962)},
+                                 {"componentType", 5126},
+                                 {"count", m.v.size()},
+                                 {"type", "VEC4"}});
+            attributes["WEIGHTS_0"] = accessors.size() - 1;
+        }
+        return Json{{"attributes", attributes}, {"indices", ia}, {"material", materials.size() - 1}};
+    };
     std::vector<Json> children(b.nodes.size(), Json::array());
     for (std::size_t n = 0; n < b.nodes.size(); ++n)
         if (b.nodes[n].parent >= 0)
@@ -206,67 +350,112 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
             jn["translation"] = {Round(-node.at.x), Round(node.at.y), Round(node.at.z)};
         if (!(node.rot == Quaternion{}))
             jn["rotation"] = {Round(node.rot.x), Round(-node.rot.y), Round(-node.rot.z), Round(node.rot.w)};
-        if (!node.mesh.v.empty()) {
-            const Mesh& m = node.mesh;
-            // Positions as the file holds them, and their bounds (the format asks for both).
-            std::size_t from = bin.size();
-            Vector3 lo{Round(-m.v[0].p.x), Round(m.v[0].p.y), Round(m.v[0].p.z)}, hi = lo;
-            for (const Vertex& v : m.v) {
-                const Vector3 p{Round(-v.p.x), Round(v.p.y), Round(v.p.z)};
-                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-                PutF(bin, p.x), PutF(bin, p.y), PutF(bin, p.z);
-            }
-            const std::size_t pv = view(from, 34962);
-            accessors.push_back({{"bufferView", pv},
-                                 {"componentType", 5126},
-                                 {"count", m.v.size()},
-                                 {"type", "VEC3"},
-                                 {"min", {lo.x, lo.y, lo.z}},
-                                 {"max", {hi.x, hi.y, hi.z}}});
-            const std::size_t pa = accessors.size() - 1;
-            from = bin.size();
-            for (const Vertex& v : m.v) {
-                const Vector3 n = Vector3{-v.n.x, v.n.y, v.n.z}.Normalized();
-                PutF(bin, n.x), PutF(bin, n.y), PutF(bin, n.z);
-            }
-            accessors.push_back({{"bufferView", view(from, 34962)},
-                                 {"componentType", 5126},
-                                 {"count", m.v.size()},
-                                 {"type", "VEC3"}});
-            const std::size_t na = accessors.size() - 1;
-            from = bin.size();
-            const bool wide = m.v.size() > 65535;
-            for (std::size_t t = 0; t + 2 < m.i.size(); t += 3)
-                for (std::uint32_t idx : {m.i[t], m.i[t + 2], m.i[t + 1]}) {
-                    if (wide) {
-                        Put32(bin, idx);
-                    } else {
-                        bin.push_back(static_cast<std::uint8_t>(idx));
-                        bin.push_back(static_cast<std::uint8_t>(idx >> 8));
-                    }
-                }
-            const std::size_t iv = view(from, 34963);
-            Pad(bin);
-            accessors.push_back({{"bufferView", iv},
-                                 {"componentType", wide ? 5125 : 5123},
-                                 {"count", m.i.size()},
-                                 {"type", "SCALAR"}});
-            const std::size_t ia = accessors.size() - 1;
-            materials.push_back(
-                {{"name", node.name},
-                 {"pbrMetallicRoughness",
-                  {{"baseColorFactor", {Round(node.color.r), Round(node.color.g), Round(node.color.b), 1.0}},
-                   {"metallicFactor", 0.0},
-                   {"roughnessFactor", 0.8}}}});
-            meshes.push_back({{"name", node.name},
-                              {"primitives",
-                               {{{"attributes", {{"POSITION", pa}, {"NORMAL", na}}},
-                                 {"indices", ia},
-                                 {"material", materials.size() - 1}}}}});
+        if (!node.mesh.v.empty() && !b.skinned) {
+            meshes.push_back(
+                {{"name", node.name}, {"primitives", Json::array({primitive(node.mesh, node, -1)})}});
             jn["mesh"] = meshes.size() - 1;
         }
         nodes.push_back(jn);
+    }
+    // A skinned model: every part in one mesh, in the model's space at rest, each following its own
+    // node as a joint. The mesh's node is a root of its own (the format places skinned vertices by
+    // their joints alone); every node is a joint, in node order.
+    if (b.skinned) {
+        std::vector<Vector3> at(b.nodes.size());
+        std::vector<Quaternion> rot(b.nodes.size());
+        for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+            const Node& node = b.nodes[n];
+            const int p = node.parent;
+            at[n] = p < 0 ? node.at
+                          : at[static_cast<std::size_t>(p)] + rot[static_cast<std::size_t>(p)] * node.at;
+            rot[n] = p < 0 ? node.rot : (rot[static_cast<std::size_t>(p)] * node.rot).Normalized();
+        }
+        Json primitives = Json::array();
+        for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+            if (b.nodes[n].mesh.v.empty()) continue;
+            Mesh placed = b.nodes[n].mesh;
+            for (Vertex& v : placed.v) v.p = at[n] + rot[n] * v.p, v.n = (rot[n] * v.n).Normalized();
+            primitives.push_back(primitive(placed, b.nodes[n], static_cast<int>(n)));
+        }
+        meshes.push_back({{"name", "Body"}, {"primitives", primitives}});
+        // Inverse bind matrices: the rest placement undone, column-major, mirrored into the file's axes
+        // (X negated on both sides).
+        std::size_t from = bin.size();
+        Json joints = Json::array();
+        for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+            const Quaternion inv = rot[n].Inverse();
+            const Vector3 t = inv * (at[n] * -1.0f);
+            const Vector3 cols[3] = {inv * Vector3::Right(), inv * Vector3::Up(), inv * Vector3::Forward()};
+            float m[16] = {cols[0].x, cols[0].y, cols[0].z, 0, cols[1].x, cols[1].y, cols[1].z, 0,
+                           cols[2].x, cols[2].y, cols[2].z, 0, t.x,       t.y,       t.z,       1};
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    PutF(bin, Round(((r == 0) != (c == 0)) ? -m[c * 4 + r] : m[c * 4 + r]));
+            joints.push_back(n);
+        }
+        views.push_back({{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}});
+        accessors.push_back({{"bufferView", views.size() - 1},
+                             {"componentType", 5126},
+                             {"count", b.nodes.size()},
+                             {"type", "MAT4"}});
+        j["skins"] = {{{"joints", joints}, {"inverseBindMatrices", accessors.size() - 1}}};
+        nodes.push_back({{"name", "Body"}, {"mesh", meshes.size() - 1}, {"skin", 0}});
+        roots.push_back(nodes.size() - 1);
+    }
+    // Animations: one sampler per channel, key times and rotations in views of their own.
+    Json animations = Json::array();
+    for (const Clip& clip : b.clips) {
+        Json channels = Json::array(), samplers = Json::array();
+        for (const Channel& ch : clip.channels) {
+            std::size_t from = bin.size();
+            for (float t : ch.times) PutF(bin, Round(t));
+            views.push_back({{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}});
+            accessors.push_back({{"bufferView", views.size() - 1},
+                                 {"componentType", 5126},
+                                 {"count", ch.times.size()},
+                                 {"type", "SCALAR"},
+                                 {"min", {Round(ch.times.front())}},
+                                 {"max", {Round(ch.times.back())}}});
+            const std::size_t input = accessors.size() - 1;
+            from = bin.size();
+            for (const Quaternion& q : ch.rotations) {
+                const Quaternion n = q.Normalized();
+                PutF(bin, n.x), PutF(bin, -n.y), PutF(bin, -n.z), PutF(bin, n.w);  // mirrored as the nodes
+            }
+            views.push_back({{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}});
+            accessors.push_back({{"bufferView", views.size() - 1},
+                                 {"componentType", 5126},
+                                 {"count", ch.rotations.size()},
+                                 {"type", "VEC4"}});
+            samplers.push_back(
+                {{"input", input}, {"output", accessors.size() - 1}, {"interpolation", "LINEAR"}});
+            channels.push_back(
+                {{"sampler", samplers.size() - 1}, {"target", {{"node", ch.node}, {"path", "rotation"}}}});
+        }
+        animations.push_back({{"name", clip.name}, {"channels", channels}, {"samplers", samplers}});
+    }
+    // The pictures, as PNG in the binary chunk; every one repeats, mip-mapped.
+    if (!b.pictures.empty()) {
+        Json images = Json::array(), textures = Json::array();
+        for (const Picture& pic : b.pictures) {
+            std::vector<std::uint8_t> png;
+            stbi_write_png_to_func(
+                [](void* to, void* data, int size) {
+                    auto* out = static_cast<std::vector<std::uint8_t>*>(to);
+                    out->insert(out->end(), static_cast<std::uint8_t*>(data),
+                                static_cast<std::uint8_t*>(data) + size);
+                },
+                &png, pic.size, pic.size, 4, pic.rgba.data(), pic.size * 4);
+            const std::size_t from = bin.size();
+            bin.insert(bin.end(), png.begin(), png.end());
+            views.push_back({{"buffer", 0}, {"byteOffset", from}, {"byteLength", bin.size() - from}});
+            Pad(bin);
+            images.push_back({{"bufferView", views.size() - 1}, {"mimeType", "image/png"}});
+            textures.push_back({{"sampler", 0}, {"source", images.size() - 1}});
+        }
+        j["images"] = images;
+        j["textures"] = textures;
+        j["samplers"] = {{{"magFilter", 9729}, {"minFilter", 9985}, {"wrapS", 10497}, {"wrapT", 10497}}};
     }
     j["scenes"] = {{{"nodes", roots}}};
     j["nodes"] = nodes;
@@ -274,6 +463,7 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
     j["materials"] = materials;
     j["accessors"] = accessors;
     j["bufferViews"] = views;
+    if (!animations.empty()) j["animations"] = animations;
     j["buffers"] = {{{"byteLength", bin.size()}}};
     std::string text = j.dump();
     while (text.size() % 4) text.push_back(' ');
@@ -288,6 +478,62 @@ std::vector<std::uint8_t> WriteGlb(const Builder& b) {
     Put32(out, 0x004E4942u);  // "BIN\0"
     out.insert(out.end(), bin.begin(), bin.end());
     return out;
+}
+
+// ---- pictures ----
+
+// A deterministic scatter: the same pictures every run.
+struct Dice {
+    std::uint32_t state;
+    float Next() {  // 0..1
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+};
+
+void Put(Picture& p, int x, int y, float light) {
+    const std::uint8_t v = static_cast<std::uint8_t>(std::clamp(light, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.size) + static_cast<std::size_t>(x)) * 4;
+    p.rgba[i] = p.rgba[i + 1] = p.rgba[i + 2] = v;
+    p.rgba[i + 3] = 255;
+}
+
+// Light greys that the material's colour tints: a tile of bricks, four courses of two bricks,
+// offset every other course, with paler mortar.
+Picture Bricks() {
+    Picture p;
+    p.rgba.resize(64 * 64 * 4);
+    Dice dice{7};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int course = y / 16, shift = course % 2 ? 16 : 0;
+            const bool mortar = y % 16 < 2 || (x + shift) % 32 < 2;
+            const float brick = 0.82f + 0.06f * static_cast<float>(((x + shift) / 32 + course) % 3);
+            Put(p, x, y, mortar ? 1.0f : brick + 0.05f * dice.Next());
+        }
+    return p;
+}
+
+// Asphalt grain: fine speckle around a little under white.
+Picture Grain() {
+    Picture p;
+    p.rgba.resize(64 * 64 * 4);
+    Dice dice{11};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) Put(p, x, y, 0.86f + 0.14f * dice.Next());
+    return p;
+}
+
+// Paving slabs: squares with darker joints.
+Picture Slabs() {
+    Picture p;
+    p.rgba.resize(64 * 64 * 4);
+    Dice dice{5};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            Put(p, x, y, (x % 32 < 2 || y % 32 < 2) ? 0.72f : 0.93f + 0.07f * dice.Next());
+    return p;
 }
 
 // ---- bikes ----
@@ -434,6 +680,27 @@ Builder Hero(const HeroLook& h, const Pose& pose) {
     return b;
 }
 
+// The hero clips sampled 30 times a second into the model's animations, for the joints each moves.
+void AddHeroClips(Builder& b) {
+    for (const HeroClip& hc : HeroClips()) {
+        Clip clip{hc.name, {}};
+        const int keys = static_cast<int>(std::ceil(hc.duration * 30)) + 1;
+        for (std::size_t n = 0; n < b.nodes.size(); ++n) {
+            Channel ch{static_cast<int>(n), {}, {}};
+            bool moves = false;
+            for (int k = 0; k < keys; ++k) {
+                const float t = hc.duration * static_cast<float>(k) / static_cast<float>(keys - 1);
+                const Quaternion turn = HeroTurn(hc.name, b.nodes[n].name, t);
+                moves = moves || Quaternion::Angle(turn, Quaternion{}) > 0.01f;
+                ch.times.push_back(t);
+                ch.rotations.push_back(b.nodes[n].rot * turn);
+            }
+            if (moves) clip.channels.push_back(std::move(ch));
+        }
+        b.clips.push_back(std::move(clip));
+    }
+}
+
 // ---- vehicles and props ----
 
 // The airliner at full size, level: 30 m long along +Z, wings 28 m across, the fin on top.
@@ -473,7 +740,7 @@ Builder Car() {
     const int root = b.Add("Car", -1, {});
     const int body = b.Add("Body", root, {}, {}, paint);  // white: the scene's colour tints it
     Box(b.M(body), {{0, -0.12f, 0}, {}, {0.96f, 0.4f, 1}});
-    Box(b.M(body), {{0, 0.22f, -0.08f}, {}, {0.84f, 0.34f, 0.55f}});  // cabin
+    Box(b.M(body), {{0, 0.26f, -0.08f}, {}, {0.84f, 0.44f, 0.55f}});  // cabin, up to the box's top
     const int glassNode = b.Add("Windows", root, {}, {}, glass);
     Box(b.M(glassNode), {{0, 0.24f, 0.2f}, RotX(-30), {0.78f, 0.26f, 0.02f}});
     Box(b.M(glassNode), {{0, 0.24f, -0.36f}, RotX(25), {0.78f, 0.24f, 0.02f}});
@@ -521,8 +788,8 @@ Builder Suitcase() {
 }
 
 // The city's street at full size, in metres: 160 m of asphalt across and 3.2 km along +Z (centred
-// on the origin), a 16 m carriageway along the middle with solid edge lines and a dashed centre
-// line, and a lighter pavement either side. Flat: pavement and paint lie a few millimetres above
+// on the origin), a 16 m carriageway along the middle with solid edge lines, a dashed centre line
+// and kerbs, and a lighter pavement either side. Flat: pavement and paint lie a few millimetres above
 // the asphalt (and below the start stage's pad, 1 cm above the road).
 Builder Road() {
     Builder b;
@@ -532,13 +799,215 @@ Builder Road() {
     const int root = b.Add("Road", -1, {});
     const int ground = b.Add("Asphalt", root, {}, {}, asphalt);
     Box(b.M(ground), {{0, -0.005f, 0}, {}, {160, 0.01f, length}});
+    b.Paint(ground, Grain(), 3.0f);
     const int walk = b.Add("Pavement", root, {}, {}, pavement);
     for (float side : {-1.0f, 1.0f}) Box(b.M(walk), {{side * 11, 0.001f, 0}, {}, {5, 0.01f, length}});
+    b.Paint(walk, Slabs(), 2.0f);
+    // Kerbs along the carriageway's edges: a low concrete step between the road and the pavement
+    // (low enough that a bike crossing it on the flat ground does not visibly sink).
+    const int kerbs = b.Add("Kerbs", root, {}, {}, {0.68f, 0.67f, 0.64f, 1});
+    for (float side : {-1.0f, 1.0f}) Box(b.M(kerbs), {{side * 8.35f, 0.03f, 0}, {}, {0.3f, 0.06f, length}});
     const int lines = b.Add("EdgeLines", root, {}, {}, paint);
     for (float side : {-1.0f, 1.0f}) Box(b.M(lines), {{side * 7.8f, 0.003f, 0}, {}, {0.2f, 0.01f, length}});
     const int dashes = b.Add("CentreLine", root, {}, {}, yellow);
     for (float z = -length / 2 + 3; z < length / 2; z += 12)
         Box(b.M(dashes), {{0, 0.003f, z}, {}, {0.18f, 0.01f, 6}});
+    return b;
+}
+
+// ---- the city ----
+
+// One flat rectangle facing along `n`, centred on `c`, `u` and `w` its half sides.
+void Panel(Mesh& m, Vector3 c, Vector3 n, Vector3 u, Vector3 w) {
+    m.Quad(m.Add(c - u - w, n), m.Add(c + u - w, n), m.Add(c + u + w, n), m.Add(c - u + w, n));
+}
+
+// A city block at full size, `height` metres tall on an 18 × 24 m footprint, its origin at the
+// middle of the box (as its collider's). Floors are 4 m; every face has a row of windows per floor,
+// some of them lit at night, a wider shop front on the ground floor, a ledge round the roof and a
+// plant room on the taller ones.
+Builder Building(float height, Color wall, Color trim) {
+    Builder b;
+    const Vector3 size{18, height, 24};
+    const Color glass{0.16f, 0.2f, 0.27f, 1}, warm{1.0f, 0.82f, 0.45f, 1};
+    const int root = b.Add("Building", -1, {});
+    const int body = b.Add("Walls", root, {}, {}, wall);
+    Box(b.M(body), {{}, {}, size});
+    b.Paint(body, Bricks(), 2.0f);
+    const int ledge = b.Add("Ledge", root, {0, height / 2, 0}, {}, trim);
+    Box(b.M(ledge), {{0, -0.25f, 0}, {}, {size.x + 0.4f, 0.5f, size.z + 0.4f}});
+    // A plant room on the taller blocks, low enough to keep the model within a tenth of its collider.
+    if (height >= 16) Box(b.M(ledge), {{3, 0.6f, -4}, {}, {5, 1.2f, 6}});
+    const int dark = b.Add("Windows", root, {}, {}, glass);
+    const int lit = b.Add("LitWindows", root, {}, {}, glass);
+    b.Glow(lit, warm);
+    const int floors = std::max(1, static_cast<int>(height / 4));
+    int count = 0;
+    // The four faces: outward normal, the face's horizontal axis and its width.
+    const struct {
+        Vector3 n, along;
+        float width;
+    } faces[4] = {{Vector3::Right(), Vector3::Forward(), size.z},
+                  {Vector3{-1, 0, 0}, Vector3::Forward(), size.z},
+                  {Vector3::Forward(), Vector3::Right(), size.x},
+                  {Vector3{0, 0, -1}, Vector3::Right(), size.x}};
+    for (const auto& f : faces) {
+        const float out = engine::Dot(f.n, Vector3{size.x, 0, size.z}) * 0.5f;
+        const Vector3 face = f.n * (std::abs(out) + 0.02f);
+        const int across = static_cast<int>(f.width / 3);
+        for (int floor = 0; floor < floors; ++floor) {
+            const float y = -height / 2 + 4.0f * static_cast<float>(floor) + 2.2f;
+            if (floor == 0) {  // the shop front: one wide pane, lit
+                Panel(b.M(lit), face + Vector3{0, y - 0.4f, 0}, f.n, f.along * (f.width * 0.35f),
+                      Vector3::Up() * 1.2f);
+                continue;
+            }
+            for (int k = 0; k < across; ++k) {
+                const float along = -f.width / 2 + 3.0f * (static_cast<float>(k) + 0.5f) +
+                                    (f.width - 3.0f * static_cast<float>(across)) / 2;
+                // Roughly two in five lit, the same ones every time.
+                const bool on = (count++ * 7 + floor * 3) % 5 < 2;
+                Panel(b.M(on ? lit : dark), face + f.along * along + Vector3{0, y, 0}, f.n, f.along * 0.8f,
+                      Vector3::Up() * 1.0f);
+            }
+        }
+    }
+    return b;
+}
+
+// A street lamp, its origin at the foot of the pole: a 6 m pole, an arm reaching 1.6 m along +X
+// (the scenes turn it to hang over the road) and a lamp head that glows at night (rig node `Light`).
+Builder StreetLamp() {
+    Builder b;
+    const Color metal{0.25f, 0.27f, 0.3f, 1}, lamp{0.95f, 0.92f, 0.8f, 1};
+    const int root = b.Add("StreetLamp", -1, {});
+    const int pole = b.Add("Pole", root, {}, {}, metal);
+    Cylinder(b.M(pole), {{0, 3, 0}, {}, {0.16f, 6, 0.16f}}, 8);
+    Cylinder(b.M(pole), {{0, 0.2f, 0}, {}, {0.34f, 0.4f, 0.34f}}, 8);  // the base
+    Box(b.M(pole), {{0.8f, 5.9f, 0}, RotZ(-6), {1.7f, 0.1f, 0.12f}});  // the arm
+    const int head = b.Add("Light", root, {1.6f, 5.75f, 0}, {}, lamp);
+    b.Glow(head, {1.0f, 0.9f, 0.6f, 1});
+    Box(b.M(head), {{}, {}, {0.6f, 0.12f, 0.3f}});
+    return b;
+}
+
+// A tree, its origin at the foot of the trunk: a 2.4 m trunk (its collider's size) under a crown of
+// three lumps, about 6 m tall.
+Builder Tree(Color leaves) {
+    Builder b;
+    const Color bark{0.38f, 0.26f, 0.16f, 1};
+    const Color light{leaves.r * 1.25f, leaves.g * 1.2f, leaves.b * 1.1f, 1};
+    const int root = b.Add("Tree", -1, {});
+    const int trunk = b.Add("Trunk", root, {}, {}, bark);
+    Cylinder(b.M(trunk), {{0, 1.2f, 0}, {}, {0.4f, 2.4f, 0.4f}}, 7);
+    const int crown = b.Add("Crown", root, {0, 2.4f, 0}, {}, leaves);
+    Sphere(b.M(crown), {{0, 1.6f, 0}, {}, {3.4f, 3.2f, 3.4f}}, 5, 8);
+    const int top = b.Add("CrownTop", root, {0, 2.4f, 0}, {}, light);
+    Sphere(b.M(top), {{0.5f, 2.7f, 0.3f}, {}, {2.2f, 2.0f, 2.2f}}, 4, 7);
+    Sphere(b.M(top), {{-0.7f, 1.9f, -0.4f}, {}, {1.8f, 1.7f, 1.8f}}, 4, 7);
+    return b;
+}
+
+// The stunt ramp in the unit box (the scene scales it to its collider): a steel deck with yellow
+// chevrons pointing up the slope (+Z) and dark side rails.
+Builder Ramp() {
+    Builder b;
+    const Color steel{0.42f, 0.44f, 0.48f, 1}, yellow{0.98f, 0.8f, 0.1f, 1}, dark{0.12f, 0.12f, 0.14f, 1};
+    const int root = b.Add("Ramp", -1, {});
+    const int deck = b.Add("Deck", root, {}, {}, steel);
+    Box(b.M(deck), {{0, 0, 0}, {}, {0.9f, 1, 1}});
+    const int stripes = b.Add("Chevrons", root, {}, {}, yellow);
+    for (int k = 0; k < 4; ++k) {
+        const float z = -0.35f + 0.22f * static_cast<float>(k);
+        for (float side : {-1.0f, 1.0f})
+            Box(b.M(stripes), {{side * 0.2f, 0.5f, z},
+                               Quaternion::AngleAxis(side * -40.0f, Vector3::Up()),
+                               {0.42f, 0.04f, 0.05f}});
+    }
+    const int rails = b.Add("Rails", root, {}, {}, dark);
+    for (float side : {-1.0f, 1.0f}) Box(b.M(rails), {{side * 0.475f, 0.01f, 0}, {}, {0.05f, 1.02f, 1}});
+    return b;
+}
+
+// A ring to ride through at full size: a hoop 3 m across in the XY plane (it faces along ±Z, the way
+// the bike comes), gold, glowing a little at night, with four red marks round it.
+Builder Ring() {
+    Builder b;
+    const Color gold{1.0f, 0.78f, 0.12f, 1}, red{0.9f, 0.12f, 0.1f, 1};
+    const int root = b.Add("Ring", -1, {});
+    const int hoop = b.Add("Hoop", root, {}, {}, gold);
+    b.Glow(hoop, {0.5f, 0.35f, 0.05f, 1});
+    // A tyre turns about X: a quarter turn about Y puts its axis along Z.
+    Tyre(b.M(hoop), {{}, Quaternion::AngleAxis(90, Vector3::Up())}, 1.35f, 0.15f, 24, 6);
+    const int marks = b.Add("Marks", root, {}, {}, red);
+    for (int k = 0; k < 4; ++k) {
+        const float a = kPi / 2 * static_cast<float>(k) + kPi / 4;
+        Box(b.M(marks), {{std::cos(a) * 1.35f, std::sin(a) * 1.35f, 0},
+                         RotZ(45.0f + 90.0f * static_cast<float>(k)),
+                         {0.34f, 0.12f, 0.3f}});
+    }
+    return b;
+}
+
+// Light on the ground, for a scene to draw see-through and unlit: a bright disc 6 m across inside a
+// fainter ring out to 10 m, flat at the origin, facing up.
+Builder LightPool() {
+    Builder b;
+    const int root = b.Add("LightPool", -1, {});
+    auto ring = [&](int node, float inner, float outer) {
+        Mesh& m = b.M(node);
+        const int segments = 20;
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2 * kPi * static_cast<float>(s) / segments,
+                        a1 = 2 * kPi * static_cast<float>(s + 1) / segments;
+            const Vector3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+            const std::uint32_t p = m.Add(d0 * outer, Vector3::Up()), q = m.Add(d1 * outer, Vector3::Up());
+            if (inner <= 0) {
+                m.Tri(m.Add({}, Vector3::Up()), p, q);
+            } else {
+                m.Quad(m.Add(d0 * inner, Vector3::Up()), p, q, m.Add(d1 * inner, Vector3::Up()));
+            }
+        }
+    };
+    const int core = b.Add("Core", root, {}, {}, {1.0f, 0.86f, 0.55f, 1});
+    ring(core, 0, 3);
+    const int halo = b.Add("Halo", root, {}, {}, {1.0f, 0.8f, 0.45f, 0.45f});
+    ring(halo, 3, 5);
+    return b;
+}
+
+// A coin 0.6 m across, its face toward ±Z: a gold disc with a raised rim and a star.
+Builder Coin() {
+    Builder b;
+    const Color gold{1.0f, 0.8f, 0.15f, 1}, rim{0.85f, 0.6f, 0.08f, 1};
+    const int root = b.Add("Coin", -1, {});
+    const int disc = b.Add("Face", root, {}, {}, gold);
+    b.Glow(disc, {0.35f, 0.25f, 0.02f, 1});
+    Cylinder(b.M(disc), {{}, RotX(90), {0.6f, 0.08f, 0.6f}}, 14);
+    const int edge = b.Add("Rim", root, {}, {}, rim);
+    Tyre(b.M(edge), {{}, Quaternion::AngleAxis(90, Vector3::Up())}, 0.28f, 0.03f, 14, 4);
+    for (int k = 0; k < 5; ++k)  // the star: five points out from the middle on each face
+        for (float side : {-1.0f, 1.0f})
+            Box(b.M(edge), {{std::sin(kPi * 0.4f * static_cast<float>(k)) * 0.08f,
+                             std::cos(kPi * 0.4f * static_cast<float>(k)) * 0.08f, side * 0.045f},
+                            RotZ(-72.0f * static_cast<float>(k)),
+                            {0.05f, 0.17f, 0.02f}});
+    return b;
+}
+
+// A pickup that sparkles where a ring was taken: a gold five-pointed star 1 m across, glowing.
+Builder Pickup() {
+    Builder b;
+    const Color gold{1.0f, 0.88f, 0.3f, 1};
+    const int root = b.Add("Pickup", -1, {});
+    const int star = b.Add("Star", root, {}, {}, gold);
+    b.Glow(star, {0.6f, 0.5f, 0.15f, 1});
+    Sphere(b.M(star), {{}, {}, {0.36f, 0.36f, 0.2f}}, 4, 8);
+    for (int k = 0; k < 5; ++k)
+        Box(b.M(star), {{std::sin(kPi * 0.4f * static_cast<float>(k)) * 0.28f,
+                         std::cos(kPi * 0.4f * static_cast<float>(k)) * 0.28f, 0},
+                        RotZ(-72.0f * static_cast<float>(k)),
+                        {0.16f, 0.44f, 0.12f}});
     return b;
 }
 
@@ -549,14 +1018,28 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Files() {
     for (std::size_t i = 0; i < kBikes.size(); ++i)
         files.emplace_back("Bike" + std::to_string(i + 1) + ".glb", WriteGlb(Bike(kBikes[i])));
     for (std::size_t i = 0; i < kHeroes.size(); ++i) {
-        files.emplace_back("Hero" + std::to_string(i + 1) + ".glb", WriteGlb(Hero(kHeroes[i], kStanding)));
-        files.emplace_back("Rider" + std::to_string(i + 1) + ".glb", WriteGlb(Hero(kHeroes[i], kRiding)));
+        Builder standing = Hero(kHeroes[i], kStanding), riding = Hero(kHeroes[i], kRiding);
+        AddHeroClips(standing);
+        AddHeroClips(riding);
+        standing.skinned = riding.skinned = true;
+        files.emplace_back("Hero" + std::to_string(i + 1) + ".glb", WriteGlb(standing));
+        files.emplace_back("Rider" + std::to_string(i + 1) + ".glb", WriteGlb(riding));
     }
     files.emplace_back("Airliner.glb", WriteGlb(Airliner()));
     files.emplace_back("Car.glb", WriteGlb(Car()));
     files.emplace_back("Wagon.glb", WriteGlb(Wagon()));
     files.emplace_back("Suitcase.glb", WriteGlb(Suitcase()));
     files.emplace_back("Road.glb", WriteGlb(Road()));
+    for (std::size_t i = 0; i < kBuildingHeights.size(); ++i)
+        files.emplace_back("Building" + std::to_string(static_cast<int>(kBuildingHeights[i])) + ".glb",
+                           WriteGlb(Building(kBuildingHeights[i], kBuildingWalls[i], kBuildingTrims[i])));
+    files.emplace_back("StreetLamp.glb", WriteGlb(StreetLamp()));
+    files.emplace_back("Tree.glb", WriteGlb(Tree({0.2f, 0.45f, 0.18f, 1})));
+    files.emplace_back("Ramp.glb", WriteGlb(Ramp()));
+    files.emplace_back("Ring.glb", WriteGlb(Ring()));
+    files.emplace_back("Coin.glb", WriteGlb(Coin()));
+    files.emplace_back("LightPool.glb", WriteGlb(LightPool()));
+    files.emplace_back("Pickup.glb", WriteGlb(Pickup()));
     return files;
 }
 

@@ -139,5 +139,81 @@ TEST(ModelWindow, ShadowsFallOnTheGround) {
     EXPECT_NEAR(shaded.Brightness(ox, oy), lit.Brightness(ox, oy), 4) << "open ground stays lit";
 }
 
+// The hero is one skinned mesh, skinned on the GPU: turning its right shoulder joint swings the arm
+// forward in the picture (red sleeve pixels where the arm now reaches, none there at rest), and a
+// skinned hero casts its shadow like any other model.
+TEST(ModelWindow, TheSkinnedHeroFollowsItsJoints) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    Stage stage({4, 1.4f, 0.3f}, {0, 1.2f, 0.3f}, {89, 0, 0});
+    GameObject& hero = stage.tw.Spawn("Hero");
+    auto& mr = hero.AddComponent<MeshRenderer>();
+    mr.model = AssetRef{"model:Hero1"};
+    ModelPtr model = ModelLibrary::Find("model:Hero1");
+    ASSERT_TRUE(model);
+    const int arm = model->FindNode("ArmR");
+    ASSERT_GE(arm, 0);
+    // Halfway along the arm held straight out in front: shoulder height, 0.3 m ahead of it.
+    const Vector3 shoulder = model->NodePoint(arm);
+    const auto [ax, ay] = stage.Project(shoulder + Vector3{0, 0, 0.3f});
+    const auto [bx, by] = stage.Project(shoulder + Vector3{0, -0.3f, 0});  // where it hangs at rest
+    auto sleeve = [](const Picture& pic, int cx, int cy) {
+        int red = 0;
+        for (int y = cy - 6; y <= cy + 6; ++y)
+            for (int x = cx - 6; x <= cx + 6; ++x) {
+                const auto* p = pic.At(x, y);
+                red += p[0] > 60 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
+            }
+        return red;
+    };
+    const Picture rest = stage.Shoot(true, "rest");
+    mr.nodeTurns.assign(model->nodes.size(), Quaternion{});
+    mr.nodeTurns[static_cast<std::size_t>(arm)] = Quaternion::AngleAxis(-90, Vector3::Right());
+    const Picture raised = stage.Shoot(true, "raised");
+    ASSERT_EQ(raised.width, 1280);
+    EXPECT_LT(sleeve(rest, ax, ay), 20) << "nothing ahead of the shoulder at rest";
+    EXPECT_GT(sleeve(raised, ax, ay), 100) << "the arm reaches forward";
+    EXPECT_GT(sleeve(rest, bx, by), 100) << "the arm hangs at rest";
+    const auto [gx, gy] = stage.Project({0, 0, 0.1f});  // the ground at the hero's feet
+    const auto [ox, oy] = stage.Project({0, 0, 2.5f});  // open ground ahead
+    EXPECT_LT(raised.Brightness(gx, gy), 0.8f * raised.Brightness(ox, oy)) << "the hero's shadow";
+    ModelLibrary::Clear();
+}
+
+// A textured model shows its picture: the same block wall, straight on, with its bricks and with
+// the picture taken away; the bricks' mortar lines make the textured wall's rows differ, the plain
+// wall is one flat shade.
+TEST(ModelWindow, AWallShowsItsBrickTexture) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    ModelPtr block = ModelLibrary::Find("model:Building8");
+    ASSERT_TRUE(block);
+    Model plain = *block;
+    plain.name = "PlainBlock";
+    for (ModelMesh& m : plain.meshes) m.texture = -1;
+    ModelLibrary::Add(std::move(plain));
+    // The block's -Z face, 6 m away, lit from behind the camera, at the height of the plain band of
+    // wall between the shop front and the first floor's windows (3 to 5 m up).
+    Stage stage({0, 4.1f, -18}, {0, 4.1f, 0}, {20, 0, 0});
+    GameObject& wall = stage.tw.Spawn("Block");
+    wall.transform().SetPosition({0, 4, 0});
+    auto& mr = wall.AddComponent<MeshRenderer>();
+    auto spread = [](const Picture& pic) {
+        // Brightness down the middle of the screen across that band.
+        float lo = 255, hi = 0;
+        for (int y = 290; y < 430; ++y)
+            lo = std::min(lo, pic.Brightness(640, y)), hi = std::max(hi, pic.Brightness(640, y));
+        return hi - lo;
+    };
+    mr.model = AssetRef{"model:Building8"};
+    const Picture bricks = stage.Shoot(false, "bricks");
+    mr.model = AssetRef{"model:PlainBlock"};
+    const Picture flat = stage.Shoot(false, "flat");
+    ASSERT_EQ(bricks.width, 1280);
+    EXPECT_LT(spread(flat), 6.0f) << "a plain wall is one shade";
+    EXPECT_GT(spread(bricks), 15.0f) << "the bricks show";
+    ModelLibrary::Clear();
+}
+
 }  // namespace
 }  // namespace engine::testing

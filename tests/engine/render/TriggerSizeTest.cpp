@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/model/ModelLibrary.h"
 #include "engine/render/Matrix4.h"
 #include "engine/render/PrimitiveMesh.h"
 
@@ -43,16 +44,30 @@ struct Extent {
     Vector3 Size() const { return max - min; }
 };
 
-// The drawn box of a child's mesh in the trigger's own space (its scale included).
+// The drawn box of a child's mesh in the trigger's own space (its scale included): the primitive's
+// vertices, or the corners of the model's bounds.
 Extent DrawnIn(const json& child, const Matrix4& triggerScale) {
     Extent e;
-    const auto shape = static_cast<PrimitiveShape>((*ComponentOf(child, "MeshRenderer"))["shape"].get<int>());
+    const json& mr = *ComponentOf(child, "MeshRenderer");
     const Matrix4 m = triggerScale * LocalOf(child);
-    for (const MeshVertex& v : GetPrimitiveMesh(shape).vertices) {
-        const Vector3 p = m.MultiplyPoint(v.position);
+    auto take = [&](Vector3 local) {
+        const Vector3 p = m.MultiplyPoint(local);
         e.min = {std::min(e.min.x, p.x), std::min(e.min.y, p.y), std::min(e.min.z, p.z)};
         e.max = {std::max(e.max.x, p.x), std::max(e.max.y, p.y), std::max(e.max.z, p.z)};
+    };
+    if (mr.contains("model")) {
+        ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+        ModelPtr model = ModelLibrary::Find(mr["model"].get<std::string>());
+        EXPECT_TRUE(model) << mr["model"];
+        if (!model) return e;
+        for (int c = 0; c < 8; ++c)
+            take({c & 1 ? model->boundsMax.x : model->boundsMin.x,
+                  c & 2 ? model->boundsMax.y : model->boundsMin.y,
+                  c & 4 ? model->boundsMax.z : model->boundsMin.z});
+        return e;
     }
+    const auto shape = static_cast<PrimitiveShape>(mr["shape"].get<int>());
+    for (const MeshVertex& v : GetPrimitiveMesh(shape).vertices) take(v.position);
     return e;
 }
 
@@ -75,10 +90,13 @@ void CheckScene(const std::string& file, Checked& checked) {
             const Vector3 trigger{size.x * s.x, size.y * s.y, size.z * s.z};
             for (const json& child : o.value("children", json::array())) {
                 const json* mesh = ComponentOf(child, "MeshRenderer");
-                // Markers and rings are primitives; a child drawn by a model (or the default cube) is not
-                // one.
-                if (!mesh || !mesh->contains("shape") || mesh->contains("model")) continue;
-                const int shape = (*mesh)["shape"].get<int>();
+                // Markers are planes and rings the ring model; other children (a suitcase, the default
+                // cube) are not markers.
+                if (!mesh) continue;
+                const bool ringModel = mesh->value("model", "") == "model:Ring";
+                if (!ringModel && (!mesh->contains("shape") || mesh->contains("model"))) continue;
+                const int shape =
+                    ringModel ? static_cast<int>(PrimitiveShape::Torus) : (*mesh)["shape"].get<int>();
                 const Vector3 drawn = DrawnIn(child, own).Size();
                 SCOPED_TRACE(path + "/" + child["name"].get<std::string>());
                 if (shape == static_cast<int>(PrimitiveShape::Plane)) {  // a ground marker: its footprint

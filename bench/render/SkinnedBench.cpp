@@ -1,0 +1,43 @@
+// A skinned hero's pose for one frame, on the CPU side of the window: the Animator samples its clip
+// from the model file and the scene collector turns the rig into the skin's joint matrices (the GPU
+// does the vertices).
+#include <benchmark/benchmark.h>
+
+#include "engine/RegisterEngine.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/model/Animator.h"
+#include "engine/model/ModelLibrary.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/scene/MeshRenderer.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+
+void BM_SkinnedHeroPose(benchmark::State& state) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    engine::testing::TestWorld tw;
+    RegisterEngineComponents(tw.registry());
+    tw.world().MakeCurrent();
+    GameObject& hero = tw.Spawn("Hero");
+    tw.Spawn("Model", &hero.transform()).AddComponent<MeshRenderer>().model = AssetRef{"model:Hero2"};
+    auto& anim = hero.AddComponent<Animator>();
+    anim.measureSpeed = false;
+    anim.speed = 2;
+    Time::deltaTime = 1.0f / 60;
+    anim.Update();  // the model is read once
+    render::SceneCollector collector;
+    for (auto _ : state) {
+        anim.Update();
+        collector.Collect(tw.world());
+        benchmark::DoNotOptimize(collector.skinned().data());
+    }
+    if (collector.skinned().size() != 1) state.SkipWithError("the hero is not skinned");
+    ModelLibrary::Clear();
+}
+BENCHMARK(BM_SkinnedHeroPose)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
