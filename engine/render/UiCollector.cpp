@@ -126,7 +126,9 @@ void DrawImage(engine::Image& img, ScreenRect r, Color c, float scale, UiBatcher
     }
 }
 
-void DrawScrollHandle(const Scrollbar& bar, ScreenRect r, Color tint, UiBatcher& ui) {
+// The handle in the track's own picture (a rounded track gets a rounded handle), lighter.
+void DrawScrollHandle(const Scrollbar& bar, const engine::Image& track, ScreenRect r, Color tint, float scale,
+                      UiBatcher& ui, GlBackend& gl) {
     const bool vertical =
         bar.direction == ScrollDirection::BottomToTop || bar.direction == ScrollDirection::TopToBottom;
     const float length = vertical ? r.h : r.w;
@@ -137,7 +139,12 @@ void DrawScrollHandle(const Scrollbar& bar, ScreenRect r, Color tint, UiBatcher&
         offset = travel - offset;
     ScreenRect h = vertical ? ScreenRect{r.x + 2, r.y + offset, r.w - 4, handle}
                             : ScreenRect{r.x + offset, r.y + 2, handle, r.h - 4};
-    ui.Quad(h, Mul({0.92f, 0.92f, 0.92f, 1}, tint));
+    const Color c = Mul({0.92f, 0.92f, 0.92f, 1}, tint);
+    const ImagePicture pic = PictureFor(gl, track.sprite.uri);
+    if (track.type == ImageType::Sliced && pic.texture && pic.border.Any() && pic.width > 0 && pic.height > 0)
+        DrawSliced(pic, h, c, scale, ui);
+    else
+        ui.Quad(h, c);
 }
 
 void DrawDropdownList(const Dropdown& dd, UiBatcher& ui, GlyphAtlas& font, GlBackend& gl) {
@@ -196,7 +203,8 @@ void UiCollector::Collect(World& world, UiBatcher& ui, GlyphAtlas& font, GlBacke
             ui.Quad(r, c, tex, u);
         }
         if (auto* bar = go.GetComponent<Scrollbar>(); bar && dynamic_cast<engine::Image*>(&g))
-            DrawScrollHandle(*bar, r, tint, ui);
+            DrawScrollHandle(*bar, *dynamic_cast<engine::Image*>(&g), r, tint,
+                             item.canvas ? RectTransform::ScaleFactor(*item.canvas) : 1.0f, ui, gl);
         if (auto* dd = go.GetComponent<Dropdown>();
             dd && dd->expanded && std::find(open.begin(), open.end(), dd) == open.end())
             open.push_back(dd);

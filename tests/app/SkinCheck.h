@@ -31,7 +31,9 @@ inline bool IsFace(const std::uint8_t* p, const float (&c)[3]) {
     return true;
 }
 
-inline PageLook LookAt(GameProcess& game, const std::string& page, const std::string& shot) {
+// `scrolled`: a strip under the page whose buttons off screen wait for its scrollbar.
+inline PageLook LookAt(GameProcess& game, const std::string& page, const std::string& shot,
+                       const std::string& scrolled = "") {
     using nlohmann::json;
     PageLook look;
     const json taken = game.Send({{"cmd", "screenshot"}, {"path", shot}});
@@ -43,22 +45,44 @@ inline PageLook LookAt(GameProcess& game, const std::string& page, const std::st
     look.largestColourShare = pic.LargestColourShare();
     if (look.largestColourShare > 0.6f)
         look.faults.push_back(shot + " is mostly one colour (" + std::to_string(look.largestColourShare) + ")");
-    for (const json& o : game.Send({{"cmd", "find"}, {"component", "Selectable"}})["objects"]) {
+    const json found = game.Send({{"cmd", "find"}, {"component", "Selectable"}});  // kept: the loop reads it
+    for (const json& o : found["objects"]) {
         const std::string path = o["path"];
         if (!o["activeInHierarchy"].get<bool>() || path.rfind(page + "/", 0) != 0) continue;
         const json w = game.Send({{"cmd", "where"}, {"path", path}});
         if (!w.value("pressable", false)) {
-            if (w.value("reason", std::string()).find("interactable") == std::string::npos)
+            const bool waits = !scrolled.empty() && path.rfind(scrolled + "/", 0) == 0 && !w.value("onScreen", true);
+            // Switched off or hidden for now is the page's choice; off screen or covered is a fault.
+            const std::string why = w.value("reason", std::string());
+            if (!waits && why.find("interactable") == std::string::npos && why.find("transparent") == std::string::npos)
                 look.faults.push_back(path + " cannot be pressed: " + w.value("reason", std::string()));
             continue;
         }
         const json color = game.Send({{"cmd", "get"}, {"path", path}, {"component", "Image"}, {"field", "color"}});
-        if (!color.value("ok", false)) continue;  // a bare hit area
+        if (!color.value("ok", false)) continue;  // a bare hit area has no face
         const float c[3] = {color["value"][0].get<float>(), color["value"][1].get<float>(),
                             color["value"][2].get<float>()};
         ++look.buttons;
         const json r = w["rect"];
         const float x0 = r[0], y0 = r[1], width = r[2], height = r[3];
+        if (color["value"][3].get<float>() < 0.9f) {
+            // A see-through control (the riding controls) takes the colour of the game behind it:
+            // its white icon or word must show in its middle instead.
+            int marks = 0, all = 0;
+            for (float y = y0 + height * 0.2f; y < y0 + height * 0.8f && y < pic.height; y += 1)
+                for (float x = x0 + width * 0.2f; x < x0 + width * 0.8f && x < pic.width; x += 1) {
+                    if (x < 0 || y < 0) continue;
+                    ++all;
+                    const std::uint8_t* p = pic.At(x, y);
+                    marks += p[0] > 200 && p[1] > 200 && p[2] > 200;
+                }
+            if (all == 0 || marks * 100 < all * 3)
+                look.faults.push_back(path + ": no icon or word drawn in the middle of " + r.dump());
+            continue;
+        }
+        // A white image is an icon button (the sound switch): its icon, not a face, fills it.
+        const bool icon = c[0] > 0.9f && c[1] > 0.9f && c[2] > 0.9f;
+        int faceAll = 0, sampledAll = 0;
         for (int q = 0; q < 4; ++q) {
             // A quarter of the rectangle, kept off the rounded corners and the edge's anti-aliasing.
             const float qx = x0 + (q % 2) * width / 2, qy = y0 + (q / 2) * height / 2;
@@ -69,13 +93,17 @@ inline PageLook LookAt(GameProcess& game, const std::string& page, const std::st
                     ++all;
                     face += IsFace(pic.At(x, y), c);
                 }
-            if (all == 0 || face < all / 5) {
+            faceAll += face, sampledAll += all;
+            if (all == 0 || face * 100 < all * (icon ? 3 : 8)) {
                 look.faults.push_back(path + ": quarter " + std::to_string(q) + " of " + r.dump() + " shows " +
                                       std::to_string(face) + " of " + std::to_string(all) +
                                       " pixels in its face colour");
                 break;
             }
         }
+        if (sampledAll > 0 && faceAll * 100 < sampledAll * (icon ? 8 : 25))
+            look.faults.push_back(path + ": only " + std::to_string(faceAll) + " of " + std::to_string(sampledAll) +
+                                  " pixels of " + r.dump() + " show its face colour");
     }
     return look;
 }

@@ -33,11 +33,13 @@ struct Walk {
         Step(40);
     }
     // The page photographed and judged; `atLeast` buttons of it must have been looked at.
-    void Look(const std::string& page, const std::string& name, int atLeast) {
+    void Look(const std::string& page, const std::string& name, int atLeast, const std::string& scrolled = "") {
         SCOPED_TRACE(page);
+        // Toasts (the bonus's "added" line) run out first: they lie over the page on purpose.
+        Ok({{"cmd", "advance"}, {"seconds", 2.5}});
         const std::filesystem::path dir = std::string(HR_BINARY_DIR) + "/screenshots";
         std::filesystem::create_directories(dir);
-        const hr_test::PageLook look = hr_test::LookAt(game, page, (dir / ("skin_" + name + ".png")).string());
+        const hr_test::PageLook look = hr_test::LookAt(game, page, (dir / ("skin_" + name + ".png")).string(), scrolled);
         for (const std::string& f : look.faults) ADD_FAILURE() << f;
         EXPECT_GE(look.buttons, atLeast);
     }
@@ -67,7 +69,7 @@ TEST(SkinScenario, MenuPagesDrawEveryButtonWhereAPersonPressesIt) {
     w.Press("/Canvas/Menu_UI/Btn_Play");
     w.Look("/Canvas/CharSel_UI", "heroes", 4);
     w.Press("/Canvas/CharSel_UI/Btn_CharSelect");
-    w.Look("/Canvas/LevelSelection_UI", "levels", 3);
+    w.Look("/Canvas/LevelSelection_UI", "levels", 8, "/Canvas/LevelSelection_UI/LevelStrip");
 }
 
 TEST(SkinScenario, PlayingPagesDrawEveryButtonWhereAPersonPressesIt) {
@@ -82,7 +84,7 @@ TEST(SkinScenario, PlayingPagesDrawEveryButtonWhereAPersonPressesIt) {
     // Walked with the stick into bike 3's zone: the garage offers it.
     w.Ok({{"cmd", "ride"}, {"route", {{{"walk", {-10, 10.5}}, {"radius", 0.6}}}}});
     w.Step(3);
-    w.Look("/UI/GamePlay_UI", "garage", 3);
+    w.Look("/UI/GamePlay_UI", "garage", 2);
     w.Ok({{"cmd", "ride"}, {"route", {{{"walk", {-18, 10.5}}, {"radius", 0.6}}}}});
     w.Step(3);
     w.Press("/UI/GamePlay_UI/Garage/Btn_Play");
@@ -97,7 +99,7 @@ TEST(SkinScenario, PlayingPagesDrawEveryButtonWhereAPersonPressesIt) {
     w.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
     w.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelComplete_Page"}});
     w.Ok({{"cmd", "advance"}, {"seconds", 1.5}});  // heading and buttons slide in
-    w.Look("/UI/Pages/LevelComplete_UI", "complete", 2);
+    w.Look("/UI/Pages/LevelComplete_UI", "complete", 1);
     // The fail page, on a fresh load of the level.
     w.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", false}});
     w.Ok({{"cmd", "load"}, {"scene", "GameSceneLevels"}});

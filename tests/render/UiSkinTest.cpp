@@ -223,8 +223,14 @@ TEST(UiAtlasAssets, EveryNameTheDocumentsUseExists) {
             std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
                 if (j.is_string()) {
                     const std::string s = j.get<std::string>();
-                    if (s.rfind("sprite:", 0) == 0) ++sprites, EXPECT_TRUE(SpriteAtlas::Find(s)) << s;
-                    if (s.rfind("theme:", 0) == 0) ++colours, EXPECT_TRUE(Theme::Find(s)) << s;
+                    if (s.rfind("sprite:", 0) == 0) {
+                        ++sprites;
+                        EXPECT_TRUE(SpriteAtlas::Find(s)) << s;
+                    }
+                    if (s.rfind("theme:", 0) == 0) {
+                        ++colours;
+                        EXPECT_TRUE(Theme::Find(s)) << s;
+                    }
                 }
                 if (j.is_structured())
                     for (const auto& v : j) walk(v);

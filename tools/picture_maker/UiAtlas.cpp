@@ -128,6 +128,13 @@ Canvas Button() {
     return c;
 }
 
+// The chosen one of a row of buttons (the language board): the button with a dark inner ring.
+Canvas ButtonSelected() {
+    Canvas c = Button();
+    c.Fill([](V2 p) { return std::fabs(RoundedBox(p, {48, 44}, {38, 35}, 21)) - 2.5f; }, Scale(kWhite, 0.35f));
+    return c;
+}
+
 // A round button face (pause, arrows on the play screen).
 Canvas Round() {
     Canvas c(112, 112);
@@ -256,6 +263,7 @@ engine::Result<UiAtlas> MakeUiAtlas(const std::string& themePath) {
     std::vector<Entry> entries;
     entries.push_back({"Panel", Panel(), {30, 30, 30, 30}});
     entries.push_back({"Button", Button(), {32, 32, 32, 32}});
+    entries.push_back({"ButtonSelected", ButtonSelected(), {32, 32, 32, 32}});
     entries.push_back({"Frame", Frame(), {30, 30, 30, 30}});
     entries.push_back({"Round", Round()});
     entries.push_back({"Coin", Coin(gold, dark)});
@@ -311,9 +319,9 @@ engine::Result<UiAtlas> MakeUiAtlas(const std::string& themePath) {
         if (e.border != std::array<int, 4>{0, 0, 0, 0}) sprite["border"] = e.border;
         list["sprites"][e.name] = sprite;
     }
-    // The language board's buttons: the button face, and the frame round the chosen one.
+    // The language board's buttons: the button face, and the ringed face of the chosen one.
     list["sprites"]["LanguageButton"] = list["sprites"]["Button"];
-    list["sprites"]["LanguageButtonSelected"] = list["sprites"]["Frame"];
+    list["sprites"]["LanguageButtonSelected"] = list["sprites"]["ButtonSelected"];
     atlas.list = list.dump(1) + "\n";
     return atlas;
 }
