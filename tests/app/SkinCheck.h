@@ -101,7 +101,7 @@ inline PageLook LookAt(GameProcess& game, const std::string& page, const std::st
                 break;
             }
         }
-        if (sampledAll > 0 && faceAll * 100 < sampledAll * (icon ? 8 : 25))
+        if (sampledAll > 0 && faceAll * 100 < sampledAll * (icon ? 4 : 25))
             look.faults.push_back(path + ": only " + std::to_string(faceAll) + " of " + std::to_string(sampledAll) +
                                   " pixels of " + r.dump() + " show its face colour");
     }

@@ -641,7 +641,9 @@ O Interface() {
         // The video button sits under the buy button, so it shows exactly when buying is offered.
         .Child(Btn("Btn_Buy", -120, 0, 200, 80, "BUY",
                    Json::array({Call("/Garage", "CarUpgradeManager", "Check_Buy")}))
-                   .Child(Caption("PriceCaption", 0, 92, 200, "PRICE"))  // shown with the button
+                   // The price and its caption show with the button, and go when riding starts.
+                   .Child(Caption("PriceCaption", 0, 92, 200, "PRICE"))
+                   .Child(Label("Text_Price", 0, 60, 200, 36, ""))
                    .Child(Btn("Btn_WatchVideo", 240, 0, 200, 80, "VIDEO", Action("Call_RewardVideo", 1))
                               .Child(Caption("VideoCaption", 0, 92, 200, "VIDEOS LEFT"))
                               .Child(Label("Text_VideoCount", 0, 60, 200, 36, "")))
@@ -649,7 +651,7 @@ O Interface() {
         .Child(Btn("ShareButton", 300, 0, 160, 80, "SHARE",
                    Json::array({Call("/Garage", "CarUpgradeManager", "ShareToUnlock_FB")}))
                    .Off())
-        .Child(Label("Text_Price", -120, 60, 200, 36, ""));
+;
     gameplay.Child(garage);
     ui.Child(gameplay);
 
@@ -994,7 +996,7 @@ Json Scene() {
                      {"Btn_WatchVideo", "/UI/GamePlay_UI/Garage/Btn_Buy/Btn_WatchVideo"},
                      {"Btn_Play", "/UI/GamePlay_UI/Garage/Btn_Play"},
                      {"ShareButton", "/UI/GamePlay_UI/Garage/ShareButton"},
-                     {"Text_Price", "/UI/GamePlay_UI/Garage/Text_Price"},
+                     {"Text_Price", "/UI/GamePlay_UI/Garage/Btn_Buy/Text_Price"},
                      {"Text_VideoCount", "/UI/GamePlay_UI/Garage/Btn_Buy/Btn_WatchVideo/Text_VideoCount"},
                      {"CarPrices", Json::array({0, 0, 1500, 2500, 3500, 5000, 6500, 8000, 10000, 12000})},
                      {"CarVideoCount", "0_0_2_3_3_4_4_5_5_6"},
