@@ -46,7 +46,8 @@ Result<void> SpriteAtlas::LoadText(std::string_view json, const std::string& pla
     std::map<std::string, Sprite, std::less<>> sprites;
     for (const auto& [name, entry] : doc["sprites"].items()) {
         const std::string where = place + ": sprites." + name;
-        if (!entry.is_object() || !entry.contains("rect")) return Fail(where + ": expected {\"rect\": [...]}");
+        if (!entry.is_object() || !entry.contains("rect"))
+            return Fail(where + ": expected {\"rect\": [...]}");
         float rect[4], border[4] = {0, 0, 0, 0};
         if (auto r = ReadNumbers(entry["rect"], rect, where + ".rect"); !r) return r;
         if (entry.contains("border"))
@@ -54,8 +55,8 @@ Result<void> SpriteAtlas::LoadText(std::string_view json, const std::string& pla
         // Top-left rows in the file; the sprite counts from the bottom.
         const SpriteRect lowerLeft{rect[0], static_cast<float>(texture->height) - rect[1] - rect[3], rect[2],
                                    rect[3]};
-        auto sprite = Sprite::Create(texture, lowerLeft, {0.5f, 0.5f},
-                                     {border[0], border[1], border[2], border[3]});
+        auto sprite =
+            Sprite::Create(texture, lowerLeft, {0.5f, 0.5f}, {border[0], border[1], border[2], border[3]});
         if (!sprite) return Fail(where + ": " + sprite.error());
         sprites.emplace(name, std::move(*sprite));
     }
@@ -84,7 +85,8 @@ Result<void> SpriteAtlas::Load(const std::string& listPath) {
     const std::string picturePath = (std::filesystem::path(listPath).parent_path() / pictureName).string();
     std::ifstream pin(picturePath, std::ios::binary);
     if (!pin) return Fail(picturePath + ": cannot open");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(pin)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(pin)),
+                                          std::istreambuf_iterator<char>());
     auto picture = DecodePicture(bytes, picturePath);
     if (!picture) return Error{picture.error()};
     picture->name = std::filesystem::path(pictureName).stem().string();

@@ -98,8 +98,8 @@ void UiBatcher::NineSlice(ScreenRect r, Color c, std::uint32_t texture, UvRect u
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            indices_.insert(indices_.end(), {at[j][i], at[j][i + 1], at[j + 1][i + 1], at[j][i], at[j + 1][i + 1],
-                                             at[j + 1][i]});
+            indices_.insert(indices_.end(), {at[j][i], at[j][i + 1], at[j + 1][i + 1], at[j][i],
+                                             at[j + 1][i + 1], at[j + 1][i]});
             draws_.back().indexCount += 6;
         }
 }

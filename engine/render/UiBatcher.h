@@ -53,7 +53,8 @@ public:
     // A sliced quad: the corners `border` pixels wide/high on screen (left, top, right, bottom), from the
     // uv corners `uvBorder` in from each side; edges and middle stretch. Borders wider than the rect
     // shrink in proportion, so a small button keeps round corners instead of overlapping ones.
-    void NineSlice(ScreenRect r, Color c, std::uint32_t texture, UvRect uv, ScreenRect border, UvRect uvBorder);
+    void NineSlice(ScreenRect r, Color c, std::uint32_t texture, UvRect uv, ScreenRect border,
+                   UvRect uvBorder);
     // Horizontal (left to right) or vertical (bottom to top) fill: the rect and the uvs cut to `amount`.
     void FillLinear(ScreenRect r, Color c, std::uint32_t texture, float amount, bool vertical, bool reverse,
                     UvRect uv = {});

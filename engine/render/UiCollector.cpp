@@ -83,8 +83,9 @@ ImagePicture PictureFor(GlBackend& gl, std::string_view uri) {
 void DrawSliced(const ImagePicture& p, ScreenRect r, Color c, float scale, UiBatcher& ui) {
     const SpriteBorder b = p.border;
     const float du = p.uv.u1 - p.uv.u0, dv = p.uv.v1 - p.uv.v0;
-    ui.NineSlice(r, c, p.texture, p.uv, {b.left * scale, b.top * scale, b.right * scale, b.bottom * scale},
-                 {du * b.left / p.width, dv * b.top / p.height, du * b.right / p.width, dv * b.bottom / p.height});
+    ui.NineSlice(
+        r, c, p.texture, p.uv, {b.left * scale, b.top * scale, b.right * scale, b.bottom * scale},
+        {du * b.left / p.width, dv * b.top / p.height, du * b.right / p.width, dv * b.bottom / p.height});
 }
 
 void DrawImage(engine::Image& img, ScreenRect r, Color c, float scale, UiBatcher& ui, GlBackend& gl) {
@@ -102,7 +103,7 @@ void DrawImage(engine::Image& img, ScreenRect r, Color c, float scale, UiBatcher
     const std::uint32_t tex = pic.texture;
     const float amount = img.fillAmount();
     if (amount >= 1) {
-        const bool sliced = img.type == ImageType::Sliced || img.type == ImageType::Tiled;
+        const bool sliced = img.imageType == ImageType::Sliced || img.imageType == ImageType::Tiled;
         if (sliced && tex && pic.border.Any() && pic.width > 0 && pic.height > 0)
             DrawSliced(pic, r, c, scale, ui);
         else
@@ -141,7 +142,8 @@ void DrawScrollHandle(const Scrollbar& bar, const engine::Image& track, ScreenRe
                             : ScreenRect{r.x + offset, r.y + 2, handle, r.h - 4};
     const Color c = Mul({0.92f, 0.92f, 0.92f, 1}, tint);
     const ImagePicture pic = PictureFor(gl, track.sprite.uri);
-    if (track.type == ImageType::Sliced && pic.texture && pic.border.Any() && pic.width > 0 && pic.height > 0)
+    if (track.imageType == ImageType::Sliced && pic.texture && pic.border.Any() && pic.width > 0 &&
+        pic.height > 0)
         DrawSliced(pic, h, c, scale, ui);
     else
         ui.Quad(h, c);

@@ -57,7 +57,8 @@ std::string FontLibrary::ScriptWeightOf(std::string_view face) const {
     if (it == files_.end()) return std::string(WeightOf(face));
     const std::string stem = it->second.substr(it->second.find_last_of('/') + 1);
     for (const char* light : {"-Regular.", "-Light.", "-Thin."})
-        if (stem.find(light) != std::string::npos) return std::string(WeightOf(stem.substr(0, stem.rfind('.'))));
+        if (stem.find(light) != std::string::npos)
+            return std::string(WeightOf(stem.substr(0, stem.rfind('.'))));
     return "-Bold";
 }
 

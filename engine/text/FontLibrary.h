@@ -76,7 +76,7 @@ private:
     std::string folder_ = kDefaultFolder;
     std::string defaultFace_ = kDefaultFace;
     std::map<std::string, std::unique_ptr<FontFace>, std::less<>> faces_;  // null: could not be read
-    std::map<std::string, std::string, std::less<>> files_;                 // face name -> its own file
+    std::map<std::string, std::string, std::less<>> files_;                // face name -> its own file
     int nextId_ = 1;
 };
 

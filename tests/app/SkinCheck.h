@@ -15,7 +15,7 @@ namespace hr_test {
 
 struct PageLook {
     float largestColourShare = 1;
-    int buttons = 0;                   // buttons looked at
+    int buttons = 0;                  // buttons looked at
     std::vector<std::string> faults;  // empty when the page reads right
 };
 
@@ -44,21 +44,25 @@ inline PageLook LookAt(GameProcess& game, const std::string& page, const std::st
     }
     look.largestColourShare = pic.LargestColourShare();
     if (look.largestColourShare > 0.6f)
-        look.faults.push_back(shot + " is mostly one colour (" + std::to_string(look.largestColourShare) + ")");
+        look.faults.push_back(shot + " is mostly one colour (" + std::to_string(look.largestColourShare) +
+                              ")");
     const json found = game.Send({{"cmd", "find"}, {"component", "Selectable"}});  // kept: the loop reads it
     for (const json& o : found["objects"]) {
         const std::string path = o["path"];
         if (!o["activeInHierarchy"].get<bool>() || path.rfind(page + "/", 0) != 0) continue;
         const json w = game.Send({{"cmd", "where"}, {"path", path}});
         if (!w.value("pressable", false)) {
-            const bool waits = !scrolled.empty() && path.rfind(scrolled + "/", 0) == 0 && !w.value("onScreen", true);
+            const bool waits =
+                !scrolled.empty() && path.rfind(scrolled + "/", 0) == 0 && !w.value("onScreen", true);
             // Switched off or hidden for now is the page's choice; off screen or covered is a fault.
             const std::string why = w.value("reason", std::string());
-            if (!waits && why.find("interactable") == std::string::npos && why.find("transparent") == std::string::npos)
+            if (!waits && why.find("interactable") == std::string::npos &&
+                why.find("transparent") == std::string::npos)
                 look.faults.push_back(path + " cannot be pressed: " + w.value("reason", std::string()));
             continue;
         }
-        const json color = game.Send({{"cmd", "get"}, {"path", path}, {"component", "Image"}, {"field", "color"}});
+        const json color =
+            game.Send({{"cmd", "get"}, {"path", path}, {"component", "Image"}, {"field", "color"}});
         if (!color.value("ok", false)) continue;  // a bare hit area has no face
         const float c[3] = {color["value"][0].get<float>(), color["value"][1].get<float>(),
                             color["value"][2].get<float>()};
@@ -95,15 +99,16 @@ inline PageLook LookAt(GameProcess& game, const std::string& page, const std::st
                 }
             faceAll += face, sampledAll += all;
             if (all == 0 || face * 100 < all * (icon ? 3 : 8)) {
-                look.faults.push_back(path + ": quarter " + std::to_string(q) + " of " + r.dump() + " shows " +
-                                      std::to_string(face) + " of " + std::to_string(all) +
+                look.faults.push_back(path + ": quarter " + std::to_string(q) + " of " + r.dump() +
+                                      " shows " + std::to_string(face) + " of " + std::to_string(all) +
                                       " pixels in its face colour");
                 break;
             }
         }
         if (sampledAll > 0 && faceAll * 100 < sampledAll * (icon ? 4 : 25))
-            look.faults.push_back(path + ": only " + std::to_string(faceAll) + " of " + std::to_string(sampledAll) +
-                                  " pixels of " + r.dump() + " show its face colour");
+            look.faults.push_back(path + ": only " + std::to_string(faceAll) + " of " +
+                                  std::to_string(sampledAll) + " pixels of " + r.dump() +
+                                  " show its face colour");
     }
     return look;
 }

@@ -33,13 +33,15 @@ struct Walk {
         Step(40);
     }
     // The page photographed and judged; `atLeast` buttons of it must have been looked at.
-    void Look(const std::string& page, const std::string& name, int atLeast, const std::string& scrolled = "") {
+    void Look(const std::string& page, const std::string& name, int atLeast,
+              const std::string& scrolled = "") {
         SCOPED_TRACE(page);
         // Toasts (the bonus's "added" line) run out first: they lie over the page on purpose.
         Ok({{"cmd", "advance"}, {"seconds", 2.5}});
         const std::filesystem::path dir = std::string(HR_BINARY_DIR) + "/screenshots";
         std::filesystem::create_directories(dir);
-        const hr_test::PageLook look = hr_test::LookAt(game, page, (dir / ("skin_" + name + ".png")).string(), scrolled);
+        const hr_test::PageLook look =
+            hr_test::LookAt(game, page, (dir / ("skin_" + name + ".png")).string(), scrolled);
         for (const std::string& f : look.faults) ADD_FAILURE() << f;
         EXPECT_GE(look.buttons, atLeast);
     }
@@ -97,7 +99,10 @@ TEST(SkinScenario, PlayingPagesDrawEveryButtonWhereAPersonPressesIt) {
     w.Look("/UI/Pages/Pause_UI", "pause", 2);
     w.Press("/UI/Pages/Pause_UI/Resume");
     w.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
-    w.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelComplete_Page"}});
+    w.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelComplete_Page"}});
     w.Ok({{"cmd", "advance"}, {"seconds", 1.5}});  // heading and buttons slide in
     w.Look("/UI/Pages/LevelComplete_UI", "complete", 1);
     // The fail page, on a fresh load of the level.
@@ -105,7 +110,10 @@ TEST(SkinScenario, PlayingPagesDrawEveryButtonWhereAPersonPressesIt) {
     w.Ok({{"cmd", "load"}, {"scene", "GameSceneLevels"}});
     w.Step(2);
     w.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelFailed"}, {"value", true}});
-    w.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelFail_Page"}});
+    w.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelFail_Page"}});
     w.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
     w.Look("/UI/Pages/LevelFail_UI", "fail", 2);
 }

@@ -95,7 +95,8 @@ TEST(SpriteAtlas, ReadsRectanglesFromTheTopAndBorders) {
 
 TEST(SpriteAtlas, ABadListNamesThePlaceAndKeepsWhatWasLoaded) {
     SpriteAtlas::Clear();
-    ASSERT_TRUE(SpriteAtlas::LoadText(R"({"sprites":{"Keep":{"rect":[0,0,4,4]}}})", "good.json", Blank(8, 8)));
+    ASSERT_TRUE(
+        SpriteAtlas::LoadText(R"({"sprites":{"Keep":{"rect":[0,0,4,4]}}})", "good.json", Blank(8, 8)));
     struct Case {
         const char* name;
         const char* json;
@@ -124,7 +125,8 @@ TEST(SpriteAtlas, ThePictureMustLieBesideTheList) {
     fs::create_directories(dir);
     for (const char* picture : {"../secret.png", "sub/a.png", ""}) {
         SCOPED_TRACE(picture);
-        std::ofstream(dir / "list.json") << nlohmann::json{{"picture", picture}, {"sprites", nlohmann::json::object()}};
+        std::ofstream(dir / "list.json")
+            << nlohmann::json{{"picture", picture}, {"sprites", nlohmann::json::object()}};
         auto r = SpriteAtlas::Load((dir / "list.json").string());
         ASSERT_FALSE(r);
         EXPECT_NE(r.error().find("beside the list"), std::string::npos) << r.error();
@@ -183,8 +185,7 @@ TEST(DisplayFace, TitlesReadTheirOwnFileAndTheirHindiFollowsInBold) {
     ASSERT_NE(hindi, nullptr);
     EXPECT_EQ(hindi->name(), "NotoSansDevanagari-Bold");
     // The setting can name another file; the face is read again from it.
-    fonts.SetFaceFile(text::FontLibrary::kDisplayFace,
-                      fonts.folder() + "/NotoSans-Regular.ttf");
+    fonts.SetFaceFile(text::FontLibrary::kDisplayFace, fonts.folder() + "/NotoSans-Regular.ttf");
     EXPECT_EQ(fonts.Face(text::FontLibrary::kDisplayFace)->path(), fonts.folder() + "/NotoSans-Regular.ttf");
     EXPECT_EQ(fonts.FaceFor(text::FontLibrary::kDisplayFace, HB_SCRIPT_DEVANAGARI)->name(),
               "NotoSansDevanagari-Regular");

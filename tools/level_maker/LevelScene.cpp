@@ -184,7 +184,8 @@ Json Theme(const std::string& name) {
 }
 constexpr int kSliced = 1;  // Image.imageType: the sprite's border keeps its size
 Json Skin(const std::string& sprite, Json color) {
-    return Comp("Image", {{"sprite", "sprite:" + sprite}, {"imageType", kSliced}, {"color", std::move(color)}});
+    return Comp("Image",
+                {{"sprite", "sprite:" + sprite}, {"imageType", kSliced}, {"color", std::move(color)}});
 }
 O IconImage(const std::string& name, const std::string& sprite, float x, float y, float size,
             Json color = Theme("Text")) {
@@ -271,7 +272,9 @@ O CoinCounter(const std::string& name, float x, float y, float w, float h, int s
     Json pill = Skin("Panel", Theme("Control"));
     pill["raycastTarget"] = false;
     o.Add(std::move(pill))
-        .Add(Comp("Text", {{"text", "0"}, {"fontSize", size}, {"alignment", kMiddleCenter}, {"font", "font:Display"}}));
+        .Add(Comp(
+            "Text",
+            {{"text", "0"}, {"fontSize", size}, {"alignment", kMiddleCenter}, {"font", "font:Display"}}));
     o.Child(IconImage("CoinIcon", "Coin", -w / 2 + h / 2, 0, h * 0.8f, C(1, 1, 1)));
     return o;
 }
@@ -624,7 +627,10 @@ O Interface() {
         .Child(
             Ui("TimerBg", 0, 312, 200, 60)
                 .Add(Skin("Panel", Theme("Control")))
-                .Add(Comp("Text", {{"text", "00:00"}, {"fontSize", 32}, {"alignment", kMiddleCenter}, {"font", "font:Display"}}))
+                .Add(Comp("Text", {{"text", "00:00"},
+                                   {"fontSize", 32},
+                                   {"alignment", kMiddleCenter},
+                                   {"font", "font:Display"}}))
                 .Add(Comp("TimerScript",
                           {{"Text_Timer", "/UI/GamePlay_UI/TimerBg"}, {"TimeType", 1}, {"TimeFormat", 2}})))
         .Child(
@@ -650,8 +656,7 @@ O Interface() {
                    .Off())
         .Child(Btn("ShareButton", 300, 0, 160, 80, "SHARE",
                    Json::array({Call("/Garage", "CarUpgradeManager", "ShareToUnlock_FB")}))
-                   .Off())
-;
+                   .Off());
     gameplay.Child(garage);
     ui.Child(gameplay);
 
@@ -729,8 +734,9 @@ O Interface() {
             .Add(Comp("PageAnimHandler",
                       {{"Tween_Objs",
                         Json::array({done + "/Heading", done + "/DoubledReward_Btn", done + "/Next"})}}))
-            .Child(
-                Label("Heading", 0, 250, 760, 80, "LEVEL COMPLETE", 52).Display().Add(slide(done + "/Heading", 3, 0)))
+            .Child(Label("Heading", 0, 250, 760, 80, "LEVEL COMPLETE", 52)
+                       .Display()
+                       .Add(slide(done + "/Heading", 3, 0)))
             .Child(Label("Title0", 0, 170, 600, 60, "Good Ride!", 40).Bold())
             .Child(Label("Title1", 0, 170, 600, 60, "Great Ride!", 40).Bold())
             .Child(Label("Title2", 0, 170, 600, 60, "Superb Ride!", 40).Bold())
@@ -760,12 +766,14 @@ O Interface() {
         const std::string name = std::to_string(i);
         stars.push_back(rate + "/" + name);
         O star = Ui(name, -240 + i * 120, 40, 100, 100);
-        star.Add(Comp("Image", {{"sprite", "sprite:Star"}, {"color", Theme("StarOff")}, {"preserveAspect", true}}))
+        star.Add(Comp("Image",
+                      {{"sprite", "sprite:Star"}, {"color", Theme("StarOff")}, {"preserveAspect", true}}))
             .Add(Comp("Button", {{"onClick", Json::array()}}))
             .Add(Comp("OnClickRate", {{"button", rate + "/" + name}}));
         star.Child(
             Ui("Lit", 0, 0, 100, 100)
-                .Add(Comp("Image", {{"sprite", "sprite:Star"}, {"color", C(1, 1, 1)}, {"preserveAspect", true}}))
+                .Add(Comp("Image",
+                          {{"sprite", "sprite:Star"}, {"color", C(1, 1, 1)}, {"preserveAspect", true}}))
                 .Off());
         ratePage.Child(star);
     }

@@ -112,8 +112,11 @@ Canvas Panel() {
     Canvas c(96, 96);
     const float r = 26;
     c.Fill([&](V2 p) { return RoundedBox(p, {48, 48}, {47, 47}, r); }, Scale(kWhite, 0.8f));
-    c.Fill([&](V2 p) { return RoundedBox(p, {48, 48}, {44, 44}, r - 3); }, kWhite,
-           [](V2 p) { return 1.0f - 0.12f * p.y / 96.0f; });
+    c.Fill(
+        [&](V2 p) {
+            return RoundedBox(p, {48, 48}, {44, 44}, r - 3);
+        },
+        kWhite, [](V2 p) { return 1.0f - 0.12f * p.y / 96.0f; });
     return c;
 }
 
@@ -122,8 +125,11 @@ Canvas Button() {
     Canvas c(96, 96);
     const float r = 28;
     c.Fill([&](V2 p) { return RoundedBox(p, {48, 48}, {47, 47}, r); }, Scale(kWhite, 0.62f));
-    c.Fill([&](V2 p) { return RoundedBox(p, {48, 44}, {45, 42}, r - 2); }, kWhite,
-           [](V2 p) { return p.y < 40 ? 1.0f : 0.86f; });
+    c.Fill(
+        [&](V2 p) {
+            return RoundedBox(p, {48, 44}, {45, 42}, r - 2);
+        },
+        kWhite, [](V2 p) { return p.y < 40 ? 1.0f : 0.86f; });
     c.Fill([&](V2 p) { return Segment(p, {26, 14}, {70, 14}, 3); }, {1, 1, 1, 0.45f});
     return c;
 }
@@ -131,7 +137,11 @@ Canvas Button() {
 // The chosen one of a row of buttons (the language board): the button with a dark inner ring.
 Canvas ButtonSelected() {
     Canvas c = Button();
-    c.Fill([](V2 p) { return std::fabs(RoundedBox(p, {48, 44}, {38, 35}, 21)) - 2.5f; }, Scale(kWhite, 0.35f));
+    c.Fill(
+        [](V2 p) {
+            return std::fabs(RoundedBox(p, {48, 44}, {38, 35}, 21)) - 2.5f;
+        },
+        Scale(kWhite, 0.35f));
     return c;
 }
 
@@ -139,7 +149,11 @@ Canvas ButtonSelected() {
 Canvas Round() {
     Canvas c(112, 112);
     c.Fill([](V2 p) { return Circle(p, {56, 56}, 55); }, Scale(kWhite, 0.62f));
-    c.Fill([](V2 p) { return Circle(p, {56, 52}, 51); }, kWhite, [](V2 p) { return p.y < 50 ? 1.0f : 0.86f; });
+    c.Fill(
+        [](V2 p) {
+            return Circle(p, {56, 52}, 51);
+        },
+        kWhite, [](V2 p) { return p.y < 50 ? 1.0f : 0.86f; });
     return c;
 }
 
@@ -202,7 +216,8 @@ float Speaker(V2 p) {
     return Union(RoundedBox(p, {26, 56}, {12, 16}, 3), Polygon(p, {{30, 42}, {58, 20}, {58, 92}, {30, 70}}));
 }
 float SoundOn(V2 p) {
-    return Union(Speaker(p), Union(Arc(p, {58, 56}, 18, 5, -0.9f, 0.9f), Arc(p, {58, 56}, 36, 5, -0.9f, 0.9f)));
+    return Union(Speaker(p),
+                 Union(Arc(p, {58, 56}, 18, 5, -0.9f, 0.9f), Arc(p, {58, 56}, 36, 5, -0.9f, 0.9f)));
 }
 float SoundOff(V2 p) {
     return Union(Speaker(p), Union(Segment(p, {70, 40}, {100, 72}, 6), Segment(p, {100, 40}, {70, 72}, 6)));
@@ -302,14 +317,17 @@ engine::Result<UiAtlas> MakeUiAtlas(const std::string& themePath) {
     nlohmann::ordered_json list;
     list["picture"] = "UiAtlas.png";
     list["sprites"] = nlohmann::ordered_json::object();
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         const Place at = places[i];
         for (int py = 0; py < e.canvas.height(); ++py)
             for (int px = 0; px < e.canvas.width(); ++px) {
                 const Color& c = e.canvas.At(px, py);
-                std::uint8_t* out = &atlas.rgba[(static_cast<std::size_t>(at.y + py) * kWidth + at.x + px) * 4];
+                std::uint8_t* out =
+                    &atlas.rgba[(static_cast<std::size_t>(at.y + py) * kWidth + at.x + px) * 4];
                 // Transparent pixels keep the sprite's colour, so edges filter without dark fringes.
                 out[0] = byte(c.a > 0 ? c.r : 1), out[1] = byte(c.a > 0 ? c.g : 1),
                 out[2] = byte(c.a > 0 ? c.b : 1), out[3] = byte(c.a);
