@@ -151,9 +151,24 @@ constexpr int kMiddleCenter = 4;  // text centred both ways in its rectangle
 // UI: a rect with a size at a place of the 1280 x 720 canvas.
 O Ui(const std::string& name, float x, float y, float w, float h) {
     O o(name);
+    // A rect the size of the whole reference canvas fills the screen, whatever its shape.
+    if (w == 1280 && h == 720 && x == 0 && y == 0)
+        return o.Layer(kUiLayer).Add(Comp("RectTransform", {{"anchorMin", Json::array({0, 0})},
+                                                            {"anchorMax", Json::array({1, 1})},
+                                                            {"sizeDelta", Json::array({0, 0})}}));
     o.Layer(kUiLayer).Add(Comp(
         "RectTransform", {{"anchoredPosition", Json::array({x, y})}, {"sizeDelta", Json::array({w, h})}}));
     return o;
+}
+// A root canvas laid out for 1280 x 720 that keeps all of it on screens of other shapes.
+Json Canvas(int sortingOrder) {
+    return Comp("Canvas", {{"sortingOrder", sortingOrder}});
+}
+Json Scaler() {
+    constexpr int kScaleWithScreenSize = 1, kExpand = 1;
+    return Comp("CanvasScaler", {{"uiScaleMode", kScaleWithScreenSize},
+                                 {"referenceResolution", Json::array({1280, 720})},
+                                 {"screenMatchMode", kExpand}});
 }
 // A label with words follows the language: its English text is its translation key. Numbers,
 // symbols and the texts the code writes stay as they are.
@@ -619,7 +634,7 @@ O Interface() {
     O ui("UI");
     const std::string gm = "/GameManager";
     O gameplay = Ui("GamePlay_UI", 0, 0, 1280, 720);
-    gameplay.Add(Comp("Canvas", {{"sortingOrder", 1}}));
+    gameplay.Add(Canvas(1)).Add(Scaler());
     gameplay.Child(Caption("CashCaption", 520, 345, 200, "COINS"))
         .Child(CoinCounter("Cash", 520, 312, 220, 48))
         .Child(RoundControl(Ui("PauseBtn", -580, 305, 80, 80), "Pause", 80)
@@ -661,7 +676,7 @@ O Interface() {
     ui.Child(gameplay);
 
     O playArea = Ui("PlayArea_UI", 0, 0, 1280, 720);
-    playArea.Off().Add(Comp("Canvas", {{"sortingOrder", 2}}));
+    playArea.Off().Add(Canvas(2)).Add(Scaler());
     O controls = Ui("Conrols_UI", 0, 0, 1280, 720);
     controls.Off().Add(Comp("BikeControls"));
     controls.Child(Hold("Throttle", 560, -280, "GO", "SetThrottle", 1))
@@ -675,7 +690,7 @@ O Interface() {
     ui.Child(playArea);
 
     O joystick = Ui("Joystick_UI", 0, 0, 1280, 720);
-    joystick.Add(Comp("Canvas", {{"sortingOrder", 2}}));
+    joystick.Add(Canvas(2)).Add(Scaler());
     joystick.Child(Ui("Stick", -480, -220, 220, 220)
                        .Add(Comp("Image", {{"sprite", "sprite:Round"}, {"color", Theme("ControlLight")}}))
                        .Add(Comp("Joystick", {{"axis", "stick"}}))
@@ -684,7 +699,7 @@ O Interface() {
 
     const std::string pagesPath = "/UI/Pages";
     O pages = Ui("Pages", 0, 0, 1280, 720);
-    pages.Add(Comp("Canvas", {{"sortingOrder", 5}}));
+    pages.Add(Canvas(5)).Add(Scaler());
     const std::array<const char*, 12> help = {"Ride into the green spot and hold still for a second.",
                                               "Park on the green spot. Keep clear of the red zones!",
                                               "Fly through five golden rings.",
