@@ -186,9 +186,16 @@ void UiCollector::Collect(World& world, UiBatcher& ui, GlyphAtlas& font, GlBacke
             int size = static_cast<int>(std::lround(text->fontSize * scale));
             // Best fit: fontSize is the largest size; shrink until the text fits its rect.
             if (text->bestFit) size = UiBatcher::FitSize(r, text->text, size, 1.0f, text->font.uri);
-            ui.Text(r, text->text, size, c,
-                    static_cast<TextAlign>(std::clamp(static_cast<int>(text->alignment), 0, 8)), font,
-                    gl.FontTextureId(font), 1.0f, text->font.uri);
+            const auto align = static_cast<TextAlign>(std::clamp(static_cast<int>(text->alignment), 0, 8));
+            if (text->shadowColor.a > 0) {
+                // The shadow falls down and right by about 6 % of the size, fading with the words.
+                const float off = std::max(1.0f, std::round(size * 0.06f));
+                Color shadow = text->shadowColor;
+                shadow.a *= c.a;
+                ui.Text({r.x + off, r.y + off, r.w, r.h}, text->text, size, shadow, align, font,
+                        gl.FontTextureId(font), 1.0f, text->font.uri);
+            }
+            ui.Text(r, text->text, size, c, align, font, gl.FontTextureId(font), 1.0f, text->font.uri);
         } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
             const Rect& uv = raw->uvRect;  // bottom-left origin, as texture coordinates go
             std::uint32_t tex = 0;

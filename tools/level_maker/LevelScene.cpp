@@ -70,7 +70,7 @@ struct O {
     O& Bold() { return Face("NotoSans-Bold"); }
     O& Display(const std::string& color = "theme:Title") {
         for (Json& c : j["components"])
-            if (c["type"] == "Text") c["color"] = color;
+            if (c["type"] == "Text") c["color"] = color, c["shadowColor"] = "theme:TitleShadow";
         return Face("Display");
     }
 };
