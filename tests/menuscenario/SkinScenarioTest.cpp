@@ -72,6 +72,8 @@ TEST(SkinScenario, MenuPagesDrawEveryButtonWhereAPersonPressesIt) {
     w.Look("/Canvas/CharSel_UI", "heroes", 4);
     w.Press("/Canvas/CharSel_UI/Btn_CharSelect");
     w.Look("/Canvas/LevelSelection_UI", "levels", 8, "/Canvas/LevelSelection_UI/LevelStrip");
+    w.Press("/Canvas/LevelSelection_UI/Btn_LSBack");
+    w.Look("/Canvas/Coins_UI", "coins", 3);
 }
 
 TEST(SkinScenario, PlayingPagesDrawEveryButtonWhereAPersonPressesIt) {
