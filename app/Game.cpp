@@ -118,6 +118,10 @@ Result<void> Game::Start(char** environment) {
     // The faces texts are drawn with: a folder of font files and the face a text without one uses.
     text::FontLibrary::Instance().SetFolder(set.GetString("font_folder", text::FontLibrary::kDefaultFolder));
     text::FontLibrary::Instance().SetDefaultFace(set.GetString("font_face", text::FontLibrary::kDefaultFace));
+    // Titles' face ("font:Display"), a file of its own outside the folder.
+    text::FontLibrary::Instance().SetFaceFile(
+        text::FontLibrary::kDisplayFace,
+        set.GetString("display_font", text::FontLibrary::kDefaultDisplayFile));
     if (!options_.systemLanguage.empty()) Application::SetSystemLanguage(options_.systemLanguage);
 
     RegisterAllComponents(registry_);

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
+#include "engine/ui/Theme.h"
 
 namespace engine {
 
@@ -28,6 +29,18 @@ std::string DescribeJson(const nlohmann::json& j) {
 
 Error TypeError(const char* expected, const nlohmann::json& got) {
     return Error{std::string("expected ") + expected + ", got " + DescribeJson(got)};
+}
+
+Result<void> ReadThemeColor(const std::string& text, Color& c) {
+    if (text.rfind(Theme::kPrefix, 0) != 0)
+        return Fail("expected [r, g, b, a] or \"theme:Name\", got \"" + text + "\"");
+    if (auto found = Theme::Find(text)) {
+        c = *found;
+        return Ok();
+    }
+    const std::string source = Theme::Source();
+    return Fail("\"" + text + "\" is not a colour of the theme" +
+                (source.empty() ? std::string(" (no theme is loaded)") : " (" + source + ")"));
 }
 
 Error RangeError(const nlohmann::json& got, const char* type, const std::string& range) {

@@ -156,11 +156,15 @@ struct FieldCodec<Quaternion> {  // written as Euler degrees, the way people thi
     }
 };
 
+// "theme:Name": the theme's colour of that name; an error naming the theme's file when it has none.
+Result<void> ReadThemeColor(const std::string& text, Color& c);
+
 template <>
-struct FieldCodec<Color> {  // [r, g, b] or [r, g, b, a], 0..1
+struct FieldCodec<Color> {  // [r, g, b] or [r, g, b, a], 0..1, or a theme colour "theme:Primary"
     static std::string TypeName() { return "color"; }
     static nlohmann::json Write(Color c) { return {c.r, c.g, c.b, c.a}; }
     static Result<void> Read(const nlohmann::json& j, Color& c, FieldContext&) {
+        if (j.is_string()) return ReadThemeColor(j.get<std::string>(), c);
         if (j.is_array() && j.size() == 3) {
             c.a = 1;
             return ReadFloats(j, &c.r, 3, "[r, g, b, a]");

@@ -1,10 +1,13 @@
 #include "engine/SceneManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/SceneDocument.h"
 #include "engine/World.h"
+#include "engine/media/SpriteAtlas.h"
+#include "engine/ui/Theme.h"
 
 namespace engine {
 
@@ -12,6 +15,17 @@ SceneManager::SceneManager(World& world, std::string assetsDir, std::vector<std:
     : world_(world), assetsDir_(std::move(assetsDir)), buildOrder_(std::move(buildOrder)) {
     instance_ = this;
     world_.AddFrameHook(FramePhase::SceneLoad, [this] { Update(); });
+    LoadUiSkin();
+}
+
+void SceneManager::LoadUiSkin() const {
+    // The documents' "theme:" colours and "sprite:" pictures come from the assets' UI folder. Without
+    // it a document naming a theme colour fails its load, and images draw as plain rectangles.
+    const std::string ui = assetsDir_ + "/ui/";
+    if (std::filesystem::exists(ui + "Theme.json"))
+        if (auto r = Theme::LoadOnce(ui + "Theme.json"); !r) Log::Error("scene") << r.error();
+    if (std::filesystem::exists(ui + "UiAtlas.json"))
+        if (auto r = SpriteAtlas::LoadOnce(ui + "UiAtlas.json"); !r) Log::Error("scene") << r.error();
 }
 
 SceneManager::~SceneManager() {

@@ -61,6 +61,7 @@ public:
     void Update();  // FramePhase::SceneLoad
 
 private:
+    void LoadUiSkin() const;
     struct Pending {
         std::string name;
         std::shared_ptr<AsyncOperation> op;

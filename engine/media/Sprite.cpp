@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Result<Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, SpriteRect rect, Vector2 pivot) {
+Result<Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, SpriteRect rect, Vector2 pivot,
+                              SpriteBorder border) {
     if (!texture) return Fail("sprite: no texture");
     const std::string place = "sprite of " + (texture->name.empty() ? std::string("texture") : texture->name);
     if (!(rect.width > 0 && rect.height > 0) || rect.x < 0 || rect.y < 0 ||
@@ -16,10 +17,17 @@ Result<Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, SpriteRect
                     FormatFloat(rect.width) + "x" + FormatFloat(rect.height) + " is not inside " +
                     std::to_string(texture->width) + "x" + std::to_string(texture->height));
     }
+    if (!(border.left >= 0 && border.right >= 0 && border.bottom >= 0 && border.top >= 0) ||
+        border.left + border.right > rect.width || border.bottom + border.top > rect.height) {
+        return Fail(place + ": border " + FormatFloat(border.left) + "," + FormatFloat(border.bottom) + "," +
+                    FormatFloat(border.right) + "," + FormatFloat(border.top) + " does not fit a " +
+                    FormatFloat(rect.width) + "x" + FormatFloat(rect.height) + " rectangle");
+    }
     Sprite sprite;
     sprite.texture_ = std::move(texture);
     sprite.rect_ = rect;
     sprite.pivot_ = pivot;
+    sprite.border_ = border;
     return sprite;
 }
 

@@ -74,6 +74,36 @@ void UiBatcher::Quad(ScreenRect r, Color c, std::uint32_t texture, UvRect uv) {
     draws_.back().indexCount += 6;
 }
 
+void UiBatcher::NineSlice(ScreenRect r, Color c, std::uint32_t texture, UvRect uv, ScreenRect border,
+                          UvRect uvBorder) {
+    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    // border: x left, y top, w right, h bottom (pixels); uvBorder: u0 left, v0 top, u1 right, v1 bottom.
+    float left = border.x, top = border.y, right = border.w, bottom = border.h;
+    if (left + right > r.w) {
+        const float k = r.w / (left + right);
+        left *= k, right *= k;
+    }
+    if (top + bottom > r.h) {
+        const float k = r.h / (top + bottom);
+        top *= k, bottom *= k;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.w - right, r.x + r.w};
+    const float ys[4] = {r.y, r.y + top, r.y + r.h - bottom, r.y + r.h};
+    const float us[4] = {uv.u0, uv.u0 + uvBorder.u0, uv.u1 - uvBorder.u1, uv.u1};
+    const float vs[4] = {uv.v0, uv.v0 + uvBorder.v0, uv.v1 - uvBorder.v1, uv.v1};
+    Begin(texture);
+    std::uint32_t at[4][4];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) at[j][i] = Vertex(xs[i], ys[j], us[i], vs[j], c);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            indices_.insert(indices_.end(), {at[j][i], at[j][i + 1], at[j + 1][i + 1], at[j][i],
+                                             at[j + 1][i + 1], at[j + 1][i]});
+            draws_.back().indexCount += 6;
+        }
+}
+
 void UiBatcher::FillLinear(ScreenRect r, Color c, std::uint32_t texture, float amount, bool vertical,
                            bool reverse, UvRect uv) {
     amount = Clamp01(amount);

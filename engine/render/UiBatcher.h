@@ -50,6 +50,11 @@ public:
     void Clear();
     // uv: (u0, v0, u1, v1) of the texture; v0 at the top.
     void Quad(ScreenRect r, Color c, std::uint32_t texture = 0, UvRect uv = {});
+    // A sliced quad: the corners `border` pixels wide/high on screen (left, top, right, bottom), from the
+    // uv corners `uvBorder` in from each side; edges and middle stretch. Borders wider than the rect
+    // shrink in proportion, so a small button keeps round corners instead of overlapping ones.
+    void NineSlice(ScreenRect r, Color c, std::uint32_t texture, UvRect uv, ScreenRect border,
+                   UvRect uvBorder);
     // Horizontal (left to right) or vertical (bottom to top) fill: the rect and the uvs cut to `amount`.
     void FillLinear(ScreenRect r, Color c, std::uint32_t texture, float amount, bool vertical, bool reverse,
                     UvRect uv = {});

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/World.h"
+#include "engine/media/SpriteAtlas.h"
 #include "engine/media/TextureLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -48,11 +50,48 @@ Color Tint(const GameObject& go) {
     return {1, 1, 1, 1};
 }
 
-void DrawImage(engine::Image& img, ScreenRect r, Color c, UiBatcher& ui, GlBackend& gl) {
-    const Texture* pic = nullptr;
-    const std::uint32_t tex = TextureFor(gl, img.sprite.uri, &pic);
-    if (pic && img.preserveAspect) {
-        const float aspect = static_cast<float>(pic->width) / static_cast<float>(pic->height);
+// What an image shows: an atlas sprite (its rectangle of the atlas and its border) or a whole picture
+// of the texture library. No texture: a plain rectangle of the image's colour.
+struct ImagePicture {
+    std::uint32_t texture = 0;
+    UvRect uv;
+    float width = 0, height = 0;  // texture pixels
+    SpriteBorder border;
+};
+
+ImagePicture PictureFor(GlBackend& gl, std::string_view uri) {
+    ImagePicture p;
+    if (uri.empty()) return p;
+    if (std::optional<Sprite> sprite = SpriteAtlas::Find(uri)) {
+        const std::shared_ptr<const Texture>& atlas = sprite->GetTexture();
+        p.texture = gl.Texture("atlas:" + atlas->name, atlas);
+        if (!p.texture) return p;
+        const SpriteRect rc = sprite->Rect();
+        const float W = static_cast<float>(atlas->width), H = static_cast<float>(atlas->height);
+        p.uv = {rc.x / W, (H - rc.y - rc.height) / H, (rc.x + rc.width) / W, (H - rc.y) / H};
+        p.width = rc.width, p.height = rc.height;
+        p.border = sprite->Border();
+        return p;
+    }
+    const Texture* picture = nullptr;
+    p.texture = TextureFor(gl, uri, &picture);
+    if (picture) p.width = static_cast<float>(picture->width), p.height = static_cast<float>(picture->height);
+    return p;
+}
+
+// A sliced image: the sprite's border keeps its pixel size times the canvas's scale.
+void DrawSliced(const ImagePicture& p, ScreenRect r, Color c, float scale, UiBatcher& ui) {
+    const SpriteBorder b = p.border;
+    const float du = p.uv.u1 - p.uv.u0, dv = p.uv.v1 - p.uv.v0;
+    ui.NineSlice(
+        r, c, p.texture, p.uv, {b.left * scale, b.top * scale, b.right * scale, b.bottom * scale},
+        {du * b.left / p.width, dv * b.top / p.height, du * b.right / p.width, dv * b.bottom / p.height});
+}
+
+void DrawImage(engine::Image& img, ScreenRect r, Color c, float scale, UiBatcher& ui, GlBackend& gl) {
+    const ImagePicture pic = PictureFor(gl, img.sprite.uri);
+    if (pic.texture && img.preserveAspect && pic.height > 0) {
+        const float aspect = pic.width / pic.height;
         if (r.w / r.h > aspect) {
             float w = r.h * aspect;
             r.x += (r.w - w) / 2, r.w = w;
@@ -61,29 +100,36 @@ void DrawImage(engine::Image& img, ScreenRect r, Color c, UiBatcher& ui, GlBacke
             r.y += (r.h - h) / 2, r.h = h;
         }
     }
+    const std::uint32_t tex = pic.texture;
     const float amount = img.fillAmount();
     if (amount >= 1) {
-        ui.Quad(r, c, tex);
+        const bool sliced = img.imageType == ImageType::Sliced || img.imageType == ImageType::Tiled;
+        if (sliced && tex && pic.border.Any() && pic.width > 0 && pic.height > 0)
+            DrawSliced(pic, r, c, scale, ui);
+        else
+            ui.Quad(r, c, tex, pic.uv);
         return;
     }
     switch (img.fillMethod) {
         case FillMethod::Horizontal:
-            ui.FillLinear(r, c, tex, amount, false, img.fillOrigin == 1);
+            ui.FillLinear(r, c, tex, amount, false, img.fillOrigin == 1, pic.uv);
             break;
         case FillMethod::Vertical:
-            ui.FillLinear(r, c, tex, amount, true, img.fillOrigin == 1);
+            ui.FillLinear(r, c, tex, amount, true, img.fillOrigin == 1, pic.uv);
             break;
         default: {
             // Radial90 and Radial180 are drawn as a full-turn sweep from the same origin: the game's
             // timers and loading rings use Radial360.
             static constexpr float kStart[4] = {0.5f, 0.25f, 0.0f, 0.75f};  // bottom, right, top, left
             const float start = kStart[std::clamp(img.fillOrigin, 0, 3)];
-            ui.FillRadial(r, c, tex, amount, img.fillClockwise, {}, start);
+            ui.FillRadial(r, c, tex, amount, img.fillClockwise, pic.uv, start);
         }
     }
 }
 
-void DrawScrollHandle(const Scrollbar& bar, ScreenRect r, Color tint, UiBatcher& ui) {
+// The handle in the track's own picture (a rounded track gets a rounded handle), lighter.
+void DrawScrollHandle(const Scrollbar& bar, const engine::Image& track, ScreenRect r, Color tint, float scale,
+                      UiBatcher& ui, GlBackend& gl) {
     const bool vertical =
         bar.direction == ScrollDirection::BottomToTop || bar.direction == ScrollDirection::TopToBottom;
     const float length = vertical ? r.h : r.w;
@@ -94,7 +140,13 @@ void DrawScrollHandle(const Scrollbar& bar, ScreenRect r, Color tint, UiBatcher&
         offset = travel - offset;
     ScreenRect h = vertical ? ScreenRect{r.x + 2, r.y + offset, r.w - 4, handle}
                             : ScreenRect{r.x + offset, r.y + 2, handle, r.h - 4};
-    ui.Quad(h, Mul({0.92f, 0.92f, 0.92f, 1}, tint));
+    const Color c = Mul({0.92f, 0.92f, 0.92f, 1}, tint);
+    const ImagePicture pic = PictureFor(gl, track.sprite.uri);
+    if (track.imageType == ImageType::Sliced && pic.texture && pic.border.Any() && pic.width > 0 &&
+        pic.height > 0)
+        DrawSliced(pic, h, c, scale, ui);
+    else
+        ui.Quad(h, c);
 }
 
 void DrawDropdownList(const Dropdown& dd, UiBatcher& ui, GlyphAtlas& font, GlBackend& gl) {
@@ -128,15 +180,22 @@ void UiCollector::Collect(World& world, UiBatcher& ui, GlyphAtlas& font, GlBacke
         const Color tint = Tint(go);
         const Color c = Mul(g.color, tint);
         if (auto* img = dynamic_cast<engine::Image*>(&g)) {
-            DrawImage(*img, r, c, ui, gl);
+            DrawImage(*img, r, c, item.canvas ? RectTransform::ScaleFactor(*item.canvas) : 1.0f, ui, gl);
         } else if (auto* text = dynamic_cast<Text*>(&g)) {
             const float scale = item.canvas ? RectTransform::ScaleFactor(*item.canvas) : 1.0f;
             int size = static_cast<int>(std::lround(text->fontSize * scale));
             // Best fit: fontSize is the largest size; shrink until the text fits its rect.
             if (text->bestFit) size = UiBatcher::FitSize(r, text->text, size, 1.0f, text->font.uri);
-            ui.Text(r, text->text, size, c,
-                    static_cast<TextAlign>(std::clamp(static_cast<int>(text->alignment), 0, 8)), font,
-                    gl.FontTextureId(font), 1.0f, text->font.uri);
+            const auto align = static_cast<TextAlign>(std::clamp(static_cast<int>(text->alignment), 0, 8));
+            if (text->shadowColor.a > 0) {
+                // The shadow falls down and right by about 6 % of the size, fading with the words.
+                const float off = std::max(1.0f, std::round(size * 0.06f));
+                Color shadow = text->shadowColor;
+                shadow.a *= c.a;
+                ui.Text({r.x + off, r.y + off, r.w, r.h}, text->text, size, shadow, align, font,
+                        gl.FontTextureId(font), 1.0f, text->font.uri);
+            }
+            ui.Text(r, text->text, size, c, align, font, gl.FontTextureId(font), 1.0f, text->font.uri);
         } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
             const Rect& uv = raw->uvRect;  // bottom-left origin, as texture coordinates go
             std::uint32_t tex = 0;
@@ -153,7 +212,8 @@ void UiCollector::Collect(World& world, UiBatcher& ui, GlyphAtlas& font, GlBacke
             ui.Quad(r, c, tex, u);
         }
         if (auto* bar = go.GetComponent<Scrollbar>(); bar && dynamic_cast<engine::Image*>(&g))
-            DrawScrollHandle(*bar, r, tint, ui);
+            DrawScrollHandle(*bar, *dynamic_cast<engine::Image*>(&g), r, tint,
+                             item.canvas ? RectTransform::ScaleFactor(*item.canvas) : 1.0f, ui, gl);
         if (auto* dd = go.GetComponent<Dropdown>();
             dd && dd->expanded && std::find(open.begin(), open.end(), dd) == open.end())
             open.push_back(dd);

@@ -41,6 +41,27 @@ bool FontFace::Covers(std::uint32_t codepoint) const {
     return hb_font_get_nominal_glyph(font_, codepoint, &glyph) && glyph != 0;
 }
 
+FontLibrary::FontLibrary() {
+    files_[kDisplayFace] = kDefaultDisplayFile;
+}
+
+void FontLibrary::SetFaceFile(std::string name, std::string path) {
+    std::lock_guard lock(mutex_);
+    faces_.erase(name);
+    files_[std::move(name)] = std::move(path);
+}
+
+std::string FontLibrary::ScriptWeightOf(std::string_view face) const {
+    std::lock_guard lock(mutex_);
+    auto it = files_.find(face);
+    if (it == files_.end()) return std::string(WeightOf(face));
+    const std::string stem = it->second.substr(it->second.find_last_of('/') + 1);
+    for (const char* light : {"-Regular.", "-Light.", "-Thin."})
+        if (stem.find(light) != std::string::npos)
+            return std::string(WeightOf(stem.substr(0, stem.rfind('.'))));
+    return "-Bold";
+}
+
 FontLibrary& FontLibrary::Instance() {
     static FontLibrary library;
     return library;
@@ -71,7 +92,8 @@ std::string FontLibrary::defaultFace() const {
 const FontFace* FontLibrary::Face(std::string_view name) {
     std::lock_guard lock(mutex_);
     if (auto it = faces_.find(name); it != faces_.end()) return it->second.get();
-    const std::string path = folder_ + "/" + std::string(name) + ".ttf";
+    auto file = files_.find(name);
+    const std::string path = file != files_.end() ? file->second : folder_ + "/" + std::string(name) + ".ttf";
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
     std::unique_ptr<FontFace> face;
     if (blob && hb_face_count(blob) > 0) {
@@ -100,7 +122,7 @@ const FontFace* FontLibrary::Face(std::string_view name) {
 const FontFace* FontLibrary::FaceFor(std::string_view primary, std::uint32_t script) {
     for (const ScriptFace& s : kScriptFaces)
         if (static_cast<std::uint32_t>(s.script) == script) {
-            if (const FontFace* f = Face(std::string(s.family) + std::string(WeightOf(primary)))) return f;
+            if (const FontFace* f = Face(std::string(s.family) + ScriptWeightOf(primary))) return f;
             if (const FontFace* f = Face(std::string(s.family) + "-Regular")) return f;
         }
     return Face(primary);

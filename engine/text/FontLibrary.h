@@ -45,6 +45,10 @@ class FontLibrary {
 public:
     static constexpr const char* kDefaultFolder = "/usr/share/fonts/truetype/noto";
     static constexpr const char* kDefaultFace = "NotoSans-Regular";
+    // Titles name the display face ("font:Display"); its file is the "display_font" setting.
+    static constexpr const char* kDisplayFace = "Display";
+    static constexpr const char* kDefaultDisplayFile =
+        "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Black.ttf";
 
     static FontLibrary& Instance();
 
@@ -52,6 +56,9 @@ public:
     std::string folder() const;
     // The face of texts that name none (the "font_face" setting).
     void SetDefaultFace(std::string face);
+    // A face read from a file of its own rather than from the folder; replaces one read before. Its
+    // scripts' faces follow in bold unless the file's name says Regular, Light or Thin.
+    void SetFaceFile(std::string name, std::string path);
     std::string defaultFace() const;
 
     // The face of that name, read on first use; null (one error line per name) when it cannot be read.
@@ -63,11 +70,13 @@ public:
     std::vector<const FontFace*> Fallbacks(std::string_view primary, std::uint32_t script);
 
 private:
-    FontLibrary() = default;
+    FontLibrary();
+    std::string ScriptWeightOf(std::string_view face) const;
     mutable std::mutex mutex_;
     std::string folder_ = kDefaultFolder;
     std::string defaultFace_ = kDefaultFace;
     std::map<std::string, std::unique_ptr<FontFace>, std::less<>> faces_;  // null: could not be read
+    std::map<std::string, std::string, std::less<>> files_;                // face name -> its own file
     int nextId_ = 1;
 };
 

@@ -10,11 +10,16 @@ namespace engine {
 class Registry;
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+// How ScaleWithScreenSize meets a screen of another shape: blend the two ratios by matchWidthOrHeight,
+// or Expand (the smaller ratio: the whole reference layout stays on screen, wider or squarer screens
+// get room at the sides or the top), or Shrink (the larger: the layout fills the screen, cut at the edges).
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
 class CanvasScaler : public Behaviour {
 public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{800, 600};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;
     float scaleFactor = 1;
 

@@ -14,6 +14,7 @@ void Image::Register(Registry& r) {
     r.Class<Image>("Image")
         .Base<Graphic>()
         .Field("sprite", &Image::sprite)
+        .Field("imageType", &Image::imageType)  // "type" names the component in documents
         .Property<float>("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)

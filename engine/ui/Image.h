@@ -10,10 +10,15 @@ class Registry;
 
 // Values as scene documents write them.
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+// Simple stretches the sprite over the rectangle; Sliced keeps the sprite's border at its size (scaled
+// with the canvas) and stretches the rest, so one rounded sprite serves every panel and button. Tiled
+// draws as Sliced; Filled as Simple (the fill amount always applies).
+enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
 class Image : public Graphic {
 public:
     AssetRef sprite;  // "sprite:name"; empty draws a plain rectangle of the colour
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;

@@ -12,6 +12,7 @@ void Text::Register(Registry& r) {
         .Field("alignment", &Text::alignment)
         .Field("font", &Text::font)
         .Field("bestFit", &Text::bestFit)
+        .Field("shadowColor", &Text::shadowColor)
         .Operation("SetText", &Text::SetText);
 }
 

@@ -29,6 +29,8 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     AssetRef font;  // empty: the built-in font
     bool bestFit = false;
+    // A drop shadow under the words (titles over the bright sky); alpha 0 draws none.
+    Color shadowColor{0, 0, 0, 0};
 
     void SetText(std::string t) { text = std::move(t); }
 

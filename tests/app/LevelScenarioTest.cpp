@@ -490,7 +490,7 @@ TEST(PlayingPages, TheGarageSaysWhenABuyLacksCoinsAndItsNumbersAreCaptioned) {
     r.Step(3);
     EveryButtonOnThePageCanBePressed(r, "/UI/GamePlay_UI/Garage");
     EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Btn_Buy/PriceCaption", "Text", "text"), "PRICE");
-    EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Text_Price", "Text", "text"), "1500");
+    EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Btn_Buy/Text_Price", "Text", "text"), "1500");
     r.Press("/UI/GamePlay_UI/Garage/Btn_Buy");
     r.Step(2);
     EXPECT_EQ(r.Get("/ToastCanvas/ToastPopUp/Text", "Text", "text"),

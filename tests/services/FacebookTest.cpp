@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,11 +76,13 @@ protected:
             std::make_unique<platform::SocialStandIn>(tw_.world(), dir_ / "social", server_.Url("/graph"))));
         ASSERT_TRUE(social_->SetScript({{"token", kToken}}));
         server_.Route("/graph/me/picture", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(serverMutex_);
             seen_.push_back(req.target + " " + req.get_header_value("Authorization"));
             res.status = pictureStatus_;
             res.set_content(pictureAnswer_, "application/json");
         });
         server_.Route("/graph/me", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(serverMutex_);
             seen_.push_back(req.target + " " + req.get_header_value("Authorization"));
             res.set_content(nameAnswer_, "application/json");
         });
@@ -159,6 +163,9 @@ protected:
     FacebookHandler_Velmora* facebook_ = nullptr;
     LoginHandler* login_ = nullptr;
     std::vector<std::string> heard_;
+    // The server answers the picture and the name requests on threads of its own, at the same time:
+    // they take turns with what the Graph server received (the test reads it once nothing is pending).
+    std::mutex serverMutex_;
     std::vector<std::string> seen_;  // what the Graph server received: target and Authorization
     engine::ListenerList<>::Id ids_[5] = {};
     int pictureStatus_ = 200;

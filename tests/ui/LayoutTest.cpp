@@ -91,6 +91,7 @@ TEST_F(UiTest, CanvasScalerKeepsTheReferenceLayoutOnOtherScreens) {
         int screenW, screenH;
         float match;
         float factor;
+        ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
     };
     const Case cases[] = {
         {"same as reference", 800, 600, 0, 1},
@@ -98,6 +99,11 @@ TEST_F(UiTest, CanvasScalerKeepsTheReferenceLayoutOnOtherScreens) {
         {"twice as wide, match height", 1600, 600, 1, 1},
         {"twice as wide, halfway in log space", 1600, 600, 0.5f, 1.41421356f},
         {"half size", 400, 300, 0.3f, 0.5f},
+        // Expand keeps the whole layout on a phone wider than the reference and on a squarer tablet.
+        {"wide phone, expand", 1560, 600, 0, 1, ScreenMatchMode::Expand},
+        {"square tablet, expand", 800, 800, 1, 1, ScreenMatchMode::Expand},
+        {"twice as tall, expand", 800, 1200, 0.5f, 1, ScreenMatchMode::Expand},
+        {"twice as wide, shrink", 1600, 600, 0, 2, ScreenMatchMode::Shrink},
     };
     GameObject& canvas = MakeCanvas();
     auto& scaler = canvas.AddComponent<CanvasScaler>();
@@ -108,6 +114,7 @@ TEST_F(UiTest, CanvasScalerKeepsTheReferenceLayoutOnOtherScreens) {
         Screen::width = c.screenW;
         Screen::height = c.screenH;
         scaler.matchWidthOrHeight = c.match;
+        scaler.screenMatchMode = c.mode;
         EXPECT_NEAR(RectTransform::ScaleFactor(*canvas.GetComponent<Canvas>()), c.factor, 1e-4f);
         Rect r = RectTransform::ScreenRectOf(box);
         EXPECT_NEAR(r.width, 100 * c.factor, 1e-3f);
@@ -115,6 +122,7 @@ TEST_F(UiTest, CanvasScalerKeepsTheReferenceLayoutOnOtherScreens) {
         EXPECT_NEAR(r.center().y, c.screenH / 2.0f, 1e-3f);
     }
     // A half-written scaler (reference 0) must not divide by zero.
+    scaler.screenMatchMode = ScreenMatchMode::Expand;
     scaler.referenceResolution = {0, 600};
     EXPECT_EQ(RectTransform::ScaleFactor(*canvas.GetComponent<Canvas>()), 1.0f);
 }

@@ -61,6 +61,18 @@ struct O {
         j["children"].push_back(std::move(c));
         return *this;
     }
+    // The text's face: button words in bold, titles in the display face, in the title colour.
+    O& Face(const std::string& font) {
+        for (Json& c : j["components"])
+            if (c["type"] == "Text") c["font"] = "font:" + font;
+        return *this;
+    }
+    O& Bold() { return Face("NotoSans-Bold"); }
+    O& Display(const std::string& color = "theme:Title") {
+        for (Json& c : j["components"])
+            if (c["type"] == "Text") c["color"] = color, c["shadowColor"] = "theme:TitleShadow";
+        return Face("Display");
+    }
 };
 
 Json Comp(const std::string& type, Json fields = Json::object()) {
@@ -146,9 +158,24 @@ constexpr int kMiddleCenter = 4;  // text centred both ways in its rectangle
 // UI: a rect with a size at a place of the 1280 x 720 canvas.
 O Ui(const std::string& name, float x, float y, float w, float h) {
     O o(name);
+    // A rect the size of the whole reference canvas fills the screen, whatever its shape.
+    if (w == 1280 && h == 720 && x == 0 && y == 0)
+        return o.Layer(kUiLayer).Add(Comp("RectTransform", {{"anchorMin", Json::array({0, 0})},
+                                                            {"anchorMax", Json::array({1, 1})},
+                                                            {"sizeDelta", Json::array({0, 0})}}));
     o.Layer(kUiLayer).Add(Comp(
         "RectTransform", {{"anchoredPosition", Json::array({x, y})}, {"sizeDelta", Json::array({w, h})}}));
     return o;
+}
+// A root canvas laid out for 1280 x 720 that keeps all of it on screens of other shapes.
+Json Canvas(int sortingOrder) {
+    return Comp("Canvas", {{"sortingOrder", sortingOrder}});
+}
+Json Scaler() {
+    constexpr int kScaleWithScreenSize = 1, kExpand = 1;
+    return Comp("CanvasScaler", {{"uiScaleMode", kScaleWithScreenSize},
+                                 {"referenceResolution", Json::array({1280, 720})},
+                                 {"screenMatchMode", kExpand}});
 }
 // A label with words follows the language: its English text is its translation key. Numbers,
 // symbols and the texts the code writes stay as they are.
@@ -172,17 +199,71 @@ O Caption(const std::string& name, float x, float y, float w, const std::string&
     O o = Label(name, x, y, w, 28, text, 18);
     return o;
 }
+// Colours and pictures come from the UI skin: "theme:" names of assets/ui/Theme.json and "sprite:"
+// names of the atlas (tools/picture_maker).
+Json Theme(const std::string& name) {
+    return "theme:" + name;
+}
+constexpr int kSliced = 1;  // Image.imageType: the sprite's border keeps its size
+Json Skin(const std::string& sprite, Json color) {
+    return Comp("Image",
+                {{"sprite", "sprite:" + sprite}, {"imageType", kSliced}, {"color", std::move(color)}});
+}
+O IconImage(const std::string& name, const std::string& sprite, float x, float y, float size,
+            Json color = Theme("Text")) {
+    return Ui(name, x, y, size, size)
+        .Add(Comp("Image", {{"sprite", "sprite:" + sprite},
+                            {"color", std::move(color)},
+                            {"preserveAspect", true},
+                            {"raycastTarget", false}}));
+}
+// A button's colour says what it does: go on (Primary), buy or confirm (Positive), a video
+// (Video), leave (Neutral), anything else (Secondary).
+std::string Role(const std::string& name) {
+    if (name == "Next" || name == "Close" || name == "Retry") return "Primary";
+    if (name == "Btn_Play" || name == "Btn_Buy" || name == "Resume" || name == "RateButton" ||
+        name == "ThankYouButton")
+        return "Positive";
+    if (name == "Btn_WatchVideo" || name == "DoubledReward_Btn") return "Video";
+    if (name == "Home" || name == "LaterButton") return "Neutral";
+    return "Secondary";
+}
+// The icon a button carries at its left end, by what it does.
+std::string IconOf(const std::string& name) {
+    if (name == "Next" || name == "Btn_Play" || name == "Resume") return "Next";
+    if (name == "Retry") return "Retry";
+    if (name == "Home") return "Home";
+    if (name == "Btn_WatchVideo" || name == "DoubledReward_Btn") return "Video";
+    if (name == "Btn_Buy") return "Coin";
+    if (name == "RateButton") return "Star";
+    if (name == "Close" || name == "ThankYouButton") return "Tick";
+    return "";
+}
 O Btn(const std::string& name, float x, float y, float w, float h, const std::string& text, Json bindings) {
     O o = Ui(name, x, y, w, h);
-    o.Add(Comp("Image", {{"color", Json::array({0.15f, 0.15f, 0.2f, 0.85f})}}))
-        .Add(Comp("Button", {{"onClick", std::move(bindings)}}));
-    o.Child(Label("Label", 0, 0, w, h, text, 24));
+    o.Add(Skin("Button", Theme(Role(name)))).Add(Comp("Button", {{"onClick", std::move(bindings)}}));
+    const std::string icon = IconOf(name);
+    if (icon.empty()) {
+        o.Child(Label("Label", 0, 0, w, h, text, 24).Bold());
+        return o;
+    }
+    // The icon in a square at the left end, the words in the rest.
+    const float size = std::min(h * 0.6f, 56.0f);
+    const bool gold = icon == "Coin" || icon == "Star";
+    o.Child(IconImage("Icon", icon, -w / 2 + h / 2, 0, size, gold ? C(1, 1, 1) : Theme("Text")));
+    o.Child(Label("Label", h * 0.3f, 0, w - h * 0.9f, h, text, 24).Bold());
+    return o;
+}
+// A round on-screen control (pause, steering, throttle) with an icon or a word in it.
+O RoundControl(O o, const std::string& icon, float size) {
+    o.Add(Comp("Image", {{"sprite", "sprite:Round"}, {"color", Theme("Control")}}));
+    if (!icon.empty()) o.Child(IconImage("Icon", icon, 0, 0, size * 0.55f));
     return o;
 }
 O Hold(const std::string& name, float x, float y, const std::string& text, const std::string& method,
        float pressed) {
     O o = Ui(name, x, y, 120, 120);
-    o.Add(Comp("Image", {{"color", Json::array({0.1f, 0.1f, 0.1f, 0.6f})}}))
+    o.Add(Comp("Image", {{"sprite", "sprite:Round"}, {"color", Theme("Control")}}))
         .Add(Comp(
             "HoldButton",
             {{"onPress", Json::array({Call("/UI/PlayArea_UI/Conrols_UI", "BikeControls", method, pressed)})},
@@ -192,13 +273,31 @@ O Hold(const std::string& name, float x, float y, const std::string& text, const
                       : method == "SetBrake"  ? "brake"
                                               : "steer"},
              {"axisValue", pressed}}));
-    o.Child(Label("Label", 0, 0, 120, 120, text, 30));
+    // The steering pair shows arrows; throttle and brake their words.
+    if (text == "<" || text == ">")
+        o.Child(IconImage("Icon", text == "<" ? "ArrowLeft" : "ArrowRight", 0, 0, 64));
+    else
+        o.Child(Label("Label", 0, 0, 120, 120, text, 30).Bold());
     return o;
 }
-O Page(const std::string& name, bool active = false) {
+// A page dims the game behind it; `panel` (width, height) adds the rounded panel its content sits on.
+O Page(const std::string& name, bool active = false, float panelW = 0, float panelH = 0) {
     O o = Ui(name, 0, 0, 1280, 720);
-    o.Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.55f})}}));
+    o.Add(Comp("Image", {{"color", Theme("Backdrop")}}));
+    if (panelW > 0) o.Child(Ui("Frame", 0, 0, panelW, panelH).Add(Skin("Panel", Theme("Panel"))));
     if (!active) o.Off();
+    return o;
+}
+// A coin count in a dark pill with the coin at its left.
+O CoinCounter(const std::string& name, float x, float y, float w, float h, int size = 28) {
+    O o = Ui(name, x, y, w, h);
+    Json pill = Skin("Panel", Theme("Control"));
+    pill["raycastTarget"] = false;
+    o.Add(std::move(pill))
+        .Add(Comp(
+            "Text",
+            {{"text", "0"}, {"fontSize", size}, {"alignment", kMiddleCenter}, {"font", "font:Display"}}));
+    o.Child(IconImage("CoinIcon", "Coin", -w / 2 + h / 2, 0, h * 0.8f, C(1, 1, 1)));
     return o;
 }
 
@@ -566,14 +665,18 @@ O Interface() {
     O ui("UI");
     const std::string gm = "/GameManager";
     O gameplay = Ui("GamePlay_UI", 0, 0, 1280, 720);
-    gameplay.Add(Comp("Canvas", {{"sortingOrder", 1}}));
+    gameplay.Add(Canvas(1)).Add(Scaler());
     gameplay.Child(Caption("CashCaption", 520, 345, 200, "COINS"))
-        .Child(Label("Cash", 520, 315, 200, 40, "0"))
-        .Child(Btn("PauseBtn", -590, 320, 80, 60, "II", Json::array({Call(gm, "GameManager", "Pause_Show")})))
+        .Child(CoinCounter("Cash", 520, 312, 220, 48))
+        .Child(RoundControl(Ui("PauseBtn", -580, 305, 80, 80), "Pause", 80)
+                   .Add(Comp("Button", {{"onClick", Json::array({Call(gm, "GameManager", "Pause_Show")})}})))
         .Child(
-            Ui("TimerBg", 0, 320, 200, 60)
-                .Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.5f})}}))
-                .Add(Comp("Text", {{"text", "00:00"}, {"fontSize", 32}, {"alignment", kMiddleCenter}}))
+            Ui("TimerBg", 0, 312, 200, 60)
+                .Add(Skin("Panel", Theme("Control")))
+                .Add(Comp("Text", {{"text", "00:00"},
+                                   {"fontSize", 32},
+                                   {"alignment", kMiddleCenter},
+                                   {"font", "font:Display"}}))
                 .Add(Comp("TimerScript",
                           {{"Text_Timer", "/UI/GamePlay_UI/TimerBg"}, {"TimeType", 1}, {"TimeFormat", 2}})))
         .Child(
@@ -590,20 +693,21 @@ O Interface() {
         // The video button sits under the buy button, so it shows exactly when buying is offered.
         .Child(Btn("Btn_Buy", -120, 0, 200, 80, "BUY",
                    Json::array({Call("/Garage", "CarUpgradeManager", "Check_Buy")}))
-                   .Child(Caption("PriceCaption", 0, 92, 200, "PRICE"))  // shown with the button
+                   // The price and its caption show with the button, and go when riding starts.
+                   .Child(Caption("PriceCaption", 0, 92, 200, "PRICE"))
+                   .Child(Label("Text_Price", 0, 60, 200, 36, ""))
                    .Child(Btn("Btn_WatchVideo", 240, 0, 200, 80, "VIDEO", Action("Call_RewardVideo", 1))
                               .Child(Caption("VideoCaption", 0, 92, 200, "VIDEOS LEFT"))
                               .Child(Label("Text_VideoCount", 0, 60, 200, 36, "")))
                    .Off())
         .Child(Btn("ShareButton", 300, 0, 160, 80, "SHARE",
                    Json::array({Call("/Garage", "CarUpgradeManager", "ShareToUnlock_FB")}))
-                   .Off())
-        .Child(Label("Text_Price", -120, 60, 200, 36, ""));
+                   .Off());
     gameplay.Child(garage);
     ui.Child(gameplay);
 
     O playArea = Ui("PlayArea_UI", 0, 0, 1280, 720);
-    playArea.Off().Add(Comp("Canvas", {{"sortingOrder", 2}}));
+    playArea.Off().Add(Canvas(2)).Add(Scaler());
     O controls = Ui("Conrols_UI", 0, 0, 1280, 720);
     controls.Off().Add(Comp("BikeControls"));
     controls.Child(Hold("Throttle", 560, -280, "GO", "SetThrottle", 1))
@@ -617,16 +721,16 @@ O Interface() {
     ui.Child(playArea);
 
     O joystick = Ui("Joystick_UI", 0, 0, 1280, 720);
-    joystick.Add(Comp("Canvas", {{"sortingOrder", 2}}));
+    joystick.Add(Canvas(2)).Add(Scaler());
     joystick.Child(Ui("Stick", -480, -220, 220, 220)
-                       .Add(Comp("Image", {{"color", Json::array({1, 1, 1, 0.25f})}}))
+                       .Add(Comp("Image", {{"sprite", "sprite:Round"}, {"color", Theme("ControlLight")}}))
                        .Add(Comp("Joystick", {{"axis", "stick"}}))
                        .Add(Comp("HeroJoystick")));
     ui.Child(joystick);
 
     const std::string pagesPath = "/UI/Pages";
     O pages = Ui("Pages", 0, 0, 1280, 720);
-    pages.Add(Comp("Canvas", {{"sortingOrder", 5}}));
+    pages.Add(Canvas(5)).Add(Scaler());
     const std::array<const char*, 12> help = {"Ride into the green spot and hold still for a second.",
                                               "Park on the green spot. Keep clear of the red zones!",
                                               "Fly through five golden rings.",
@@ -639,14 +743,14 @@ O Interface() {
                                               "Burst the balls and fly through five golden rings.",
                                               "Ride into the blue spot, then break the prisoner out of jail.",
                                               "Finale: eight rings, a jump gate and red zones. Ride clean!"};
-    O instructions = Page("InstrutionsPage");
+    O instructions = Page("InstrutionsPage", false, 1000, 520);
     for (int i = 0; i < 12; ++i)
-        instructions.Child(Label("Help" + std::to_string(i + 1), 0, 60, 900, 200, help[i], 36).Off());
+        instructions.Child(Label("Help" + std::to_string(i + 1), 0, 40, 900, 200, help[i], 36).Off());
     instructions.Child(
         Btn("Close", 0, -200, 240, 80, "GOT IT", Json::array({Call(gm, "GameManager", "OffHelpPage")})));
     pages.Child(instructions);
-    pages.Child(Page("Pause_UI")
-                    .Child(Label("Title", 0, 150, 600, 80, "PAUSED", 48))
+    pages.Child(Page("Pause_UI", false, 560, 440)
+                    .Child(Label("Title", 0, 150, 500, 80, "PAUSED", 48).Display())
                     .Child(Btn("Resume", 0, 0, 260, 80, "RESUME",
                                Json::array({Call(gm, "GameManager", "Pause_Hide")})))
                     .Child(Btn("Home", 0, -110, 260, 80, "HOME", Action("Home_Pressed"))));
@@ -657,10 +761,11 @@ O Interface() {
             .Add(Comp("FadeWastedPage",
                       {{"Bg", wasted}, {"Frame", wasted + "/Frame"}, {"MyText", wasted + "/WastedText"}}))
             .Child(Ui("Frame", 0, 0, 1000, 220)
-                       .Add(Comp("Image", {{"color", Json::array({0, 0, 0, 0.8f})}}))
+                       .Add(Skin("Panel", Theme("Panel")))
                        .Add(Comp("AlphaFadeScript", {{"AlphaValue", 1}, {"TimeInSec", 1}})))
             .Child(
                 Label("WastedText", 0, 0, 800, 160, "WASTED", 96)
+                    .Display("theme:Negative")
                     .Add(Comp("AlphaFadeScript", {{"IsText", true}, {"AlphaValue", 1}, {"TimeInSec", 1}}))));
     const std::string done = pagesPath + "/LevelComplete_UI";
     auto slide = [](const std::string& self, int from, float delay) {
@@ -671,46 +776,51 @@ O Interface() {
                                      {"m_rect", self}});
     };
     pages.Child(
-        Page("LevelComplete_UI")
+        Page("LevelComplete_UI", false, 820, 640)
             .Add(Comp("PageAnimHandler",
                       {{"Tween_Objs",
                         Json::array({done + "/Heading", done + "/DoubledReward_Btn", done + "/Next"})}}))
-            .Child(
-                Label("Heading", 0, 250, 800, 80, "LEVEL COMPLETE", 52).Add(slide(done + "/Heading", 3, 0)))
-            .Child(Label("Title0", 0, 160, 600, 60, "Good Ride!", 40))
-            .Child(Label("Title1", 0, 160, 600, 60, "Great Ride!", 40))
-            .Child(Label("Title2", 0, 160, 600, 60, "Superb Ride!", 40))
-            .Child(Caption("RewardCaption", 0, 110, 400, "REWARD"))
-            .Child(Label("Reward_Text", 0, 60, 400, 70, "0", 56))
-            .Child(Caption("CashCaption", 0, 5, 400, "COINS"))
-            .Child(Label("Cash", 0, -30, 400, 44, "0"))
+            .Child(Label("Heading", 0, 250, 760, 80, "LEVEL COMPLETE", 52)
+                       .Display()
+                       .Add(slide(done + "/Heading", 3, 0)))
+            .Child(Label("Title0", 0, 170, 600, 60, "Good Ride!", 40).Bold())
+            .Child(Label("Title1", 0, 170, 600, 60, "Great Ride!", 40).Bold())
+            .Child(Label("Title2", 0, 170, 600, 60, "Superb Ride!", 40).Bold())
+            .Child(Caption("RewardCaption", 0, 115, 400, "REWARD"))
+            .Child(Label("Reward_Text", 0, 65, 400, 70, "0", 56).Display("theme:Gold"))
+            .Child(IconImage("RewardCoin", "Coin", -150, 65, 60, C(1, 1, 1)))
+            .Child(Caption("CashCaption", 0, 10, 400, "COINS"))
+            .Child(CoinCounter("Cash", 0, -30, 240, 48))
             .Child(Btn("DoubledReward_Btn", -180, -160, 300, 80, "DOUBLE IT", Action("Call_RewardVideo", 3))
                        .Add(slide(done + "/DoubledReward_Btn", 1, 0.2f)))
             .Child(Btn("Next", 180, -160, 240, 80, "NEXT", Action("Next_Pressed"))
                        .Add(slide(done + "/Next", 2, 0.3f))));
-    pages.Child(Page("LevelFail_UI")
-                    .Child(Label("Heading", 0, 250, 800, 80, "LEVEL FAILED", 52))
-                    .Child(Label("OutTime_Text", 0, 140, 800, 60, "", 40))
-                    .Child(Caption("CashCaption", 0, 60, 400, "COINS"))
-                    .Child(Label("Cash", 0, 25, 400, 44, "0"))
+    pages.Child(Page("LevelFail_UI", false, 820, 600)
+                    .Child(Label("Heading", 0, 230, 760, 80, "LEVEL FAILED", 52).Display("theme:Negative"))
+                    .Child(Label("OutTime_Text", 0, 140, 760, 60, "", 40).Bold())
+                    .Child(Caption("CashCaption", 0, 65, 400, "COINS"))
+                    .Child(CoinCounter("Cash", 0, 25, 240, 48))
                     .Child(Btn("Retry", -140, -160, 240, 80, "RETRY", Action("Retry_Pressed")))
                     .Child(Btn("Home", 140, -160, 240, 80, "HOME", Action("Home_Pressed"))));
     // The rate prompt over the level-complete page: five stars named "0".."4", each with its lit picture.
     const std::string rate = pagesPath + "/RatePop_UI";
     O ratePage = Page("RatePop_UI");
     // Its own panel under the prompt, so the complete page's numbers do not show through it.
-    ratePage.Child(Ui("Panel", 0, -10, 760, 540)
-                       .Add(Comp("Image", {{"color", Json::array({0.08f, 0.1f, 0.2f, 0.97f})}})));
+    ratePage.Child(Ui("Panel", 0, -10, 760, 540).Add(Skin("Panel", Theme("Panel"))));
     Json stars = Json::array();
     for (int i = 0; i < 5; ++i) {
         const std::string name = std::to_string(i);
         stars.push_back(rate + "/" + name);
         O star = Ui(name, -240 + i * 120, 40, 100, 100);
-        star.Add(Comp("Image", {{"color", Json::array({0.3f, 0.3f, 0.3f, 1})}}))
+        star.Add(Comp("Image",
+                      {{"sprite", "sprite:Star"}, {"color", Theme("StarOff")}, {"preserveAspect", true}}))
             .Add(Comp("Button", {{"onClick", Json::array()}}))
             .Add(Comp("OnClickRate", {{"button", rate + "/" + name}}));
         star.Child(
-            Ui("Lit", 0, 0, 90, 90).Add(Comp("Image", {{"color", Json::array({1, 0.8f, 0.1f, 1})}})).Off());
+            Ui("Lit", 0, 0, 100, 100)
+                .Add(Comp("Image",
+                          {{"sprite", "sprite:Star"}, {"color", C(1, 1, 1)}, {"preserveAspect", true}}))
+                .Off());
         ratePage.Child(star);
     }
     ratePage
@@ -718,7 +828,7 @@ O Interface() {
                                         {"RateButton", rate + "/RateButton"},
                                         {"ThankYouButton", rate + "/ThankYouButton"},
                                         {"LaterButton", rate + "/LaterButton"}}))
-        .Child(Label("Title", 0, 200, 800, 80, "RATE THE RIDE", 48))
+        .Child(Label("Title", 0, 180, 700, 80, "RATE THE RIDE", 48).Display())
         .Child(Btn("RateButton", 0, -120, 260, 80, "RATE",
                    Json::array({Call(rate, "RatePopUp_Velmora", "RateButtonClicked", rate)}))
                    .Off())
@@ -732,13 +842,15 @@ O Interface() {
     O loading = Page("LoadingPage");
     loading
         .Child(Ui("LoadingBG", 0, 0, 1280, 720)
-                   .Add(Comp("Image", {{"enabled", false}, {"color", Json::array({0.05f, 0.05f, 0.1f, 1})}})))
+                   .Add(Comp("Image", {{"enabled", false}, {"color", Theme("Panel")}})))
+        .Child(Ui("BarBack", 0, -250, 816, 44).Add(Skin("Panel", Theme("BarBack"))))
         .Child(Ui("Bar", 0, -250, 800, 30)
-                   .Add(Comp("Image", {{"color", Json::array({1, 0.8f, 0.1f, 1})}, {"fillMethod", 0}}))
+                   .Add(Comp("Image", {{"color", Theme("Bar")}, {"fillMethod", 0}}))
                    .Add(Comp("ProgressBar", {{"ProgressBarImage", "/UI/Pages/LoadingPage/Bar"},
                                              {"ProgressStatusText", "/UI/Pages/LoadingPage/Status"}})))
         .Child(Label("Status", 0, -200, 400, 40, "0%"))
         .Child(Label("Logo", 0, 100, 800, 120, "HERO RIDER", 80)
+                   .Display()
                    .Add(Comp("MoveUIBase", {{"yDir", true}, {"time", 0.5f}})))
         .Child(Label("Tip", 0, -60, 900, 60, "Tip: every pass pays 100 coins.", 30)
                    .Add(Comp("MoveUIBase", {{"xDir", true}, {"time", 0.5f}})));
@@ -965,7 +1077,7 @@ Json Scene() {
                      {"Btn_WatchVideo", "/UI/GamePlay_UI/Garage/Btn_Buy/Btn_WatchVideo"},
                      {"Btn_Play", "/UI/GamePlay_UI/Garage/Btn_Play"},
                      {"ShareButton", "/UI/GamePlay_UI/Garage/ShareButton"},
-                     {"Text_Price", "/UI/GamePlay_UI/Garage/Text_Price"},
+                     {"Text_Price", "/UI/GamePlay_UI/Garage/Btn_Buy/Text_Price"},
                      {"Text_VideoCount", "/UI/GamePlay_UI/Garage/Btn_Buy/Btn_WatchVideo/Text_VideoCount"},
                      {"CarPrices", Json::array({0, 0, 1500, 2500, 3500, 5000, 6500, 8000, 10000, 12000})},
                      {"CarVideoCount", "0_0_2_3_3_4_4_5_5_6"},

@@ -198,10 +198,11 @@ TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(shot.c_str(), &w, &h, &n, 3);
     ASSERT_NE(data, nullptr);
+    // The labels' ink: white words and the title's yellow (red and green both high).
     auto white = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= w || y >= h) return false;
         const stbi_uc* p = data + (static_cast<std::size_t>(y) * w + x) * 3;
-        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+        return p[0] > 200 && p[1] > 180;
     };
     int labels = 0;
     for (const char* path :
@@ -212,11 +213,15 @@ TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
         ASSERT_NE(go, nullptr);
         EXPECT_NE(go->GetComponent<Text>()->text.find("\xE0\xA4"), std::string::npos) << "Devanagari text";
         const Rect r = RectTransform::ScreenRectOf(*go);
+        // A button's icon sits beside its words: its pixels are not the label's.
+        Rect icon;
+        if (Transform* parent = go->transform().parent())
+            if (Transform* i = parent->Find("Icon")) icon = RectTransform::ScreenRectOf(i->gameObject());
         int inside = 0, ring = 0;
         const int margin = 8;
         for (int y = static_cast<int>(r.y) - margin; y < static_cast<int>(r.yMax()) + margin; ++y)
             for (int x = static_cast<int>(r.x) - margin; x < static_cast<int>(r.xMax()) + margin; ++x) {
-                if (!white(x, y)) continue;
+                if (!white(x, y) || icon.Contains({static_cast<float>(x), static_cast<float>(y)})) continue;
                 (r.Contains({static_cast<float>(x), static_cast<float>(y)}) ? inside : ring)++;
             }
         EXPECT_GT(inside, 100);
