@@ -51,17 +51,21 @@ Result<std::string> RouteRider::Tagged(const std::string& tag) {
     return Fail("no active object tagged " + tag);
 }
 
-Result<RouteRider::Pose> RouteRider::PoseOf(const std::string& path) {
-    auto w = Send({{"cmd", "where"}, {"path", path}});
-    if (!w) return engine::Error{w.error()};
+RouteRider::Pose RouteRider::PoseFrom(const Json& where) {
     Pose p;
-    p.position = Floats3((*w)["position"]);
-    p.yaw = (*w)["rotation"][1].get<float>();
-    if (w->contains("velocity")) {
-        const Vector3 v = Floats3((*w)["velocity"]);
+    p.position = Floats3(where["position"]);
+    p.yaw = where["rotation"][1].get<float>();
+    if (where.contains("velocity")) {
+        const Vector3 v = Floats3(where["velocity"]);
         p.speed = std::sqrt(v.x * v.x + v.z * v.z);
     }
     return p;
+}
+
+Result<RouteRider::Pose> RouteRider::PoseOf(const std::string& path) {
+    auto w = Send({{"cmd", "where"}, {"path", path}});
+    if (!w) return engine::Error{w.error()};
+    return PoseFrom(*w);
 }
 
 Result<void> RouteRider::Axis(const std::string& name, const Json& value) {
@@ -98,25 +102,24 @@ Result<void> RouteRider::Ride(Vector2 to, float radius, bool stop, float within)
         auto w = Send({{"cmd", "where"}, {"path", *bike}});
         if (!w) return engine::Error{w.error()};
         if (!(*w).value("activeInHierarchy", false)) return engine::Ok();  // the rider has left the bike
-        auto pose = PoseOf(*bike);
-        if (!pose) return engine::Error{pose.error()};
-        const Vector2 at{pose->position.x, pose->position.z};
+        const Pose pose = PoseFrom(*w);
+        const Vector2 at{pose.position.x, pose.position.z};
         if (trace_ && static_cast<int>(t / dt_) % 60 < kLookEvery)
             std::fprintf(stderr, "ride to (%.0f, %.0f): at (%.1f, %.1f, %.1f) yaw %.0f speed %.1f\n", to.x,
-                         to.y, pose->position.x, pose->position.y, pose->position.z, pose->yaw, pose->speed);
+                         to.y, pose.position.x, pose.position.y, pose.position.z, pose.yaw, pose.speed);
         const float distance = std::hypot(to.x - at.x, to.y - at.y);
-        if (distance < radius && (!stop || pose->speed < 0.5f)) {
+        if (distance < radius && (!stop || pose.speed < 0.5f)) {
             if (stop) LetGo();
             return engine::Ok();
         }
-        const float error = HeadingError(pose->yaw, at, to);
+        const float error = HeadingError(pose.yaw, at, to);
         const int steer = std::fabs(error) < kDeadBand || distance < radius ? 0 : (error > 0 ? 1 : -1);
         // The speed wanted: slower through a turn, and on a stop what the brakes can still take off.
         float wanted = std::fabs(error) > 25 ? kCornering : kCruise;
         if (stop)
             wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(distance - radius * 0.5f, 0.0f)));
-        const float throttle = pose->speed < wanted - 0.5f ? 1.0f : 0.0f;
-        const float brake = pose->speed > wanted + 1.0f ? 1.0f : 0.0f;
+        const float throttle = pose.speed < wanted - 0.5f ? 1.0f : 0.0f;
+        const float brake = pose.speed > wanted + 1.0f ? 1.0f : 0.0f;
         if (ReviveIfCrashed()) {
             Frames(kLookEvery);
             continue;

@@ -50,6 +50,7 @@ private:
     engine::Result<nlohmann::json> Send(const nlohmann::json& request);
     engine::Result<std::string> Tagged(const std::string& tag);
     engine::Result<Pose> PoseOf(const std::string& path);
+    static Pose PoseFrom(const nlohmann::json& where);
     engine::Result<void> Axis(const std::string& name, const nlohmann::json& value);
     void Frames(int n);
     void LetGo();

@@ -70,10 +70,10 @@ struct AxisControls {
 
 AxisControls ControlsFor(const World& world, std::string_view name) {
     AxisControls found;
-    world.ForEachObject([&](GameObject& go) {
-        if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
+    world.ForEachActiveObject([&](GameObject& go) {
         if (auto* b = go.GetComponent<HoldButton>(); b && b->axis == name) found.buttons.push_back(b);
         if (auto* s = go.GetComponent<Joystick>(); s && s->axis == name && !found.stick) found.stick = s;
+        return false;
     });
     return found;
 }

@@ -19,6 +19,7 @@
 // refers to its own objects with paths that start at its root's name: "/Bike/FrontWheel" — they are
 // re-rooted where the prefab lands). Every error names the document, the object path and the field,
 // and nothing of a failed build stays in the world.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct BuildOptions {
 // Parses document text; the error names the document and the position.
 Result<nlohmann::json> ParseDocument(const std::string& text, const std::string& document);
 Result<nlohmann::json> ReadDocument(const std::string& path, const std::string& document);
+// The same, parsed once while the file stays as it was (same file, size and modification time): every
+// level start reads the same scene document, and each of its bike templates the same prefab.
+Result<std::shared_ptr<const nlohmann::json>> ReadDocumentShared(const std::string& path,
+                                                                 const std::string& document);
 
 // Builds the document's objects into the world. The objects wake (Awake/OnEnable) only when the
 // caller closes the world's batch, so a failed build can be taken back before any code ran.

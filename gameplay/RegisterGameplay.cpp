@@ -21,6 +21,7 @@
 #include "gameplay/FallRecovery.h"
 #include "gameplay/FlyIntoAiroplane.h"
 #include "gameplay/FollowTagged.h"
+#include "gameplay/KeepNearestInView.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HeroJoystick.h"
 #include "gameplay/HeroResponse.h"
@@ -102,5 +103,6 @@ void RegisterGameplay(engine::Registry& registry) {
     OnEnableCalls::Register(registry);
     BikeControls::Register(registry);
     FollowTagged::Register(registry);
+    KeepNearestInView::Register(registry);
     HeroJoystick::Register(registry);
 }

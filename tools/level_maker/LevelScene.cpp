@@ -206,6 +206,12 @@ float ParkedX(int b) {
     return (b - 5.5f) * 4;
 }
 
+Json ParkedBikePaths() {
+    Json paths = Json::array();
+    for (int b = 1; b <= 10; ++b) paths.push_back("/Stage/ParkedBikes/Bike" + std::to_string(b));
+    return paths;
+}
+
 // ---- the level roots ----
 
 struct Level {
@@ -800,6 +806,8 @@ Json Scene() {
             .Add(Comp("SmoothFollow",
                       {{"distance", 5}, {"height", 2.5f}, {"heightDamping", 2}, {"rotationDamping", 3}}))
             .Add(Comp("FollowTagged", {{"targetTag", "MyChar"}}))
+            // Walking the stage, the bike nearest the hero stays in the picture too.
+            .Add(Comp("KeepNearestInView", {{"candidates", ParkedBikePaths()}}))
             // Scenery between the camera and the hero is drawn see-through.
             .Add(Comp("OccluderFade", {{"targetTag", "MyChar"}})));
     objects.push_back(character.j);
@@ -925,8 +933,7 @@ Json Scene() {
     Json titles = Json::array(), matter = Json::array();
     for (int i = 0; i < 3; ++i) titles.push_back(pages + "/LevelComplete_UI/Title" + std::to_string(i));
     for (int i = 1; i <= 12; ++i) matter.push_back(pages + "/InstrutionsPage/Help" + std::to_string(i));
-    Json dummy = Json::array();
-    for (int b = 1; b <= 10; ++b) dummy.push_back("/Stage/ParkedBikes/Bike" + std::to_string(b));
+    const Json dummy = ParkedBikePaths();
     O manager("GameManager");
     manager.Add(
         Comp("GameManager",
