@@ -16,6 +16,8 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerReach.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBounds.h"
 
 namespace engine {
 namespace {
@@ -269,6 +271,12 @@ void Driver::AddInputCommands() {
                        a["pressable"] = reach.pressable;
                        if (!reach.pressable) a["reason"] = reach.reason;
                        if (reach.over) a["over"] = reach.over->Path();
+                       if (const Text* label = (*go)->GetComponent<Text>()) {
+                           const TextBounds laid = LaidOutText(*label, reach.rect);
+                           a["text"] = {{"rect", RectJson(laid.text)},
+                                        {"size", laid.pixelSize},
+                                        {"fits", laid.fits}};
+                       }
                    }
                    return a;
                });

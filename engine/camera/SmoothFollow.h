@@ -23,7 +23,7 @@ public:
     float rotationDamping = 3.0f;
     ObjectRef alsoInView;
     float inViewMargin = 0.8f;
-    float framingSpeed = 3.0f;
+    float framingSpeed = 8.0f;
 
     static inline SmoothFollow* Instance = nullptr;
 

@@ -425,12 +425,14 @@ TEST(MenuScenario, TheLevelStripFollowsItsScrollbarSoTheTwelfthLevelCanBePressed
 namespace {
 // Every button a page shows can be seen and pressed: inside the window, drawn, and not covered by
 // anything at its centre.
-void EveryButtonOnThePageCanBePressed(Menu& m, const std::string& page, const std::string& scrolled = "") {
+void EveryButtonPressableEveryLabelInside(Menu& m, const std::string& page, const std::string& scrolled = "") {
     SCOPED_TRACE(page);
     int checked = 0;
     for (const std::string& fault : m.game.UnpressableButtons(page, scrolled, &checked))
         ADD_FAILURE() << fault;
     EXPECT_GT(checked, 0) << "no button shown";
+    // Each label's text lies inside its element, as the window lays it out.
+    for (const std::string& fault : m.game.OverflowingLabels(page)) ADD_FAILURE() << fault;
 }
 }  // namespace
 
@@ -438,12 +440,12 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     Menu m;
     m.Boot();
     m.Step(40);  // the page's slide-in ends
-    EveryButtonOnThePageCanBePressed(m, "/Canvas/DailyBonus_UI");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/DailyBonus_UI");
     m.Click("/Canvas/DailyBonus_UI/Day1/Claim");
-    EveryButtonOnThePageCanBePressed(m, "/Canvas/Menu_UI/WelcomeBonus");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/Menu_UI/WelcomeBonus");
     m.Click("/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim");
     m.Step(30);
-    EveryButtonOnThePageCanBePressed(m, "/Canvas/Menu_UI");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/Menu_UI");
     struct Visit {
         const char* open;  // on the main page
         const char* page;
@@ -457,7 +459,7 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     for (const Visit& v : visits) {
         m.Click(v.open);
         m.Step(60);  // the page's slide-in ends
-        EveryButtonOnThePageCanBePressed(m, v.page);
+        EveryButtonPressableEveryLabelInside(m, v.page);
         m.Click(v.back);
         m.Step(60);
         EXPECT_EQ(m.ShownPage(), 1) << v.page;
@@ -465,7 +467,7 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
     m.Click("/Canvas/Menu_UI/Btn_Exit");
     m.Step(10);
-    EveryButtonOnThePageCanBePressed(m, exitPage);
+    EveryButtonPressableEveryLabelInside(m, exitPage);
     EXPECT_FALSE(
         m.Ok({{"cmd", "where"}, {"path", "/Canvas/Menu_UI/Btn_CoinsVideo"}})["pressable"].get<bool>())
         << "the exit page keeps the main page's buttons from the pointer";
@@ -473,7 +475,7 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     m.Step(60);
-    EveryButtonOnThePageCanBePressed(m, "/Canvas/LevelSelection_UI", "/Canvas/LevelSelection_UI/LevelStrip");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/LevelSelection_UI", "/Canvas/LevelSelection_UI/LevelStrip");
 }
 
 TEST(MenuScenario, TheFirstFrameShowsTheTitleUntilTheMenuTakesOver) {
@@ -507,4 +509,53 @@ TEST(MenuScenario, TheLoadingBarMovesFromTheWaitThroughTheLoad) {
     }
     EXPECT_GT(highest, 0.3) << "the bar showed progress before the playing scene came";
     EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+}
+
+// "DayKey" counts the cards offered: it moves on a menu start that shows the daily page, and only
+// there. Coming back from a level (Home from the pause page, Next onto the hero page) is a menu start
+// like any other: on the same day no page and no count, on a new day the page on screen and pressed.
+TEST(MenuScenario, DayKeyMovesOnlyOnMenuStartsThatShowTheDailyPage) {
+    Menu m;
+    m.Ok({{"cmd", "clock"}, {"set", "2024-03-07T20:00:00"}});
+    IntoLevelOne(m);  // the first start's card claimed
+    ASSERT_EQ(m.Prefs().value("DayKey", 0), 1);
+    auto pageShows = [&] {
+        return m.Ok({{"cmd", "where"}, {"path", "/Canvas/DailyBonus_UI"}}).value("visible", false);
+    };
+
+    // Home from the pause page, the same day.
+    m.Click("/UI/GamePlay_UI/PauseBtn");
+    m.Click("/UI/Pages/Pause_UI/Home");
+    BackToMenu(m);
+    EXPECT_FALSE(pageShows());
+    EXPECT_EQ(m.Prefs().value("DayKey", 0), 1);
+
+    // A day later, while riding; Next lands on the hero page with the second card on screen.
+    IntoLevelOne(m, false);
+    m.Ok({{"cmd", "clock"}, {"advance", 86400}});
+    m.Ok({{"cmd", "set"}, {"static", "Bike_Trig.count"}, {"value", 1}});
+    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
+    m.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelComplete_Page"}});
+    m.Step(60);
+    m.Click("/UI/Pages/LevelComplete_UI/Next");
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 5);
+    EXPECT_TRUE(pageShows());
+    EXPECT_EQ(m.Prefs().value("DayKey", 0), 2);
+    const int before = m.Coins();
+    const std::vector<json> claims = m.Get("/Canvas/DailyBonus_UI", "DailyBonusPage", "ClaimButtons");
+    m.Click(claims.at(1).get<std::string>());
+    EXPECT_EQ(m.Coins(), before + 200);
+
+    // From the hero page into level 1 again and Home the same day: nothing offered, nothing counted.
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    m.Click(m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent").at(0).get<std::string>());
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+    ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+    m.Step(30);
+    m.Click("/UI/GamePlay_UI/PauseBtn");
+    m.Click("/UI/Pages/Pause_UI/Home");
+    BackToMenu(m);
+    EXPECT_FALSE(pageShows());
+    EXPECT_EQ(m.Prefs().value("DayKey", 0), 2);
 }

@@ -803,8 +803,10 @@ Json Scene() {
             .At(0, 3, -4)
             .Rot(15, 0, 0)
             .Add(Comp("Camera", {{"depth", 1}}))
+            // The camera keeps its heading while the hero turns: the stick works in the camera's view,
+            // so a camera swinging round behind him would turn a held "left" into a circle.
             .Add(Comp("SmoothFollow",
-                      {{"distance", 5}, {"height", 2.5f}, {"heightDamping", 2}, {"rotationDamping", 3}}))
+                      {{"distance", 5}, {"height", 2.5f}, {"heightDamping", 2}, {"rotationDamping", 0}}))
             .Add(Comp("FollowTagged", {{"targetTag", "MyChar"}}))
             // Walking the stage, the bike nearest the hero stays in the picture too.
             .Add(Comp("KeepNearestInView", {{"candidates", ParkedBikePaths()}}))
