@@ -369,7 +369,9 @@ void EveryButtonPressableEveryLabelInside(Ride& r, const std::string& page) {
     for (const std::string& fault : r.game.UnpressableButtons(page, "", &checked)) ADD_FAILURE() << fault;
     EXPECT_GT(checked, 0) << "no button shown";
     // Each label's text lies inside its element, as the window lays it out.
-    for (const std::string& fault : r.game.OverflowingLabels(page)) ADD_FAILURE() << fault;
+    int labels = 0;
+    for (const std::string& fault : r.game.OverflowingLabels(page, &labels)) ADD_FAILURE() << fault;
+    EXPECT_GT(labels, 0) << "no label shown";
 }
 
 // The playing scene's pages by pointer and key: the help page, the riding controls, pause, the end

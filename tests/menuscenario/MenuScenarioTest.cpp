@@ -432,13 +432,21 @@ void EveryButtonPressableEveryLabelInside(Menu& m, const std::string& page, cons
         ADD_FAILURE() << fault;
     EXPECT_GT(checked, 0) << "no button shown";
     // Each label's text lies inside its element, as the window lays it out.
-    for (const std::string& fault : m.game.OverflowingLabels(page)) ADD_FAILURE() << fault;
+    int labels = 0;
+    for (const std::string& fault : m.game.OverflowingLabels(page, &labels)) ADD_FAILURE() << fault;
+    EXPECT_GT(labels, 0) << "no label shown";
 }
 }  // namespace
 
-TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView) {
-    Menu m;
+// In every language the menu has: the translations are longer than the English, so each page's labels
+// are checked in each.
+class EveryMenuPage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryMenuPage, IsReachedAndLeftByPointerWithItsButtonsInViewAndItsTextsInside) {
+    Menu m{GameProcess({"--system-language", GetParam()})};
     m.Boot();
+    if (std::string(GetParam()) == "Hindi")
+        EXPECT_EQ(m.Get("/Canvas/Menu_UI/Btn_Play/Label", "Text", "text"), "खेलें");
     m.Step(40);  // the page's slide-in ends
     EveryButtonPressableEveryLabelInside(m, "/Canvas/DailyBonus_UI");
     m.Click("/Canvas/DailyBonus_UI/Day1/Claim");
@@ -477,6 +485,9 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     m.Step(60);
     EveryButtonPressableEveryLabelInside(m, "/Canvas/LevelSelection_UI", "/Canvas/LevelSelection_UI/LevelStrip");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryMenuPage, ::testing::Values("English", "Hindi", "Spanish", "Russian"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(MenuScenario, TheFirstFrameShowsTheTitleUntilTheMenuTakesOver) {
     Menu m;
