@@ -6,6 +6,8 @@
 struct Options {
     bool headless = false;
     bool drive = false;
+    bool driveWindow = false;  // --drive with --window given: a real window
+    double driveSpeed = 1.0;   // game seconds shown a wall second in a driven window; 0: unpaced
     bool autoplay = false;
     std::vector<int> autoplayLevels;
     std::string dataDir;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
+#include "engine/Application.h"
 #include "engine/Driver.h"
 
 using engine::Fail;
@@ -251,13 +253,31 @@ Result<void> RouteRider::Run(const Json& route) {
 void AddRideCommand(engine::Driver& driver, float frameSeconds) {
     driver.AddCommand(
         "ride",
-        "{route:[steps], revive?, finished?}: rides, walks and presses as the autoplay bot does "
-        "(app/RouteRider.h)",
+        "{route:[steps], revive?, finished?} or {level}: rides, walks and presses as the autoplay bot does "
+        "(app/RouteRider.h); with a level, the bot's own route for it from autoplay.json",
         [&driver, frameSeconds](const Json& r) -> Result<Json> {
-            if (!r.contains("route")) return Fail("missing \"route\"");
-            RouteRider rider(driver, frameSeconds, r.value("revive", std::string()),
-                             r.value("finished", std::string()));
-            if (auto done = rider.Run(r["route"]); !done) return engine::Error{done.error()};
+            Json route = r.value("route", Json());
+            std::string revive = r.value("revive", std::string()), finished = r.value("finished", std::string());
+            if (r.contains("level")) {
+                // The bot's own way through that level: its approach and route, its revive button and
+                // the page that ends the level.
+                const std::string path = engine::Application::AssetsPath() + "/autoplay.json";
+                std::ifstream in(path);
+                const Json script = Json::parse(in, nullptr, false);
+                const std::string key = r["level"].is_number_integer() ? std::to_string(r["level"].get<int>()) : "";
+                if (script.is_discarded() || !script.is_object() || !script.contains("routes") ||
+                    !script["routes"].is_object())
+                    return Fail(path + ": not a bot script");
+                if (key.empty() || !script["routes"].contains(key))
+                    return Fail("\"level\": " + r["level"].dump() + " has no route in " + path);
+                route = script.value("approach", Json::array());
+                for (const Json& s : script["routes"][key]) route.push_back(s);
+                if (revive.empty()) revive = script.value("revive", std::string());
+                if (finished.empty()) finished = script.value("complete", std::string());
+            }
+            if (route.is_null()) return Fail("missing \"route\" (or \"level\")");
+            RouteRider rider(driver, frameSeconds, revive, finished);
+            if (auto done = rider.Run(route); !done) return engine::Error{done.error()};
             return Json::object();
         });
 }

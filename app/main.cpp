@@ -8,6 +8,7 @@
 #include "Autoplay.h"
 #include "Game.h"
 #include "Headless.h"
+#include "app/DriveWindow.h"
 #include "app/AdsSim.h"
 #include "app/BotRun.h"
 #include "app/WindowedRun.h"
@@ -73,7 +74,10 @@ int main(int argc, char** argv) {
             "SECONDS"));
     cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (window mode)");
     cli.add_option("--clock", o.clock, "start the device clock at this local time, e.g. 2024-03-07T20:00:00");
-    cli.add_option("--window", o.window, "window size WxH")
+    cli.add_option("--drive-speed", o.driveSpeed,
+                   "with --drive and --window: game seconds shown a wall second (0: as fast as frames come)")
+        ->check(CLI::Range(0.0, 1000.0));
+    cli.add_option("--window", o.window, "window size WxH; with --drive, drive a real window")
         ->check(CLI::Validator(
             [](const std::string& s) {
                 int w = 0, h = 0;
@@ -94,8 +98,10 @@ int main(int argc, char** argv) {
                    "in a window: log frame time and draw figures every N frames")
         ->check(CLI::Range(1L, 1000000L));
     auto* autoplayOpt = cli.get_option("--autoplay");
+    auto* windowOpt = cli.get_option("--window");
     CLI11_PARSE(cli, argc, argv);
     o.autoplay = autoplayOpt->count() > 0;
+    o.driveWindow = o.drive && windowOpt->count() > 0;
     std::erase(o.autoplayLevels, 0);  // a bare --autoplay: every level
 
     if (!o.adsSim.empty()) return RunAdsSimulation(o.adsSim);
@@ -144,6 +150,17 @@ int main(int argc, char** argv) {
         engine::Log::Error() << r.error();
         herorider::FinishBotFolder(botFolder, true);
         return 1;
+    }
+    if (o.drive && o.driveWindow) {
+        herorider::WindowOptions w;
+        herorider::ParseWindowSize(o.window, w.window.width, w.window.height);
+        w.window.vsync = false;  // the driver paces the frames itself
+        w.window.shadows = !o.noShadows;
+        if (!engine::render::DisplayReachable()) {
+            std::fprintf(stderr, "--drive --window: no display answers; driving headless\n");
+            return RunDriver(game);
+        }
+        return RunDriverInWindow(game, w, o.driveSpeed);
     }
     if (o.drive) return RunDriver(game);
     if (o.autoplay) {
