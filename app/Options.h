@@ -23,7 +23,7 @@ struct Options {
     bool noVsync = false;
     bool noShadows = false;
     bool fullscreen = false;
-    std::string adsSim;  // --ads-sim SCRIPT
+    std::string adsSim;          // --ads-sim SCRIPT
     std::string systemLanguage;  // the device language's English name; empty: from LANG
-    long statsEvery = 0;  // in a window: log the frame figures every N frames (0: never)
+    long statsEvery = 0;         // in a window: log the frame figures every N frames (0: never)
 };

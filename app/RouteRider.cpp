@@ -257,14 +257,16 @@ void AddRideCommand(engine::Driver& driver, float frameSeconds) {
         "(app/RouteRider.h); with a level, the bot's own route for it from autoplay.json",
         [&driver, frameSeconds](const Json& r) -> Result<Json> {
             Json route = r.value("route", Json());
-            std::string revive = r.value("revive", std::string()), finished = r.value("finished", std::string());
+            std::string revive = r.value("revive", std::string()),
+                        finished = r.value("finished", std::string());
             if (r.contains("level")) {
                 // The bot's own way through that level: its approach and route, its revive button and
                 // the page that ends the level.
                 const std::string path = engine::Application::AssetsPath() + "/autoplay.json";
                 std::ifstream in(path);
                 const Json script = Json::parse(in, nullptr, false);
-                const std::string key = r["level"].is_number_integer() ? std::to_string(r["level"].get<int>()) : "";
+                const std::string key =
+                    r["level"].is_number_integer() ? std::to_string(r["level"].get<int>()) : "";
                 if (script.is_discarded() || !script.is_object() || !script.contains("routes") ||
                     !script["routes"].is_object())
                     return Fail(path + ": not a bot script");

@@ -273,9 +273,8 @@ void Driver::AddInputCommands() {
                        if (reach.over) a["over"] = reach.over->Path();
                        if (const Text* label = (*go)->GetComponent<Text>()) {
                            const TextBounds laid = LaidOutText(*label, reach.rect);
-                           a["text"] = {{"rect", RectJson(laid.text)},
-                                        {"size", laid.pixelSize},
-                                        {"fits", laid.fits}};
+                           a["text"] = {
+                               {"rect", RectJson(laid.text)}, {"size", laid.pixelSize}, {"fits", laid.fits}};
                        }
                    }
                    return a;

@@ -29,7 +29,8 @@ T* ComponentCast(Component* c) {
         if (!c) return nullptr;
         thread_local std::unordered_map<const std::type_info*, bool> derives;
         const std::type_info* type = &typeid(*c);
-        if (auto it = derives.find(type); it != derives.end()) return it->second ? static_cast<T*>(c) : nullptr;
+        if (auto it = derives.find(type); it != derives.end())
+            return it->second ? static_cast<T*>(c) : nullptr;
         T* cast = dynamic_cast<T*>(c);
         derives.emplace(type, cast != nullptr);
         return cast;

@@ -318,7 +318,7 @@ Result<std::shared_ptr<const json>> ReadDocumentShared(const std::string& path, 
     };
     static std::mutex lock;
     static std::map<std::string, Entry> cache;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return Fail(document + ": cannot be read (" + path + ")");
     const Stamp stamp{st.st_dev, st.st_ino, st.st_size, static_cast<long>(st.st_mtim.tv_sec),
                       static_cast<long>(st.st_mtim.tv_nsec)};

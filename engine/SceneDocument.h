@@ -9,8 +9,8 @@
 //                      {"type": "MenuHandler", "enabled": true, "loadingPage": "/Canvas/Loading"}],
 //       "children": [ ... ]},
 //      {"prefab": "Bike", "name": "Bike_h1_b1", "transform": {...},
-//       "overrides": {"": {"Bike_Trig": {"hero": 1}}, "FrontWheel": {"active": false, "SphereCollider": {"radius": 0.4}}},
-//       "children": [ ... added below the prefab's root ... ]}]}
+//       "overrides": {"": {"Bike_Trig": {"hero": 1}}, "FrontWheel": {"active": false, "SphereCollider":
+//       {"radius": 0.4}}}, "children": [ ... added below the prefab's root ... ]}]}
 //
 // A component's fields sit beside its "type"; a field whose own name is "type" (a light's kind, say)
 // goes in a "fields" object instead: {"type": "Light", "fields": {"type": 1}}.
@@ -35,9 +35,9 @@ class GameObject;
 class Transform;
 
 struct BuildOptions {
-    std::string document;     // for error messages: "scenes/MenuScene.json"
-    std::string assetsDir;    // prefabs are read from assetsDir/prefabs/<name>.json
-    std::string selfPrefix;   // paths under this prefix mean the build's own first object
+    std::string document;    // for error messages: "scenes/MenuScene.json"
+    std::string assetsDir;   // prefabs are read from assetsDir/prefabs/<name>.json
+    std::string selfPrefix;  // paths under this prefix mean the build's own first object
 };
 
 // Parses document text; the error names the document and the position.
@@ -51,8 +51,8 @@ Result<std::shared_ptr<const nlohmann::json>> ReadDocumentShared(const std::stri
 // Builds the document's objects into the world. The objects wake (Awake/OnEnable) only when the
 // caller closes the world's batch, so a failed build can be taken back before any code ran.
 // On failure everything built so far is destroyed and the error returned.
-Result<std::vector<GameObject*>> BuildObjects(World& world, const nlohmann::json& objects, const BuildOptions& options,
-                                              Transform* parent = nullptr);
+Result<std::vector<GameObject*>> BuildObjects(World& world, const nlohmann::json& objects,
+                                              const BuildOptions& options, Transform* parent = nullptr);
 
 // One object and its subtree as document JSON (what Instantiate copies).
 nlohmann::json SerializeObject(const GameObject& go);

@@ -3,10 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Screen.h"
-#include "engine/scene/Camera.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/camera/ChaseCamera.h"
+#include "engine/scene/Camera.h"
 
 namespace engine {
 
@@ -27,7 +27,8 @@ void SmoothFollow::LateUpdate() {
     if (!t) return;
     Transform& cam = transform();
     // Moved by someone else since the last frame (a cut, a rig): the chase goes on from there.
-    if (!wrote_ || (cam.position() - written_).SqrLength() > 1e-6f) chasePosition_ = cam.position(), framing_ = {};
+    if (!wrote_ || (cam.position() - written_).SqrLength() > 1e-6f)
+        chasePosition_ = cam.position(), framing_ = {};
     Pose next = ChaseCameraStep({chasePosition_, cam.rotation()},
                                 {t->transform().position(), t->transform().rotation()},
                                 {distance, height, heightDamping, rotationDamping}, Time::deltaTime);

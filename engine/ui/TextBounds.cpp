@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
 #include <hb.h>
+#include "engine/GameObject.h"
 
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"

@@ -179,8 +179,8 @@ std::vector<std::string> GameProcess::OverflowingLabels(const std::string& page,
         ++looked;
         if (!w["text"].value("fits", true))
             faults.push_back(path + " \"" + label["value"].get<std::string>() + "\": its text " +
-                             w["text"]["rect"].dump() + " at " + w["text"]["size"].dump() + " px runs outside " +
-                             w["rect"].dump());
+                             w["text"]["rect"].dump() + " at " + w["text"]["size"].dump() +
+                             " px runs outside " + w["rect"].dump());
     }
     if (checked) *checked = looked;
     return faults;

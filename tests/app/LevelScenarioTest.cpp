@@ -445,7 +445,8 @@ TEST(OnFoot, TheHeroCameraKeepsTheHeroAndTheNearestBikeInView) {
         const char* what;
         float x, y;  // the stick
     };
-    const Walk walks[] = {{"left along the row", -1, 0.3f}, {"right along the row", 1, 0.3f},
+    const Walk walks[] = {{"left along the row", -1, 0.3f},
+                          {"right along the row", 1, 0.3f},
                           {"back, away from the bikes", 0.2f, -1},
                           {"ahead between two bikes and on past them", 0, 1}};
     using engine::Quaternion;
@@ -475,7 +476,8 @@ TEST(OnFoot, TheHeroCameraKeepsTheHeroAndTheNearestBikeInView) {
             std::vector<Vector3> shown = {hero};
             const Vector3* nearest = nullptr;
             for (const Vector3& b : bikes)
-                if ((b - hero).Length() <= 14 && (!nearest || (b - hero).Length() < (*nearest - hero).Length()))
+                if ((b - hero).Length() <= 14 &&
+                    (!nearest || (b - hero).Length() < (*nearest - hero).Length()))
                     nearest = &b;
             if (nearest) shown.push_back(*nearest), ++framed;
             const float t = std::tan(30 * engine::kDeg2Rad);
@@ -483,7 +485,8 @@ TEST(OnFoot, TheHeroCameraKeepsTheHeroAndTheNearestBikeInView) {
                 const Vector3 d = p - at;
                 const float z = engine::Dot(d, q * Vector3::Forward());
                 ASSERT_GT(z, 0) << "look " << look << ": behind the camera";
-                EXPECT_LE(std::fabs(engine::Dot(d, q * Vector3::Right()) / (z * t * 16 / 9)), 1.0f) << "look " << look;
+                EXPECT_LE(std::fabs(engine::Dot(d, q * Vector3::Right()) / (z * t * 16 / 9)), 1.0f)
+                    << "look " << look;
                 EXPECT_LE(std::fabs(engine::Dot(d, q * Vector3::Up()) / (z * t)), 1.0f) << "look " << look;
             }
         }

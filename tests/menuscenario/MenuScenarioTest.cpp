@@ -425,7 +425,8 @@ TEST(MenuScenario, TheLevelStripFollowsItsScrollbarSoTheTwelfthLevelCanBePressed
 namespace {
 // Every button a page shows can be seen and pressed: inside the window, drawn, and not covered by
 // anything at its centre.
-void EveryButtonPressableEveryLabelInside(Menu& m, const std::string& page, const std::string& scrolled = "") {
+void EveryButtonPressableEveryLabelInside(Menu& m, const std::string& page,
+                                          const std::string& scrolled = "") {
     SCOPED_TRACE(page);
     int checked = 0;
     for (const std::string& fault : m.game.UnpressableButtons(page, scrolled, &checked))
@@ -445,8 +446,9 @@ class EveryMenuPage : public ::testing::TestWithParam<const char*> {};
 TEST_P(EveryMenuPage, IsReachedAndLeftByPointerWithItsButtonsInViewAndItsTextsInside) {
     Menu m{GameProcess({"--system-language", GetParam()})};
     m.Boot();
-    if (std::string(GetParam()) == "Hindi")
+    if (std::string(GetParam()) == "Hindi") {
         EXPECT_EQ(m.Get("/Canvas/Menu_UI/Btn_Play/Label", "Text", "text"), "खेलें");
+    }
     m.Step(40);  // the page's slide-in ends
     EveryButtonPressableEveryLabelInside(m, "/Canvas/DailyBonus_UI");
     m.Click("/Canvas/DailyBonus_UI/Day1/Claim");
@@ -483,11 +485,15 @@ TEST_P(EveryMenuPage, IsReachedAndLeftByPointerWithItsButtonsInViewAndItsTextsIn
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     m.Step(60);
-    EveryButtonPressableEveryLabelInside(m, "/Canvas/LevelSelection_UI", "/Canvas/LevelSelection_UI/LevelStrip");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/LevelSelection_UI",
+                                         "/Canvas/LevelSelection_UI/LevelStrip");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EveryMenuPage, ::testing::Values("English", "Hindi", "Spanish", "Russian"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, EveryMenuPage,
+                         ::testing::Values("English", "Hindi", "Spanish", "Russian"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(MenuScenario, TheFirstFrameShowsTheTitleUntilTheMenuTakesOver) {
     Menu m;
@@ -546,7 +552,10 @@ TEST(MenuScenario, DayKeyMovesOnlyOnMenuStartsThatShowTheDailyPage) {
     m.Ok({{"cmd", "clock"}, {"advance", 86400}});
     m.Ok({{"cmd", "set"}, {"static", "Bike_Trig.count"}, {"value", 1}});
     m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
-    m.Ok({{"cmd", "call"}, {"path", "/GameManager"}, {"component", "GameManager"}, {"method", "LevelComplete_Page"}});
+    m.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelComplete_Page"}});
     m.Step(60);
     m.Click("/UI/Pages/LevelComplete_UI/Next");
     BackToMenu(m);
@@ -569,4 +578,59 @@ TEST(MenuScenario, DayKeyMovesOnlyOnMenuStartsThatShowTheDailyPage) {
     BackToMenu(m);
     EXPECT_FALSE(pageShows());
     EXPECT_EQ(m.Prefs().value("DayKey", 0), 2);
+}
+
+// The whole loop as a new player plays it, by pointer and keys only: the first start's bonuses, the
+// hero and level pages, level 1 ridden to its end, Next onto the hero page, level 2 (unlocked by the
+// win) ridden into a red zone, Retry from the fail page, then Escape for the pause page and Home.
+TEST(MenuScenario, TheWholeLoopByPointerAndKeys) {
+    Menu m;
+    m.BootAndClaim();
+    EXPECT_EQ(m.Coins(), 600);
+    auto chooseLevel = [&](int level) {
+        m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+        m.Step(30);
+        const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
+        m.Click(levels.at(static_cast<std::size_t>(level - 1)).get<std::string>());
+        m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+        ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+        EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), level);
+        m.Step(30);
+    };
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Step(30);
+    chooseLevel(1);
+    m.Ok({{"cmd", "ride"}, {"level", 1}});
+    m.Step(60);
+    m.Click("/UI/Pages/LevelComplete_UI/Next");
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 5);
+    EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
+    const int afterOne = m.Coins();
+    EXPECT_GT(afterOne, 600) << "level 1's reward";
+
+    chooseLevel(2);
+    std::ifstream in(std::string(HR_SOURCE_DIR) + "/assets/autoplay.json");
+    const json script = json::parse(in, nullptr, false);
+    json route = script["approach"];
+    route.push_back({{"ride", {0, 190}}});
+    route.push_back({{"ride", {-15, 230}}});  // the first red zone
+    route.push_back({{"until", "/UI/Pages/LevelFail_UI"}, {"within", 8}});
+    m.Ok({{"cmd", "ride"}, {"route", route}, {"finished", "/UI/Pages/LevelFail_UI"}});
+    m.Step(60);
+    EXPECT_TRUE(m.Ok({{"cmd", "where"}, {"path", "/UI/Pages/LevelFail_UI"}})["visible"].get<bool>());
+    m.Click("/UI/Pages/LevelFail_UI/Retry");
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+    ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+    EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), 2);
+    EXPECT_EQ(m.Coins(), afterOne) << "a failed level pays nothing";
+
+    m.Step(200);  // the retried level's stage, the hero on foot
+    m.Ok({{"cmd", "key"}, {"key", "escape"}, {"down", true}});
+    m.Ok({{"cmd", "key"}, {"key", "escape"}, {"down", false}});
+    m.Step(10);
+    EXPECT_TRUE(m.Ok({{"cmd", "where"}, {"path", "/UI/Pages/Pause_UI"}})["visible"].get<bool>());
+    m.Click("/UI/Pages/Pause_UI/Home");
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 1);
 }
