@@ -46,6 +46,15 @@ void RouteRider::Frames(int n) {
 }
 
 Result<std::string> RouteRider::Tagged(const std::string& tag) {
+    // The object found last time while it is still active: a search by tag answers for every object of
+    // the scene (the bike templates too), a look at one object costs next to nothing.
+    if (auto it = tagged_.find(tag); it != tagged_.end() && IsActive(it->second)) return it->second;
+    auto path = Search(tag);
+    if (path) tagged_[tag] = *path;
+    return path;
+}
+
+Result<std::string> RouteRider::Search(const std::string& tag) {
     auto found = Send({{"cmd", "find"}, {"tag", tag}});
     if (!found) return engine::Error{found.error()};
     for (const Json& o : (*found)["objects"])

@@ -16,6 +16,7 @@
 // Thrown off on the way, the rider presses REVIVE and rides on; while the riding buttons are hidden
 // (a crash, a page) the controller waits for them.
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,7 @@ private:
     engine::Result<void> Until(const std::string& path, float within);
     engine::Result<nlohmann::json> Send(const nlohmann::json& request);
     engine::Result<std::string> Tagged(const std::string& tag);
+    engine::Result<std::string> Search(const std::string& tag);
     engine::Result<Pose> PoseOf(const std::string& path);
     static Pose PoseFrom(const nlohmann::json& where);
     engine::Result<void> Axis(const std::string& name, const nlohmann::json& value);
@@ -65,6 +67,7 @@ private:
     std::string finished_;
     bool over_ = false;  // the finished page showed: the rest of the route is skipped
     bool trace_ = std::getenv("HR_AUTOPLAY_TRACE") != nullptr;  // a line a second on how the ride goes
+    std::map<std::string, std::string> tagged_;                 // tag -> the active object found with it
     int steer_ = 0;
     float throttle_ = 0, brake_ = 0;
 };
