@@ -23,6 +23,7 @@ constexpr float kCruise = 14;    // m/s on the straight
 constexpr float kCornering = 7;  // m/s while the heading is far off
 constexpr float kBraking = 3;    // m/s² the controller plans its stops with
 constexpr float kDegPerRad = 57.29578f;
+constexpr float kStuckSeconds = 1.5f;  // throttle held this long at a standstill: the way is blocked
 
 float HeadingError(float yaw, Vector2 from, Vector2 to) {
     const float want = std::atan2(to.x - from.x, to.y - from.y) * kDegPerRad;
@@ -108,6 +109,7 @@ bool RouteRider::ReviveIfCrashed() {
 Result<void> RouteRider::Ride(Vector2 to, float radius, bool stop, float within) {
     auto bike = Tagged("Vehicle");
     if (!bike) return engine::Error{bike.error()};
+    float stuckFor = 0;
     for (float t = 0; t < within; t += kLookEvery * dt_) {
         if (Finished()) return over_ = true, engine::Ok();
         auto w = Send({{"cmd", "where"}, {"path", *bike}});
@@ -133,6 +135,26 @@ Result<void> RouteRider::Ride(Vector2 to, float radius, bool stop, float within)
         const float brake = pose.speed > wanted + 1.0f ? 1.0f : 0.0f;
         if (ReviveIfCrashed()) {
             Frames(kLookEvery);
+            stuckFor = 0;
+            continue;
+        }
+        // Held throttle and going nowhere: something lies across the road (a thrown wagon or car). Back
+        // off, then take a point beside the blocked spot, one side and then the other, and ride on.
+        stuckFor = throttle_ > 0 && pose.speed < 0.3f ? stuckFor + kLookEvery * dt_ : 0;
+        if (stuckFor > kStuckSeconds && depth_ == 0) {
+            stuckFor = 0;
+            LetGo();
+            if (Axis("brake", 1)) brake_ = 1;
+            Frames(static_cast<int>(1.0f / dt_));
+            LetGo();
+            const float side = (detours_++ % 2 == 0 ? 1.0f : -1.0f) * 5.0f;
+            const float a = pose.yaw / kDegPerRad;  // the bike's right is (cos a, -sin a)
+            const Vector2 beside{at.x + side * std::cos(a) + 6 * std::sin(a),
+                                 at.y - side * std::sin(a) + 6 * std::cos(a)};
+            ++depth_;
+            (void)Ride(beside, 2.0f, false, 6.0f);
+            --depth_;
+            if (over_) return engine::Ok();
             continue;
         }
         // A hidden control (thrown off, a page over the ride) fails its axis: try again next look.
