@@ -1,9 +1,11 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "Autoplay.h"
 #include "Game.h"
@@ -156,7 +158,13 @@ int main(int argc, char** argv) {
         herorider::ParseWindowSize(o.window, w.window.width, w.window.height);
         w.window.vsync = false;  // the driver paces the frames itself
         w.window.shadows = !o.noShadows;
-        if (!engine::render::DisplayReachable()) {
+        // Asked for in so many words: a display server that is still starting gets two seconds.
+        bool reachable = engine::render::DisplayReachable();
+        for (int i = 0; i < 20 && !reachable && engine::render::DisplayAvailable(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            reachable = engine::render::DisplayReachable();
+        }
+        if (!reachable) {
             std::fprintf(stderr, "--drive --window: no display answers; driving headless\n");
             return RunDriver(game);
         }
