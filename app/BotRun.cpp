@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/web/WebSystem.h"
 
 namespace herorider {
 
@@ -22,7 +23,9 @@ engine::Result<double> WaitForHandOff(Game& game, double maxSeconds) {
     const auto start = Clock::now();
     const double dt = game.options().dt;
     bool announced = false;
-    for (long frame = 0;; ++frame) {
+    auto pacedFrom = start;
+    double paced = 0;
+    for (;;) {
         const double waited = std::chrono::duration<double>(Clock::now() - start).count();
         if (game.scenes().ActiveSceneName() == "MenuScene") return waited;
         if (waited > maxSeconds)
@@ -36,8 +39,15 @@ engine::Result<double> WaitForHandOff(Game& game, double maxSeconds) {
             announced = true;
         }
         game.Step(static_cast<float>(dt));
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                  std::chrono::duration<double>((frame + 1) * dt)));
+        // A web request answers in real time: while one is out, frames keep to the wall clock, so its
+        // time-outs in game time mean what they say. With none out, nothing waits on the clock.
+        if (engine::WebSystem::Instance().PendingCount() > 0) {
+            paced += dt;
+            std::this_thread::sleep_until(pacedFrom + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(paced)));
+        } else {
+            pacedFrom = Clock::now(), paced = 0;
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 struct Options {
     bool headless = false;
     bool drive = false;
+    bool driveWindow = false;  // --drive with --window given: a real window
+    double driveSpeed = 1.0;   // game seconds shown a wall second in a driven window; 0: unpaced
     bool autoplay = false;
     std::vector<int> autoplayLevels;
     std::string dataDir;
@@ -21,7 +23,7 @@ struct Options {
     bool noVsync = false;
     bool noShadows = false;
     bool fullscreen = false;
-    std::string adsSim;  // --ads-sim SCRIPT
+    std::string adsSim;          // --ads-sim SCRIPT
     std::string systemLanguage;  // the device language's English name; empty: from LANG
-    long statsEvery = 0;  // in a window: log the frame figures every N frames (0: never)
+    long statsEvery = 0;         // in a window: log the frame figures every N frames (0: never)
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
+#include "engine/Application.h"
 #include "engine/Driver.h"
 
 using engine::Fail;
@@ -21,6 +23,7 @@ constexpr float kCruise = 14;    // m/s on the straight
 constexpr float kCornering = 7;  // m/s while the heading is far off
 constexpr float kBraking = 3;    // m/s² the controller plans its stops with
 constexpr float kDegPerRad = 57.29578f;
+constexpr float kStuckSeconds = 1.5f;  // throttle held this long at a standstill: the way is blocked
 
 float HeadingError(float yaw, Vector2 from, Vector2 to) {
     const float want = std::atan2(to.x - from.x, to.y - from.y) * kDegPerRad;
@@ -44,6 +47,15 @@ void RouteRider::Frames(int n) {
 }
 
 Result<std::string> RouteRider::Tagged(const std::string& tag) {
+    // The object found last time while it is still active: a search by tag answers for every object of
+    // the scene (the bike templates too), a look at one object costs next to nothing.
+    if (auto it = tagged_.find(tag); it != tagged_.end() && IsActive(it->second)) return it->second;
+    auto path = Search(tag);
+    if (path) tagged_[tag] = *path;
+    return path;
+}
+
+Result<std::string> RouteRider::Search(const std::string& tag) {
     auto found = Send({{"cmd", "find"}, {"tag", tag}});
     if (!found) return engine::Error{found.error()};
     for (const Json& o : (*found)["objects"])
@@ -51,17 +63,21 @@ Result<std::string> RouteRider::Tagged(const std::string& tag) {
     return Fail("no active object tagged " + tag);
 }
 
-Result<RouteRider::Pose> RouteRider::PoseOf(const std::string& path) {
-    auto w = Send({{"cmd", "where"}, {"path", path}});
-    if (!w) return engine::Error{w.error()};
+RouteRider::Pose RouteRider::PoseFrom(const Json& where) {
     Pose p;
-    p.position = Floats3((*w)["position"]);
-    p.yaw = (*w)["rotation"][1].get<float>();
-    if (w->contains("velocity")) {
-        const Vector3 v = Floats3((*w)["velocity"]);
+    p.position = Floats3(where["position"]);
+    p.yaw = where["rotation"][1].get<float>();
+    if (where.contains("velocity")) {
+        const Vector3 v = Floats3(where["velocity"]);
         p.speed = std::sqrt(v.x * v.x + v.z * v.z);
     }
     return p;
+}
+
+Result<RouteRider::Pose> RouteRider::PoseOf(const std::string& path) {
+    auto w = Send({{"cmd", "where"}, {"path", path}});
+    if (!w) return engine::Error{w.error()};
+    return PoseFrom(*w);
 }
 
 Result<void> RouteRider::Axis(const std::string& name, const Json& value) {
@@ -93,32 +109,52 @@ bool RouteRider::ReviveIfCrashed() {
 Result<void> RouteRider::Ride(Vector2 to, float radius, bool stop, float within) {
     auto bike = Tagged("Vehicle");
     if (!bike) return engine::Error{bike.error()};
+    float stuckFor = 0;
     for (float t = 0; t < within; t += kLookEvery * dt_) {
         if (Finished()) return over_ = true, engine::Ok();
         auto w = Send({{"cmd", "where"}, {"path", *bike}});
         if (!w) return engine::Error{w.error()};
         if (!(*w).value("activeInHierarchy", false)) return engine::Ok();  // the rider has left the bike
-        auto pose = PoseOf(*bike);
-        if (!pose) return engine::Error{pose.error()};
-        const Vector2 at{pose->position.x, pose->position.z};
+        const Pose pose = PoseFrom(*w);
+        const Vector2 at{pose.position.x, pose.position.z};
         if (trace_ && static_cast<int>(t / dt_) % 60 < kLookEvery)
             std::fprintf(stderr, "ride to (%.0f, %.0f): at (%.1f, %.1f, %.1f) yaw %.0f speed %.1f\n", to.x,
-                         to.y, pose->position.x, pose->position.y, pose->position.z, pose->yaw, pose->speed);
+                         to.y, pose.position.x, pose.position.y, pose.position.z, pose.yaw, pose.speed);
         const float distance = std::hypot(to.x - at.x, to.y - at.y);
-        if (distance < radius && (!stop || pose->speed < 0.5f)) {
+        if (distance < radius && (!stop || pose.speed < 0.5f)) {
             if (stop) LetGo();
             return engine::Ok();
         }
-        const float error = HeadingError(pose->yaw, at, to);
+        const float error = HeadingError(pose.yaw, at, to);
         const int steer = std::fabs(error) < kDeadBand || distance < radius ? 0 : (error > 0 ? 1 : -1);
         // The speed wanted: slower through a turn, and on a stop what the brakes can still take off.
         float wanted = std::fabs(error) > 25 ? kCornering : kCruise;
         if (stop)
             wanted = std::min(wanted, std::sqrt(2 * kBraking * std::max(distance - radius * 0.5f, 0.0f)));
-        const float throttle = pose->speed < wanted - 0.5f ? 1.0f : 0.0f;
-        const float brake = pose->speed > wanted + 1.0f ? 1.0f : 0.0f;
+        const float throttle = pose.speed < wanted - 0.5f ? 1.0f : 0.0f;
+        const float brake = pose.speed > wanted + 1.0f ? 1.0f : 0.0f;
         if (ReviveIfCrashed()) {
             Frames(kLookEvery);
+            stuckFor = 0;
+            continue;
+        }
+        // Held throttle and going nowhere: something lies across the road (a thrown wagon or car). Back
+        // off, then take a point beside the blocked spot, one side and then the other, and ride on.
+        stuckFor = throttle_ > 0 && pose.speed < 0.3f ? stuckFor + kLookEvery * dt_ : 0;
+        if (stuckFor > kStuckSeconds && depth_ == 0) {
+            stuckFor = 0;
+            LetGo();
+            if (Axis("brake", 1)) brake_ = 1;
+            Frames(static_cast<int>(1.0f / dt_));
+            LetGo();
+            const float side = (detours_++ % 2 == 0 ? 1.0f : -1.0f) * 5.0f;
+            const float a = pose.yaw / kDegPerRad;  // the bike's right is (cos a, -sin a)
+            const Vector2 beside{at.x + side * std::cos(a) + 6 * std::sin(a),
+                                 at.y - side * std::sin(a) + 6 * std::cos(a)};
+            ++depth_;
+            (void)Ride(beside, 2.0f, false, 6.0f);
+            --depth_;
+            if (over_) return engine::Ok();
             continue;
         }
         // A hidden control (thrown off, a page over the ride) fails its axis: try again next look.
@@ -248,13 +284,33 @@ Result<void> RouteRider::Run(const Json& route) {
 void AddRideCommand(engine::Driver& driver, float frameSeconds) {
     driver.AddCommand(
         "ride",
-        "{route:[steps], revive?, finished?}: rides, walks and presses as the autoplay bot does "
-        "(app/RouteRider.h)",
+        "{route:[steps], revive?, finished?} or {level}: rides, walks and presses as the autoplay bot does "
+        "(app/RouteRider.h); with a level, the bot's own route for it from autoplay.json",
         [&driver, frameSeconds](const Json& r) -> Result<Json> {
-            if (!r.contains("route")) return Fail("missing \"route\"");
-            RouteRider rider(driver, frameSeconds, r.value("revive", std::string()),
-                             r.value("finished", std::string()));
-            if (auto done = rider.Run(r["route"]); !done) return engine::Error{done.error()};
+            Json route = r.value("route", Json());
+            std::string revive = r.value("revive", std::string()),
+                        finished = r.value("finished", std::string());
+            if (r.contains("level")) {
+                // The bot's own way through that level: its approach and route, its revive button and
+                // the page that ends the level.
+                const std::string path = engine::Application::AssetsPath() + "/autoplay.json";
+                std::ifstream in(path);
+                const Json script = Json::parse(in, nullptr, false);
+                const std::string key =
+                    r["level"].is_number_integer() ? std::to_string(r["level"].get<int>()) : "";
+                if (script.is_discarded() || !script.is_object() || !script.contains("routes") ||
+                    !script["routes"].is_object())
+                    return Fail(path + ": not a bot script");
+                if (key.empty() || !script["routes"].contains(key))
+                    return Fail("\"level\": " + r["level"].dump() + " has no route in " + path);
+                route = script.value("approach", Json::array());
+                for (const Json& s : script["routes"][key]) route.push_back(s);
+                if (revive.empty()) revive = script.value("revive", std::string());
+                if (finished.empty()) finished = script.value("complete", std::string());
+            }
+            if (route.is_null()) return Fail("missing \"route\" (or \"level\")");
+            RouteRider rider(driver, frameSeconds, revive, finished);
+            if (auto done = rider.Run(route); !done) return engine::Error{done.error()};
             return Json::object();
         });
 }

@@ -13,9 +13,12 @@
 //   {"until": path, "within": s}     wait until the object is active
 //   {"wait": s}                      let the game run
 // Every step has a time limit in game seconds ("within", default 40); running out fails the route.
-// Thrown off on the way, the rider presses REVIVE and rides on; while the riding buttons are hidden
+// Held up at a standstill with the throttle open (a wreck across the road), it backs off and rides to a
+// point beside the blocked spot, alternating sides, then goes on. Thrown off on the way, the rider
+// presses REVIVE and rides on; while the riding buttons are hidden
 // (a crash, a page) the controller waits for them.
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -49,7 +52,9 @@ private:
     engine::Result<void> Until(const std::string& path, float within);
     engine::Result<nlohmann::json> Send(const nlohmann::json& request);
     engine::Result<std::string> Tagged(const std::string& tag);
+    engine::Result<std::string> Search(const std::string& tag);
     engine::Result<Pose> PoseOf(const std::string& path);
+    static Pose PoseFrom(const nlohmann::json& where);
     engine::Result<void> Axis(const std::string& name, const nlohmann::json& value);
     void Frames(int n);
     void LetGo();
@@ -64,6 +69,9 @@ private:
     std::string finished_;
     bool over_ = false;  // the finished page showed: the rest of the route is skipped
     bool trace_ = std::getenv("HR_AUTOPLAY_TRACE") != nullptr;  // a line a second on how the ride goes
+    int detours_ = 0;                            // ways round a blocked road taken, to alternate the side
+    int depth_ = 0;                              // inside a way round: no second one from there
+    std::map<std::string, std::string> tagged_;  // tag -> the active object found with it
     int steer_ = 0;
     float throttle_ = 0, brake_ = 0;
 };

@@ -1,15 +1,18 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "Autoplay.h"
 #include "Game.h"
 #include "Headless.h"
 #include "app/AdsSim.h"
 #include "app/BotRun.h"
+#include "app/DriveWindow.h"
 #include "app/WindowedRun.h"
 #include "engine/Log.h"
 #include "engine/render/SdlWindow.h"
@@ -73,7 +76,10 @@ int main(int argc, char** argv) {
             "SECONDS"));
     cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (window mode)");
     cli.add_option("--clock", o.clock, "start the device clock at this local time, e.g. 2024-03-07T20:00:00");
-    cli.add_option("--window", o.window, "window size WxH")
+    cli.add_option("--drive-speed", o.driveSpeed,
+                   "with --drive and --window: game seconds shown a wall second (0: as fast as frames come)")
+        ->check(CLI::Range(0.0, 1000.0));
+    cli.add_option("--window", o.window, "window size WxH; with --drive, drive a real window")
         ->check(CLI::Validator(
             [](const std::string& s) {
                 int w = 0, h = 0;
@@ -94,8 +100,10 @@ int main(int argc, char** argv) {
                    "in a window: log frame time and draw figures every N frames")
         ->check(CLI::Range(1L, 1000000L));
     auto* autoplayOpt = cli.get_option("--autoplay");
+    auto* windowOpt = cli.get_option("--window");
     CLI11_PARSE(cli, argc, argv);
     o.autoplay = autoplayOpt->count() > 0;
+    o.driveWindow = o.drive && windowOpt->count() > 0;
     std::erase(o.autoplayLevels, 0);  // a bare --autoplay: every level
 
     if (!o.adsSim.empty()) return RunAdsSimulation(o.adsSim);
@@ -144,6 +152,23 @@ int main(int argc, char** argv) {
         engine::Log::Error() << r.error();
         herorider::FinishBotFolder(botFolder, true);
         return 1;
+    }
+    if (o.drive && o.driveWindow) {
+        herorider::WindowOptions w;
+        herorider::ParseWindowSize(o.window, w.window.width, w.window.height);
+        w.window.vsync = false;  // the driver paces the frames itself
+        w.window.shadows = !o.noShadows;
+        // Asked for in so many words: a display server that is still starting gets two seconds.
+        bool reachable = engine::render::DisplayReachable();
+        for (int i = 0; i < 20 && !reachable && engine::render::DisplayAvailable(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            reachable = engine::render::DisplayReachable();
+        }
+        if (!reachable) {
+            std::fprintf(stderr, "--drive --window: no display answers; driving headless\n");
+            return RunDriver(game);
+        }
+        return RunDriverInWindow(game, w, o.driveSpeed);
     }
     if (o.drive) return RunDriver(game);
     if (o.autoplay) {

@@ -16,6 +16,8 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerReach.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBounds.h"
 
 namespace engine {
 namespace {
@@ -70,10 +72,10 @@ struct AxisControls {
 
 AxisControls ControlsFor(const World& world, std::string_view name) {
     AxisControls found;
-    world.ForEachObject([&](GameObject& go) {
-        if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
+    world.ForEachActiveObject([&](GameObject& go) {
         if (auto* b = go.GetComponent<HoldButton>(); b && b->axis == name) found.buttons.push_back(b);
         if (auto* s = go.GetComponent<Joystick>(); s && s->axis == name && !found.stick) found.stick = s;
+        return false;
     });
     return found;
 }
@@ -269,6 +271,11 @@ void Driver::AddInputCommands() {
                        a["pressable"] = reach.pressable;
                        if (!reach.pressable) a["reason"] = reach.reason;
                        if (reach.over) a["over"] = reach.over->Path();
+                       if (const Text* label = (*go)->GetComponent<Text>()) {
+                           const TextBounds laid = LaidOutText(*label, reach.rect);
+                           a["text"] = {
+                               {"rect", RectJson(laid.text)}, {"size", laid.pixelSize}, {"fits", laid.fits}};
+                       }
                    }
                    return a;
                });

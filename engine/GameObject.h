@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -14,6 +16,26 @@
 namespace engine {
 
 class World;
+
+// dynamic_cast<T*> on a component, answered from a table of the dynamic types already seen: the
+// searches of every frame (UI hit tests, tag and component look-ups) ask the same few questions
+// thousands of times, and each failed dynamic_cast compares type names character by character. One
+// program holds one type_info per class, so its address names the type.
+template <typename T>
+T* ComponentCast(Component* c) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (!c) return nullptr;
+        thread_local std::unordered_map<const std::type_info*, bool> derives;
+        const std::type_info* type = &typeid(*c);
+        if (auto it = derives.find(type); it != derives.end())
+            return it->second ? static_cast<T*>(c) : nullptr;
+        T* cast = dynamic_cast<T*>(c);
+        derives.emplace(type, cast != nullptr);
+        return cast;
+    }
+}
 
 class GameObject {
 public:
@@ -49,14 +71,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsBeingDestroyed()) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
         return out;
     }
     template <typename T>

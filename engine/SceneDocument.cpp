@@ -1,7 +1,11 @@
 #include "engine/SceneDocument.h"
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -136,13 +140,15 @@ Result<void> ReadObjectProperty(const std::string& key, const json& v, GameObjec
 Result<GameObject*> BuildObject(BuildState& s, const json& obj, Transform* parent, FieldContext& ctx,
                                 int depth);
 
-Result<json> LoadPrefab(BuildState& s, const std::string& name) {
+Result<std::shared_ptr<const json>> LoadPrefab(BuildState& s, const std::string& name) {
     std::string file = s.options.assetsDir + "/prefabs/" + name + ".json";
-    auto doc = ReadDocument(file, "prefabs/" + name + ".json");
+    auto doc = ReadDocumentShared(file, "prefabs/" + name + ".json");
     if (!doc) return Error{doc.error()};
-    if (!doc->is_object() || !doc->contains("root") || !(*doc)["root"].is_object())
+    const json& d = **doc;
+    if (!d.is_object() || !d.contains("root") || !d["root"].is_object())
         return Fail("prefabs/" + name + ".json: expected {\"name\": ..., \"root\": {object}}");
-    return std::move((*doc)["root"]);
+    // The root, kept alive by the document it belongs to.
+    return std::shared_ptr<const json>(*doc, &d["root"]);
 }
 
 bool ValidName(const std::string& n) {
@@ -163,8 +169,9 @@ Result<GameObject*> BuildPrefabInstance(BuildState& s, const json& obj, Transfor
         return Fail(where + ": prefabs nest too deeply");
     for (const std::string& open : s.prefabStack)
         if (open == name) return Fail(where + ": prefab '" + name + "' contains itself");
-    auto root = LoadPrefab(s, name);
-    if (!root) return Fail(where + ": " + root.error());
+    auto rootDoc = LoadPrefab(s, name);
+    if (!rootDoc) return Fail(where + ": " + rootDoc.error());
+    const std::shared_ptr<const json> root = *rootDoc;
 
     // Inside the prefab, "/<root name>/..." means this instance.
     std::string prefix = "/" + (*root).value("name", name);
@@ -295,6 +302,37 @@ Result<json> ReadDocument(const std::string& path, const std::string& document) 
     std::ostringstream ss;
     ss << in.rdbuf();
     return ParseDocument(ss.str(), document);
+}
+
+Result<std::shared_ptr<const json>> ReadDocumentShared(const std::string& path, const std::string& document) {
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        long seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        Stamp stamp;
+        std::shared_ptr<const json> doc;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Entry> cache;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Fail(document + ": cannot be read (" + path + ")");
+    const Stamp stamp{st.st_dev, st.st_ino, st.st_size, static_cast<long>(st.st_mtim.tv_sec),
+                      static_cast<long>(st.st_mtim.tv_nsec)};
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (auto it = cache.find(path); it != cache.end() && it->second.stamp == stamp) return it->second.doc;
+    }
+    auto doc = ReadDocument(path, document);
+    if (!doc) return Error{doc.error()};
+    auto shared = std::make_shared<const json>(std::move(*doc));
+    std::lock_guard<std::mutex> hold(lock);
+    if (cache.size() >= 64) cache.clear();  // a handful of scenes and prefabs in a real run
+    cache[path] = {stamp, shared};
+    return shared;
 }
 
 Result<std::vector<GameObject*>> BuildObjects(World& world, const json& objects, const BuildOptions& options,

@@ -9,8 +9,8 @@
 //                      {"type": "MenuHandler", "enabled": true, "loadingPage": "/Canvas/Loading"}],
 //       "children": [ ... ]},
 //      {"prefab": "Bike", "name": "Bike_h1_b1", "transform": {...},
-//       "overrides": {"": {"Bike_Trig": {"hero": 1}}, "FrontWheel": {"active": false, "SphereCollider": {"radius": 0.4}}},
-//       "children": [ ... added below the prefab's root ... ]}]}
+//       "overrides": {"": {"Bike_Trig": {"hero": 1}}, "FrontWheel": {"active": false, "SphereCollider":
+//       {"radius": 0.4}}}, "children": [ ... added below the prefab's root ... ]}]}
 //
 // A component's fields sit beside its "type"; a field whose own name is "type" (a light's kind, say)
 // goes in a "fields" object instead: {"type": "Light", "fields": {"type": 1}}.
@@ -19,6 +19,7 @@
 // refers to its own objects with paths that start at its root's name: "/Bike/FrontWheel" — they are
 // re-rooted where the prefab lands). Every error names the document, the object path and the field,
 // and nothing of a failed build stays in the world.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,20 +35,24 @@ class GameObject;
 class Transform;
 
 struct BuildOptions {
-    std::string document;     // for error messages: "scenes/MenuScene.json"
-    std::string assetsDir;    // prefabs are read from assetsDir/prefabs/<name>.json
-    std::string selfPrefix;   // paths under this prefix mean the build's own first object
+    std::string document;    // for error messages: "scenes/MenuScene.json"
+    std::string assetsDir;   // prefabs are read from assetsDir/prefabs/<name>.json
+    std::string selfPrefix;  // paths under this prefix mean the build's own first object
 };
 
 // Parses document text; the error names the document and the position.
 Result<nlohmann::json> ParseDocument(const std::string& text, const std::string& document);
 Result<nlohmann::json> ReadDocument(const std::string& path, const std::string& document);
+// The same, parsed once while the file stays as it was (same file, size and modification time): every
+// level start reads the same scene document, and each of its bike templates the same prefab.
+Result<std::shared_ptr<const nlohmann::json>> ReadDocumentShared(const std::string& path,
+                                                                 const std::string& document);
 
 // Builds the document's objects into the world. The objects wake (Awake/OnEnable) only when the
 // caller closes the world's batch, so a failed build can be taken back before any code ran.
 // On failure everything built so far is destroyed and the error returned.
-Result<std::vector<GameObject*>> BuildObjects(World& world, const nlohmann::json& objects, const BuildOptions& options,
-                                              Transform* parent = nullptr);
+Result<std::vector<GameObject*>> BuildObjects(World& world, const nlohmann::json& objects,
+                                              const BuildOptions& options, Transform* parent = nullptr);
 
 // One object and its subtree as document JSON (what Instantiate copies).
 nlohmann::json SerializeObject(const GameObject& go);

@@ -59,7 +59,7 @@ std::shared_ptr<AsyncOperation> SceneManager::Queue(std::string_view name, bool 
         op->error = "unknown scene " + std::string(name);
         return op;
     }
-    pending_.push_back({std::string(name), op, async, 0, std::nullopt});
+    pending_.push_back({std::string(name), op, async, 0, nullptr});
     return op;
 }
 
@@ -84,11 +84,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
     return Queue(buildOrder_[static_cast<std::size_t>(index)], true);
 }
 
-Result<nlohmann::json> SceneManager::Read(const std::string& name) const {
+Result<std::shared_ptr<const nlohmann::json>> SceneManager::Read(const std::string& name) const {
     std::string document = "scenes/" + name + ".json";
-    auto doc = ReadDocument(assetsDir_ + "/" + document, document);
+    auto doc = ReadDocumentShared(assetsDir_ + "/" + document, document);
     if (!doc) return doc;
-    if (!doc->is_object() || !doc->contains("objects"))
+    if (!(*doc)->is_object() || !(*doc)->contains("objects"))
         return Fail(document + ": expected {\"name\": ..., \"objects\": [...]}");
     return doc;
 }
@@ -120,7 +120,7 @@ Result<void> SceneManager::LoadSceneNow(std::string_view name) {
     if (IndexOf(name) < 0) return Fail("unknown scene " + std::string(name));
     auto doc = Read(std::string(name));
     if (!doc) return Error{doc.error()};
-    return Activate(std::string(name), *doc);
+    return Activate(std::string(name), **doc);
 }
 
 void SceneManager::Update() {
@@ -140,7 +140,7 @@ void SceneManager::Update() {
         std::string name = p.name;
         auto op = p.op;
         pending_.erase(pending_.begin());
-        if (auto r = Activate(name, *doc); !r) {
+        if (auto r = Activate(name, **doc); !r) {
             Log::Error("scene") << r.error();
             op->failed = true;
             op->error = r.error();
@@ -171,9 +171,9 @@ void SceneManager::Update() {
             if (!p.op->allowSceneActivation) return;
             std::string name = p.name;
             auto op = p.op;
-            nlohmann::json doc = std::move(*p.document);
+            const std::shared_ptr<const nlohmann::json> doc = std::move(p.document);
             pending_.erase(pending_.begin());
-            if (auto r = Activate(name, doc); !r) {
+            if (auto r = Activate(name, *doc); !r) {
                 Log::Error("scene") << r.error();
                 op->failed = true;
                 op->error = r.error();

@@ -67,10 +67,10 @@ private:
         std::shared_ptr<AsyncOperation> op;
         bool async = false;
         int stage = 0;
-        std::optional<nlohmann::json> document;
+        std::shared_ptr<const nlohmann::json> document;
     };
     std::shared_ptr<AsyncOperation> Queue(std::string_view name, bool async);
-    Result<nlohmann::json> Read(const std::string& name) const;
+    Result<std::shared_ptr<const nlohmann::json>> Read(const std::string& name) const;
     Result<void> Activate(const std::string& name, const nlohmann::json& document);
 
     World& world_;

@@ -341,6 +341,21 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     }
 }
 
+void World::ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const {
+    std::vector<GameObject*> stack;
+    stack.reserve(64);
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
+        if ((*it)->activeInHierarchy()) stack.push_back(*it);
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->destroying_ && fn(*g)) return;
+        const auto& ch = g->transform_.children_;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            if ((*it)->gameObject().activeInHierarchy()) stack.push_back(&(*it)->gameObject());
+    }
+}
+
 GameObject* World::FindByPath(std::string_view path) const {
     if (path.empty() || path[0] != '/') return nullptr;
     path.remove_prefix(1);
@@ -369,24 +384,27 @@ GameObject* World::Find(std::string_view nameOrPath) const {
         return nullptr;
     }
     GameObject* found = nullptr;
-    ForEachObject([&](GameObject& g) {
-        if (!found && g.activeInHierarchy() && !g.destroying_ && g.name() == nameOrPath) found = &g;
+    ForEachActiveObject([&](GameObject& g) {
+        if (g.name() == nameOrPath) found = &g;
+        return found != nullptr;
     });
     return found;
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
-    ForEachObject([&](GameObject& g) {
-        if (!found && g.activeInHierarchy() && !g.destroying_ && g.tag() == tag) found = &g;
+    ForEachActiveObject([&](GameObject& g) {
+        if (g.tag() == tag) found = &g;
+        return found != nullptr;
     });
     return found;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    ForEachObject([&](GameObject& g) {
-        if (g.activeInHierarchy() && !g.destroying_ && g.tag() == tag) out.push_back(&g);
+    ForEachActiveObject([&](GameObject& g) {
+        if (g.tag() == tag) out.push_back(&g);
+        return false;
     });
     return out;
 }

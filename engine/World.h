@@ -79,6 +79,10 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;  // preorder, roots in order
+    // The same over the objects active in the hierarchy and not being destroyed, skipping an inactive
+    // object's whole subtree (most of a level's objects sit in switched-off templates and levels):
+    // the walk the per-frame searches use. `fn` answers true to stop the walk.
+    void ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const;
     // The first component of type T (or derived from it) on any object, active or not, in preorder.
     template <typename T>
     T* FindFirst() const {

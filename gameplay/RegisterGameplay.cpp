@@ -25,6 +25,7 @@
 #include "gameplay/HeroJoystick.h"
 #include "gameplay/HeroResponse.h"
 #include "gameplay/HighJumpCollider.h"
+#include "gameplay/KeepNearestInView.h"
 #include "gameplay/LevelCompleteConditionCheck.h"
 #include "gameplay/LevelOneCompleteCondition.h"
 #include "gameplay/LevelThreeFailCondition.h"
@@ -102,5 +103,6 @@ void RegisterGameplay(engine::Registry& registry) {
     OnEnableCalls::Register(registry);
     BikeControls::Register(registry);
     FollowTagged::Register(registry);
+    KeepNearestInView::Register(registry);
     HeroJoystick::Register(registry);
 }

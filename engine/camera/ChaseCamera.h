@@ -17,3 +17,14 @@ struct ChaseCameraParams {
 Pose ChaseCameraStep(const Pose& camera, const Pose& target, const ChaseCameraParams& params, float dt);
 
 }  // namespace engine
+
+namespace engine {
+
+// How far a camera of this pose must be moved, keeping its rotation, so that every point lies inside
+// the central `margin` fraction (0–1) of its view (vertical field of view `fovDeg`, width over height
+// `aspect`): aimed at the points' middle, then pulled back along its view as far as the widest point
+// needs and never nearer to them than it was. The returned offset is added to the pose's position.
+Vector3 FrameTogether(const Pose& camera, const Vector3* points, int count, float fovDeg, float aspect,
+                      float margin);
+
+}  // namespace engine

@@ -11,23 +11,24 @@ Camera* Camera::main() {
     World* w = World::Current();
     if (!w) return nullptr;
     Camera* found = nullptr;
-    w->ForEachObject([&](GameObject& go) {
-        if (found || !go.activeInHierarchy() || go.IsBeingDestroyed() || !go.CompareTag("MainCamera")) return;
+    w->ForEachActiveObject([&](GameObject& go) {
+        if (!go.CompareTag("MainCamera")) return false;
         for (Camera* c : go.GetComponents<Camera>())
             if (c->enabled()) {
                 found = c;
-                return;
+                return true;
             }
+        return false;
     });
     return found;
 }
 
 std::vector<Camera*> Camera::allCameras(const World& world) {
     std::vector<Camera*> out;
-    world.ForEachObject([&](GameObject& go) {
-        if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
+    world.ForEachActiveObject([&](GameObject& go) {
         for (Camera* c : go.GetComponents<Camera>())
             if (c->enabled()) out.push_back(c);
+        return false;
     });
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -25,9 +25,9 @@ Selectable* HandlerFor(GameObject* go) {
 
 Dropdown* OpenDropdown(const World& world) {
     Dropdown* open = nullptr;
-    world.ForEachObject([&](GameObject& go) {
-        if (open || !go.activeInHierarchy()) return;
+    world.ForEachActiveObject([&](GameObject& go) {
         if (Dropdown* d = go.GetComponent<Dropdown>(); d && d->expanded && d->IsInteractable()) open = d;
+        return open != nullptr;
     });
     return open;
 }

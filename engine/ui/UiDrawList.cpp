@@ -26,7 +26,7 @@ void Walk(GameObject& go, Canvas& root, std::vector<UiDrawItem>& out) {
     Rect rect;
     for (const auto& comp : go.components()) {
         if (comp->IsBeingDestroyed()) continue;
-        auto* g = dynamic_cast<Graphic*>(comp.get());
+        auto* g = ComponentCast<Graphic>(comp.get());
         if (!g) continue;
         anyGraphic = true;
         if (!g->enabled()) continue;
@@ -43,10 +43,10 @@ void Walk(GameObject& go, Canvas& root, std::vector<UiDrawItem>& out) {
 
 std::vector<UiDrawItem> UiDrawList::Collect(const World& world) {
     std::vector<Canvas*> canvases;
-    world.ForEachObject([&](GameObject& go) {
-        if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
+    world.ForEachActiveObject([&](GameObject& go) {
         Canvas* c = go.GetComponent<Canvas>();
         if (c && c->enabled() && !HasCanvasAbove(go)) canvases.push_back(c);
+        return false;
     });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

@@ -163,3 +163,25 @@ std::vector<std::string> GameProcess::UnpressableButtons(const std::string& page
     if (checked) *checked = looked;
     return faults;
 }
+
+std::vector<std::string> GameProcess::OverflowingLabels(const std::string& page, int* checked) {
+    using nlohmann::json;
+    std::vector<std::string> faults;
+    int looked = 0;
+    const json found = Send({{"cmd", "find"}, {"component", "Text"}})["objects"];
+    for (const json& o : found) {
+        const std::string path = o["path"];
+        if (!o["activeInHierarchy"].get<bool>() || path.rfind(page + "/", 0) != 0) continue;
+        const json w = Send({{"cmd", "where"}, {"path", path}});
+        if (!w.value("visible", false) || !w.contains("text")) continue;
+        const json label = Send({{"cmd", "get"}, {"path", path}, {"component", "Text"}, {"field", "text"}});
+        if (label.value("value", std::string()).empty()) continue;
+        ++looked;
+        if (!w["text"].value("fits", true))
+            faults.push_back(path + " \"" + label["value"].get<std::string>() + "\": its text " +
+                             w["text"]["rect"].dump() + " at " + w["text"]["size"].dump() +
+                             " px runs outside " + w["rect"].dump());
+    }
+    if (checked) *checked = looked;
+    return faults;
+}

@@ -27,6 +27,9 @@ public:
     // are the page's choice and left out. `checked` counts the buttons looked at.
     std::vector<std::string> UnpressableButtons(const std::string& page, const std::string& scrolled = "",
                                                 int* checked = nullptr);
+    // Every label showing under `page` whose text, laid out as the window draws it, runs outside its
+    // element's rectangle; each with its text and both rectangles. `checked` counts the labels looked at.
+    std::vector<std::string> OverflowingLabels(const std::string& page, int* checked = nullptr);
     int Wait();   // exit code after the program ends
     void Kill();  // SIGKILL now: nothing of the program's own shutdown runs
     const std::string& dataDir() const { return dataDir_; }

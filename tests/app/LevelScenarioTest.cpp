@@ -429,11 +429,15 @@ TEST(RidingControls, ABikeBelowTheGroundIsPutBackOnTheRoadAndACrashShowsRevive) 
 
 namespace {
 
-void EveryButtonOnThePageCanBePressed(Ride& r, const std::string& page) {
+void EveryButtonPressableEveryLabelInside(Ride& r, const std::string& page) {
     SCOPED_TRACE(page);
     int checked = 0;
     for (const std::string& fault : r.game.UnpressableButtons(page, "", &checked)) ADD_FAILURE() << fault;
     EXPECT_GT(checked, 0) << "no button shown";
+    // Each label's text lies inside its element, as the window lays it out.
+    int labels = 0;
+    for (const std::string& fault : r.game.OverflowingLabels(page, &labels)) ADD_FAILURE() << fault;
+    EXPECT_GT(labels, 0) << "no label shown";
 }
 
 // The playing scene's pages by pointer and key: the help page, the riding controls, pause, the end
@@ -442,12 +446,12 @@ TEST(PlayingPages, EveryPageShowsItsButtonsInViewAndTheEndPagesTakeThePauseButto
     Ride r;
     r.Start(4, 100);
     r.Advance(3.2);
-    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/InstrutionsPage");
+    EveryButtonPressableEveryLabelInside(r, "/UI/Pages/InstrutionsPage");
     r.CloseHelp();
-    EveryButtonOnThePageCanBePressed(r, "/UI/PlayArea_UI");
-    EveryButtonOnThePageCanBePressed(r, "/UI/GamePlay_UI");
+    EveryButtonPressableEveryLabelInside(r, "/UI/PlayArea_UI");
+    EveryButtonPressableEveryLabelInside(r, "/UI/GamePlay_UI");
     r.Press("/UI/GamePlay_UI/PauseBtn");
-    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/Pause_UI");
+    EveryButtonPressableEveryLabelInside(r, "/UI/Pages/Pause_UI");
     r.Press("/UI/Pages/Pause_UI/Resume");
     EXPECT_TRUE(r.Where("/UI/GamePlay_UI/PauseBtn")["pressable"].get<bool>());
 
@@ -457,7 +461,7 @@ TEST(PlayingPages, EveryPageShowsItsButtonsInViewAndTheEndPagesTakeThePauseButto
             {"component", "GameManager"},
             {"method", "LevelComplete_Page"}});
     r.Advance(1.5);  // heading and buttons slide in
-    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/LevelComplete_UI");
+    EveryButtonPressableEveryLabelInside(r, "/UI/Pages/LevelComplete_UI");
     EXPECT_FALSE(r.Where("/UI/GamePlay_UI/PauseBtn")["visible"].get<bool>());
 }
 
@@ -469,7 +473,7 @@ TEST(PlayingPages, TheFailPageComesAfterTheWastedOverlayWithItsButtonsInView) {
     EXPECT_TRUE(r.Active("/UI/Pages/WastedPage_UI"));
     r.Advance(2.1);
     EXPECT_FALSE(r.Active("/UI/Pages/WastedPage_UI")) << "the overlay ends as the page comes";
-    EveryButtonOnThePageCanBePressed(r, "/UI/Pages/LevelFail_UI");
+    EveryButtonPressableEveryLabelInside(r, "/UI/Pages/LevelFail_UI");
     EXPECT_FALSE(r.Where("/UI/GamePlay_UI/PauseBtn")["visible"].get<bool>());
 }
 
@@ -488,7 +492,7 @@ TEST(PlayingPages, TheGarageSaysWhenABuyLacksCoinsAndItsNumbersAreCaptioned) {
     r.Step(2);
     r.Send({{"cmd", "ride"}, {"route", {{{"walk", {-10, 10.5}}, {"radius", 0.6}}}}});
     r.Step(3);
-    EveryButtonOnThePageCanBePressed(r, "/UI/GamePlay_UI/Garage");
+    EveryButtonPressableEveryLabelInside(r, "/UI/GamePlay_UI/Garage");
     EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Btn_Buy/PriceCaption", "Text", "text"), "PRICE");
     EXPECT_EQ(r.Get("/UI/GamePlay_UI/Garage/Btn_Buy/Text_Price", "Text", "text"), "1500");
     r.Press("/UI/GamePlay_UI/Garage/Btn_Buy");
@@ -499,3 +503,59 @@ TEST(PlayingPages, TheGarageSaysWhenABuyLacksCoinsAndItsNumbersAreCaptioned) {
 }
 
 }  // namespace
+
+// Walking the stage, what a player sees: the hero and the parked bike nearest him both lie inside the
+// hero camera's picture (60° high, 1280 × 720) at every look, whichever way he walks.
+TEST(OnFoot, TheHeroCameraKeepsTheHeroAndTheNearestBikeInView) {
+    struct Walk {
+        const char* what;
+        float x, y;  // the stick
+    };
+    const Walk walks[] = {{"left along the row", -1, 0.3f},
+                          {"right along the row", 1, 0.3f},
+                          {"back, away from the bikes", 0.2f, -1},
+                          {"ahead between two bikes and on past them", 0, 1}};
+    using engine::Quaternion;
+    using engine::Vector3;
+    auto vec = [](const json& j) { return Vector3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; };
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.what);
+        Ride r;
+        for (int i = 0; i < 600 && r.game.Send({{"cmd", "scene"}})["scene"] != "MenuScene"; ++i) r.Step(1);
+        r.Static("my_levelSelected", 1);
+        r.Static("my_charactedSelected", 1);
+        r.Send({{"cmd", "load"}, {"scene", "GameSceneLevels"}});
+        r.Step(2);
+        std::vector<Vector3> bikes;
+        for (int b = 1; b <= 10; ++b)
+            bikes.push_back(vec(r.Where("/Stage/ParkedBikes/Bike" + std::to_string(b))["position"]));
+        r.Axis("stick", {w.x, w.y});
+        int framed = 0;
+        for (int look = 0; look < 40; ++look) {
+            r.Step(6);
+            if (!r.Active("/Character/Hero1")) break;  // a bike's zone reached: the garage took over
+            const Vector3 hero = vec(r.Where("/Character/Hero1")["position"]);
+            const json cam = r.Where("/Character/HeroCam");
+            const Vector3 at = vec(cam["position"]);
+            const Vector3 e = vec(cam["rotation"]);
+            const Quaternion q = Quaternion::Euler(e.x, e.y, e.z);
+            std::vector<Vector3> shown = {hero};
+            const Vector3* nearest = nullptr;
+            for (const Vector3& b : bikes)
+                if ((b - hero).Length() <= 14 &&
+                    (!nearest || (b - hero).Length() < (*nearest - hero).Length()))
+                    nearest = &b;
+            if (nearest) shown.push_back(*nearest), ++framed;
+            const float t = std::tan(30 * engine::kDeg2Rad);
+            for (const Vector3& p : shown) {
+                const Vector3 d = p - at;
+                const float z = engine::Dot(d, q * Vector3::Forward());
+                ASSERT_GT(z, 0) << "look " << look << ": behind the camera";
+                EXPECT_LE(std::fabs(engine::Dot(d, q * Vector3::Right()) / (z * t * 16 / 9)), 1.0f)
+                    << "look " << look;
+                EXPECT_LE(std::fabs(engine::Dot(d, q * Vector3::Up()) / (z * t)), 1.0f) << "look " << look;
+            }
+        }
+        EXPECT_GT(framed, 5) << "the walk never came near a bike";
+    }
+}

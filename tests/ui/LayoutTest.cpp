@@ -1,4 +1,6 @@
 #include "UiFixture.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBounds.h"
 
 using namespace engine;
 using engine::testing::UiTest;
@@ -142,4 +144,59 @@ TEST_F(UiTest, CornerAnchorStaysInTheCornerOnAWiderScreen) {
     EXPECT_NEAR(r.xMax(), 2560, 1e-3f);
     EXPECT_NEAR(r.y, 0, 1e-3f);
     EXPECT_NEAR(r.width, 300, 1e-3f);
+}
+
+// A label's text measured as the window lays it out: what the every-page check in the window tests
+// relies on to say whether a text runs outside its element.
+TEST_F(UiTest, LaidOutTextSaysWhenALabelsTextRunsOutsideItsElement) {
+    struct Case {
+        const char* what;
+        const char* text;
+        Vector2 size;
+        int fontSize;
+        TextAnchor alignment;
+        bool bestFit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a price in its box", "1500", {200, 36}, 28, TextAnchor::MiddleCenter, false, true},
+        {"a word wider than its box, centred: out both sides",
+         "CONGRATULATIONS",
+         {120, 40},
+         28,
+         TextAnchor::MiddleCenter,
+         false,
+         false},
+        {"wrapped lines taller than the box",
+         "TAP THE BIKE TO RIDE IT OUT",
+         {90, 30},
+         24,
+         TextAnchor::UpperLeft,
+         false,
+         false},
+        {"the same with best fit shrinks to fit",
+         "TAP THE BIKE TO RIDE IT OUT",
+         {90, 30},
+         24,
+         TextAnchor::UpperLeft,
+         true,
+         true},
+        {"a glyph taller than a thin strip", "Go", {80, 10}, 28, TextAnchor::MiddleLeft, false, false},
+    };
+    GameObject& canvas = MakeCanvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& go = Widget<Text>(c.what, canvas, {0, 0}, c.size);
+        Text& t = *go.GetComponent<Text>();
+        t.text = c.text;
+        t.fontSize = c.fontSize;
+        t.alignment = c.alignment;
+        t.bestFit = c.bestFit;
+        const Rect box = RectTransform::ScreenRectOf(go);
+        const TextBounds laid = LaidOutText(t, box);
+        EXPECT_EQ(laid.fits, c.fits) << "text " << laid.text.x << "," << laid.text.y << " " << laid.text.width
+                                     << "x" << laid.text.height << " in " << box.width << "x" << box.height;
+        EXPECT_GT(laid.text.width, 0);
+        EXPECT_LE(laid.pixelSize, c.fontSize);
+    }
 }

@@ -312,6 +312,12 @@ float ParkedX(int b) {
     return (b - 5.5f) * 4;
 }
 
+Json ParkedBikePaths() {
+    Json paths = Json::array();
+    for (int b = 1; b <= 10; ++b) paths.push_back("/Stage/ParkedBikes/Bike" + std::to_string(b));
+    return paths;
+}
+
 // ---- the level roots ----
 
 struct Level {
@@ -967,9 +973,13 @@ Json Scene() {
             .At(0, 3, -4)
             .Rot(15, 0, 0)
             .Add(Comp("Camera", {{"depth", 1}}))
+            // The camera keeps its heading while the hero turns: the stick works in the camera's view,
+            // so a camera swinging round behind him would turn a held "left" into a circle.
             .Add(Comp("SmoothFollow",
-                      {{"distance", 5}, {"height", 2.5f}, {"heightDamping", 2}, {"rotationDamping", 3}}))
+                      {{"distance", 5}, {"height", 2.5f}, {"heightDamping", 2}, {"rotationDamping", 0}}))
             .Add(Comp("FollowTagged", {{"targetTag", "MyChar"}}))
+            // Walking the stage, the bike nearest the hero stays in the picture too.
+            .Add(Comp("KeepNearestInView", {{"candidates", ParkedBikePaths()}}))
             // Scenery between the camera and the hero is drawn see-through.
             .Add(Comp("OccluderFade", {{"targetTag", "MyChar"}})));
     objects.push_back(character.j);
@@ -1095,8 +1105,7 @@ Json Scene() {
     Json titles = Json::array(), matter = Json::array();
     for (int i = 0; i < 3; ++i) titles.push_back(pages + "/LevelComplete_UI/Title" + std::to_string(i));
     for (int i = 1; i <= 12; ++i) matter.push_back(pages + "/InstrutionsPage/Help" + std::to_string(i));
-    Json dummy = Json::array();
-    for (int b = 1; b <= 10; ++b) dummy.push_back("/Stage/ParkedBikes/Bike" + std::to_string(b));
+    const Json dummy = ParkedBikePaths();
     O manager("GameManager");
     manager.Add(
         Comp("GameManager",

@@ -425,25 +425,37 @@ TEST(MenuScenario, TheLevelStripFollowsItsScrollbarSoTheTwelfthLevelCanBePressed
 namespace {
 // Every button a page shows can be seen and pressed: inside the window, drawn, and not covered by
 // anything at its centre.
-void EveryButtonOnThePageCanBePressed(Menu& m, const std::string& page, const std::string& scrolled = "") {
+void EveryButtonPressableEveryLabelInside(Menu& m, const std::string& page,
+                                          const std::string& scrolled = "") {
     SCOPED_TRACE(page);
     int checked = 0;
     for (const std::string& fault : m.game.UnpressableButtons(page, scrolled, &checked))
         ADD_FAILURE() << fault;
     EXPECT_GT(checked, 0) << "no button shown";
+    // Each label's text lies inside its element, as the window lays it out.
+    int labels = 0;
+    for (const std::string& fault : m.game.OverflowingLabels(page, &labels)) ADD_FAILURE() << fault;
+    EXPECT_GT(labels, 0) << "no label shown";
 }
 }  // namespace
 
-TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView) {
-    Menu m;
+// In every language the menu has: the translations are longer than the English, so each page's labels
+// are checked in each.
+class EveryMenuPage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryMenuPage, IsReachedAndLeftByPointerWithItsButtonsInViewAndItsTextsInside) {
+    Menu m{GameProcess({"--system-language", GetParam()})};
     m.Boot();
+    if (std::string(GetParam()) == "Hindi") {
+        EXPECT_EQ(m.Get("/Canvas/Menu_UI/Btn_Play/Label", "Text", "text"), "खेलें");
+    }
     m.Step(40);  // the page's slide-in ends
-    EveryButtonOnThePageCanBePressed(m, "/Canvas/DailyBonus_UI");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/DailyBonus_UI");
     m.Click("/Canvas/DailyBonus_UI/Day1/Claim");
-    EveryButtonOnThePageCanBePressed(m, "/Canvas/Menu_UI/WelcomeBonus");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/Menu_UI/WelcomeBonus");
     m.Click("/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim");
     m.Step(30);
-    EveryButtonOnThePageCanBePressed(m, "/Canvas/Menu_UI");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/Menu_UI");
     struct Visit {
         const char* open;  // on the main page
         const char* page;
@@ -457,7 +469,7 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     for (const Visit& v : visits) {
         m.Click(v.open);
         m.Step(60);  // the page's slide-in ends
-        EveryButtonOnThePageCanBePressed(m, v.page);
+        EveryButtonPressableEveryLabelInside(m, v.page);
         m.Click(v.back);
         m.Step(60);
         EXPECT_EQ(m.ShownPage(), 1) << v.page;
@@ -465,7 +477,7 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     const std::string exitPage = m.Ref("/MenuControl", "MenuHandler", "ExitPage_UI");
     m.Click("/Canvas/Menu_UI/Btn_Exit");
     m.Step(10);
-    EveryButtonOnThePageCanBePressed(m, exitPage);
+    EveryButtonPressableEveryLabelInside(m, exitPage);
     EXPECT_FALSE(
         m.Ok({{"cmd", "where"}, {"path", "/Canvas/Menu_UI/Btn_CoinsVideo"}})["pressable"].get<bool>())
         << "the exit page keeps the main page's buttons from the pointer";
@@ -473,8 +485,15 @@ TEST(MenuScenario, EveryMenuPageIsReachedAndLeftByPointerWithAllItsButtonsInView
     m.Click("/Canvas/Menu_UI/Btn_Play");
     m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
     m.Step(60);
-    EveryButtonOnThePageCanBePressed(m, "/Canvas/LevelSelection_UI", "/Canvas/LevelSelection_UI/LevelStrip");
+    EveryButtonPressableEveryLabelInside(m, "/Canvas/LevelSelection_UI",
+                                         "/Canvas/LevelSelection_UI/LevelStrip");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryMenuPage,
+                         ::testing::Values("English", "Hindi", "Spanish", "Russian"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST(MenuScenario, TheFirstFrameShowsTheTitleUntilTheMenuTakesOver) {
     Menu m;
@@ -507,4 +526,111 @@ TEST(MenuScenario, TheLoadingBarMovesFromTheWaitThroughTheLoad) {
     }
     EXPECT_GT(highest, 0.3) << "the bar showed progress before the playing scene came";
     EXPECT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+}
+
+// "DayKey" counts the cards offered: it moves on a menu start that shows the daily page, and only
+// there. Coming back from a level (Home from the pause page, Next onto the hero page) is a menu start
+// like any other: on the same day no page and no count, on a new day the page on screen and pressed.
+TEST(MenuScenario, DayKeyMovesOnlyOnMenuStartsThatShowTheDailyPage) {
+    Menu m;
+    m.Ok({{"cmd", "clock"}, {"set", "2024-03-07T20:00:00"}});
+    IntoLevelOne(m);  // the first start's card claimed
+    ASSERT_EQ(m.Prefs().value("DayKey", 0), 1);
+    auto pageShows = [&] {
+        return m.Ok({{"cmd", "where"}, {"path", "/Canvas/DailyBonus_UI"}}).value("visible", false);
+    };
+
+    // Home from the pause page, the same day.
+    m.Click("/UI/GamePlay_UI/PauseBtn");
+    m.Click("/UI/Pages/Pause_UI/Home");
+    BackToMenu(m);
+    EXPECT_FALSE(pageShows());
+    EXPECT_EQ(m.Prefs().value("DayKey", 0), 1);
+
+    // A day later, while riding; Next lands on the hero page with the second card on screen.
+    IntoLevelOne(m, false);
+    m.Ok({{"cmd", "clock"}, {"advance", 86400}});
+    m.Ok({{"cmd", "set"}, {"static", "Bike_Trig.count"}, {"value", 1}});
+    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
+    m.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelComplete_Page"}});
+    m.Step(60);
+    m.Click("/UI/Pages/LevelComplete_UI/Next");
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 5);
+    EXPECT_TRUE(pageShows());
+    EXPECT_EQ(m.Prefs().value("DayKey", 0), 2);
+    const int before = m.Coins();
+    const std::vector<json> claims = m.Get("/Canvas/DailyBonus_UI", "DailyBonusPage", "ClaimButtons");
+    m.Click(claims.at(1).get<std::string>());
+    EXPECT_EQ(m.Coins(), before + 200);
+
+    // From the hero page into level 1 again and Home the same day: nothing offered, nothing counted.
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    m.Click(m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent").at(0).get<std::string>());
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+    ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+    m.Step(30);
+    m.Click("/UI/GamePlay_UI/PauseBtn");
+    m.Click("/UI/Pages/Pause_UI/Home");
+    BackToMenu(m);
+    EXPECT_FALSE(pageShows());
+    EXPECT_EQ(m.Prefs().value("DayKey", 0), 2);
+}
+
+// The whole loop as a new player plays it, by pointer and keys only: the first start's bonuses, the
+// hero and level pages, level 1 ridden to its end, Next onto the hero page, level 2 (unlocked by the
+// win) ridden into a red zone, Retry from the fail page, then Escape for the pause page and Home.
+TEST(MenuScenario, TheWholeLoopByPointerAndKeys) {
+    Menu m;
+    m.BootAndClaim();
+    EXPECT_EQ(m.Coins(), 600);
+    auto chooseLevel = [&](int level) {
+        m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+        m.Step(30);
+        const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
+        m.Click(levels.at(static_cast<std::size_t>(level - 1)).get<std::string>());
+        m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+        ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+        EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), level);
+        m.Step(30);
+    };
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Step(30);
+    chooseLevel(1);
+    m.Ok({{"cmd", "ride"}, {"level", 1}});
+    m.Step(60);
+    m.Click("/UI/Pages/LevelComplete_UI/Next");
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 5);
+    EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
+    const int afterOne = m.Coins();
+    EXPECT_GT(afterOne, 600) << "level 1's reward";
+
+    chooseLevel(2);
+    std::ifstream in(std::string(HR_SOURCE_DIR) + "/assets/autoplay.json");
+    const json script = json::parse(in, nullptr, false);
+    json route = script["approach"];
+    route.push_back({{"ride", {0, 190}}});
+    route.push_back({{"ride", {-15, 230}}});  // the first red zone
+    route.push_back({{"until", "/UI/Pages/LevelFail_UI"}, {"within", 8}});
+    m.Ok({{"cmd", "ride"}, {"route", route}, {"finished", "/UI/Pages/LevelFail_UI"}});
+    m.Step(60);
+    EXPECT_TRUE(m.Ok({{"cmd", "where"}, {"path", "/UI/Pages/LevelFail_UI"}})["visible"].get<bool>());
+    m.Click("/UI/Pages/LevelFail_UI/Retry");
+    m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
+    ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "GameSceneLevels");
+    EXPECT_EQ(m.Static("StaticVariables.my_levelSelected"), 2);
+    EXPECT_EQ(m.Coins(), afterOne) << "a failed level pays nothing";
+
+    m.Step(200);  // the retried level's stage, the hero on foot
+    m.Ok({{"cmd", "key"}, {"key", "escape"}, {"down", true}});
+    m.Ok({{"cmd", "key"}, {"key", "escape"}, {"down", false}});
+    m.Step(10);
+    EXPECT_TRUE(m.Ok({{"cmd", "where"}, {"path", "/UI/Pages/Pause_UI"}})["visible"].get<bool>());
+    m.Click("/UI/Pages/Pause_UI/Home");
+    BackToMenu(m);
+    EXPECT_EQ(m.ShownPage(), 1);
 }

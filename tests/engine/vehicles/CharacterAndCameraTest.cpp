@@ -129,3 +129,62 @@ TEST(ChaseCamera, DampedHeadingTakesTheShorterWayAndHeightEases) {
         EXPECT_NEAR(out.position.y, 1 + (5 - 1) * 0.2f, 1e-4f);  // heightDamping 2 × 0.1
     }
 }
+
+namespace {
+
+// Where a point lands in a camera's picture, as fractions of its half-width and half-height (inside
+// the picture when both lie in [-1, 1] and it is in front).
+struct Seen {
+    float x, y, depth;
+};
+Seen Project(const Pose& camera, Vector3 p, float fovDeg, float aspect) {
+    const Vector3 d = p - camera.position;
+    const float z = Dot(d, camera.rotation * Vector3::Forward());
+    const float t = std::tan(fovDeg * 0.5f * kDeg2Rad);
+    return {Dot(d, camera.rotation * Vector3::Right()) / (z * t * aspect),
+            Dot(d, camera.rotation * Vector3::Up()) / (z * t), z};
+}
+
+}  // namespace
+
+TEST(ChaseCamera, FramingBringsTheSecondObjectIntoViewWithoutTurningTheCamera) {
+    struct Case {
+        const char* what;
+        Vector3 other;
+    };
+    // The hero at the origin facing +z, the camera 5 m behind and 2.5 m up looking at him.
+    const Case cases[] = {
+        {"beside the hero, out of the picture", {9, 0.5f, 0}},
+        {"behind the camera", {-2, 0.5f, -9}},
+        {"ahead and to the left", {-6, 0.5f, 8}},
+        {"far ahead", {0, 0.5f, 25}},
+    };
+    const float fov = 60, aspect = 16.0f / 9.0f, margin = 0.8f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 hero{0, 1, 0};
+        Pose camera{{0, 3.5f, -5}, {}};
+        camera.rotation = Quaternion::LookRotation(hero - camera.position);
+        const Vector3 points[] = {hero + Vector3{0, 0.9f, 0}, hero - Vector3{0, 0.9f, 0}, c.other};
+        const Vector3 offset = FrameTogether(camera, points, 3, fov, aspect, margin);
+        const Pose framed{camera.position + offset, camera.rotation};
+        for (const Vector3& p : points) {
+            const Seen s = Project(framed, p, fov, aspect);
+            EXPECT_GT(s.depth, 0);
+            EXPECT_LE(std::fabs(s.x), margin + 1e-3f);
+            EXPECT_LE(std::fabs(s.y), margin + 1e-3f);
+        }
+        // It backs off or stays, never closes in on what it frames.
+        const Vector3 f = camera.rotation * Vector3::Forward();
+        EXPECT_GE(-Dot(offset, f), -1e-3f);
+    }
+}
+
+TEST(ChaseCamera, FramingWhatIsAlreadyInViewOnlyCentresIt) {
+    const Vector3 hero{0, 1, 0};
+    Pose camera{{0, 3.5f, -5}, {}};
+    camera.rotation = Quaternion::LookRotation(hero - camera.position);
+    const Vector3 points[] = {hero, hero + Vector3{0.5f, 0, 0.5f}};
+    const Vector3 offset = FrameTogether(camera, points, 2, 60, 16.0f / 9.0f, 0.8f);
+    EXPECT_LT(offset.Length(), 0.5f);
+}
