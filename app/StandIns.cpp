@@ -14,6 +14,7 @@
 #include "platform/ports/Port.h"
 #include "sdk/AdReport.h"
 #include "sdk/FacadeLink.h"
+#include "sdk/MainThread.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
         world, driver, [](const platform::AdSdkStandIn& ads) { return sdk::AdReport(ads).ToJson(); });
     platform::UseNativePlugin(world, driver);
     auto& analytics = ports::Install<ports::AnalyticsPort>(
-        world, std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics")));
+        world, std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics"), [](auto answer) {
+            sdk::MainThread::Call(sdk::Func(std::move(answer)));
+        }));
     if (driver) platform::AddAnalyticsCommands(*driver, static_cast<platform::AnalyticsStandIn&>(analytics));
     auto& games = ports::Install<ports::GamesServicePort>(
         world, std::make_unique<platform::GamesStandIn>(world, StandInFolder("games")));
