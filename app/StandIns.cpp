@@ -33,7 +33,7 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
     platform::StoreApp::Install(world, driver);
     platform::InstallAdSdkStandIn(
         world, driver, [](const platform::AdSdkStandIn& ads) { return sdk::AdReport(ads).ToJson(); });
-    platform::UseNativePlugin(world, driver);
+    platform::NativePluginStandIn& native = platform::UseNativePlugin(world, driver);
     auto& analytics = ports::Install<ports::AnalyticsPort>(
         world, std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics"), [](auto answer) {
             sdk::MainThread::Call(sdk::Func(std::move(answer)));
@@ -41,5 +41,6 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
     if (driver) platform::AddAnalyticsCommands(*driver, static_cast<platform::AnalyticsStandIn&>(analytics));
     auto& games = ports::Install<ports::GamesServicePort>(
         world, std::make_unique<platform::GamesStandIn>(world, StandInFolder("games")));
+    static_cast<platform::GamesStandIn&>(games).ShowDialogsOn(&native);
     if (driver) platform::AddGamesCommands(*driver, static_cast<platform::GamesStandIn&>(games));
 }

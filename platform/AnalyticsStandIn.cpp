@@ -38,10 +38,11 @@ std::string Masked(const std::string& secret) {
 }  // namespace
 
 AnalyticsStandIn::AnalyticsStandIn(engine::World& world, std::string folder, AnswerThread::Post post)
-    : folder_(std::move(folder)), answers_(std::move(post)) {
+    : world_(world), folder_(std::move(folder)), answers_(std::move(post)) {
     world.AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
         Tick(engine::Time::deltaTime);
         Flush();
+        UpdateOverlay();
     });
     pauseToken_ = engine::Application::AddPauseListener([this](bool paused) {
         if (paused) Flush();

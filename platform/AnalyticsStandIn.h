@@ -11,12 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Refs.h"
 #include "engine/Result.h"
 #include "platform/AnswerThread.h"
 #include "platform/ports/AnalyticsPort.h"
 
 namespace engine {
 class Driver;
+class Text;
 class World;
 }  // namespace engine
 
@@ -64,9 +66,22 @@ public:
     std::size_t Waiting() const { return answers_.Waiting(); }
     const std::string& folder() const { return folder_; }
 
+    // The window's overlay (F4 toggles it): the newest calls, one line each ("#12 firebase logEvent
+    // Level_Completed {"level_no":3}").
+    bool OverlayShown() const { return overlayShown_; }
+    void ShowOverlay(bool shown) { overlayShown_ = shown; }
+    std::string OverlayText() const;
+    static std::string OverlayLine(Service service, const Json& line);
+
 private:
     void Record(Service service, Json line);
     void Later(std::function<void()> answer);
+    void UpdateOverlay();  // each frame: F4, then the shown lines
+
+    engine::World& world_;
+    bool overlayShown_ = false;
+    engine::ObjectRef overlay_;
+    engine::Ref<engine::Text> overlayText_;
 
     std::string folder_;
     Script script_;

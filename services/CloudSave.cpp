@@ -65,7 +65,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
 }  // namespace
 
 std::string CloudText(const GameData& record) {
-    return engine::RecordToJson(record).dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+    return engine::WriteRecordText(record, /*ascii=*/true);
 }
 
 CloudOutcome Reconcile(std::span<const std::uint8_t> cloud, std::string_view localText) {
