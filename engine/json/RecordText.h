@@ -9,6 +9,7 @@
 // of range, a byte-order mark, nesting deeper than kMaxJsonDepth. The writer gives the same bytes as
 // the tree's dump (compact; with `ascii`, every character above U+007E as a \u escape); a text that is
 // not valid UTF-8 goes through the tree's dump, which replaces the bad bytes.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,9 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -335,24 +338,46 @@ private:
         } else {
             if (++depth_ > kMaxJsonDepth || !Eat('{')) return false;
             if (!Eat('}')) {
+                constexpr std::size_t kCount = std::tuple_size_v<decltype(T::Fields())>;
                 std::string key;
+                std::size_t next = 0;  // texts we wrote list the fields in order: try the next one first
                 do {
                     key.clear();
                     if (!String(&key) || !Eat(':')) return false;
-                    bool known = false, ok = true;
-                    std::apply(
-                        [&](const auto&... f) {
-                            ((!known && key == f.name ? (known = true, ok = Value(out.*(f.member))) : false),
-                             ...);
-                        },
-                        T::Fields());
-                    if (!ok || (!known && !Skip(depth_ + 1))) return false;
+                    const std::size_t field = FieldIndex<T>(key, next);
+                    if (field == kCount) {
+                        if (!Skip(depth_ + 1)) return false;
+                        continue;
+                    }
+                    next = field + 1;
+                    if (!FieldValue(out, field, std::make_index_sequence<kCount>{})) return false;
                 } while (Eat(','));
                 if (!Eat('}')) return false;
             }
             --depth_;
             return true;
         }
+    }
+
+    // The field named `key` (the count of fields when none), looking at `hint` first.
+    template <typename T>
+    static std::size_t FieldIndex(std::string_view key, std::size_t hint) {
+        static const auto names = [] {
+            std::array<std::string_view, std::tuple_size_v<decltype(T::Fields())>> out{};
+            std::size_t n = 0;
+            std::apply([&](const auto&... f) { ((out[n++] = f.name), ...); }, T::Fields());
+            return out;
+        }();
+        if (hint < names.size() && names[hint] == key) return hint;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == key) return i;
+        return names.size();
+    }
+    template <typename T, std::size_t... I>
+    bool FieldValue(T& out, std::size_t field, std::index_sequence<I...>) {
+        bool ok = true;
+        ((field == I ? (ok = Value(out.*(std::get<I>(T::Fields()).member)), true) : false) || ...);
+        return ok;
     }
 
     std::string_view s_;
