@@ -35,7 +35,8 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
         world, driver, [](const platform::AdSdkStandIn& ads) { return sdk::AdReport(ads).ToJson(); });
     platform::NativePluginStandIn& native = platform::UseNativePlugin(world, driver);
     auto& analytics = ports::Install<ports::AnalyticsPort>(
-        world, std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics"), [](auto answer) {
+        world,
+        std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics"), [](auto answer) {
             sdk::MainThread::Call(sdk::Func(std::move(answer)));
         }));
     if (driver) platform::AddAnalyticsCommands(*driver, static_cast<platform::AnalyticsStandIn&>(analytics));

@@ -1,5 +1,7 @@
 // The analytics stand-in's window overlay (F4): the newest calls of the three services, one line each,
 // in the top-left corner over every scene. It takes no pointer: the game under it stays pressable.
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -69,7 +71,7 @@ void AnalyticsStandIn::UpdateOverlay() {
         rect.anchorMin = rect.anchorMax = {0, 1};
         rect.pivot = {0, 1};
         rect.anchoredPosition = {8, -8};
-        rect.sizeDelta = {760, 400};
+        rect.sizeDelta = {760, 40};
         auto& shade = panel.AddComponent<engine::Image>();
         shade.color = {0, 0, 0, 0.7f};
         shade.raycastTarget = false;
@@ -89,7 +91,14 @@ void AnalyticsStandIn::UpdateOverlay() {
         root = &go;
     }
     root->SetActive(true);
-    if (engine::Text* text = overlayText_.Get()) text->SetText(OverlayText());
+    const std::string text = OverlayText();
+    if (engine::Text* label = overlayText_.Get()) label->SetText(text);
+    // The shade is only as tall as its lines, so it covers no more of the game than it must.
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    if (engine::Transform* panel =
+            root->transform().childCount() > 0 ? root->transform().GetChild(0) : nullptr)
+        if (auto* rect = panel->gameObject().GetComponent<engine::RectTransform>())
+            rect->sizeDelta = {760, 14 + lines * 24.5f};
 }
 
 }  // namespace platform

@@ -47,8 +47,8 @@ void AnswerThread::Advance(double seconds) {
     if (!ReleasedLocked() && inFlight_ == 0) return;
     wake_.notify_all();
     if (!posted_.wait_for(lock, kPostWait, [this] { return stop_ || (!ReleasedLocked() && inFlight_ == 0); }))
-        engine::Log::Warn("stand-in") << "an SDK thread is slow: answers due by " << now_
-                                      << " s not handed over yet";
+        engine::Log::Warn("stand-in")
+            << "an SDK thread is slow: answers due by " << now_ << " s not handed over yet";
 }
 
 std::size_t AnswerThread::Waiting() const {

@@ -92,7 +92,9 @@ void GamesStandIn::Authenticate(SignInCallback answer) {
         // The device's account picker: a person answers it on the overlay.
         if (dialogs_ && dialogId_ == 0) {
             NativeDialog picker{"Sign in", "Sign in to the games service to keep scores and achievements?",
-                                "Sign in", "Cancel", true, {}, 0};
+                                "Sign in", "Cancel",
+                                true,      {},
+                                0};
             picker.answered = [this](bool yes) {
                 dialogId_ = 0;
                 (void)Answer(yes ? "success" : "cancelled");

@@ -100,7 +100,8 @@ void NativePluginStandIn::Act(const std::string& method, const ports::NativeArgs
     } else if (method == "dismissLoading") {
         loading_.reset();
     } else if (method == "showAlertDialog") {
-        NativeDialog d{Str(args, 0), Str(args, 1), Str(args, 2), Str(args, 3), std::get<bool>(args[4]), {}, 0};
+        NativeDialog d{
+            Str(args, 0), Str(args, 1), Str(args, 2), Str(args, 3), std::get<bool>(args[4]), {}, 0};
         // The plugin's own dialog replaces its earlier one, but waits behind another stand-in's.
         if (dialog_ && dialog_->answered)
             waitingDialogs_.push_back(std::move(d));

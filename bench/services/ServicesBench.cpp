@@ -12,12 +12,12 @@
 #include "engine/json/Record.h"
 #include "platform/AnalyticsStandIn.h"
 #include "platform/ports/Port.h"
+#include "sdk/MainThread.h"
 #include "sdk/PluginManager.h"
 #include "sdk/RegisterSdk.h"
 #include "services/AnalyticsHandler_Velmora.h"
 #include "services/AppsFlyerHandler.h"
 #include "services/CloudSave.h"
-#include "sdk/MainThread.h"
 #include "services/FirebaseAnalyticsHandler_Velmora.h"
 #include "services/GameAnalytics_Handler_Velmora.h"
 #include "services/RegisterServices.h"
@@ -35,8 +35,9 @@ struct AnalyticsRig {
             (fs::temp_directory_path() / ("hr_bench_analytics_" + std::to_string(std::random_device{}())))
                 .string();
         standIn = static_cast<platform::AnalyticsStandIn*>(&ports::Install<ports::AnalyticsPort>(
-            world, std::make_unique<platform::AnalyticsStandIn>(
-                   world, folder, [](auto answer) { sdk::MainThread::Call(sdk::Func(std::move(answer))); })));
+            world, std::make_unique<platform::AnalyticsStandIn>(world, folder, [](auto answer) {
+                sdk::MainThread::Call(sdk::Func(std::move(answer)));
+            })));
         engine::GameObject& go = world.CreateObject("PluginManager");
         facade = &go.AddComponent<sdk::PluginManager>();
         go.AddComponent<services::AnalyticsHandler_Velmora>();

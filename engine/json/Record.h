@@ -247,8 +247,8 @@ Result<void> RecordFromJson(const Json& j, T& target) {
 template <Record T>
 Result<void> RecordFromTextViaTree(std::string_view text, T& target);
 
-// Parses text into target, starting from target's current values. A well-formed record is read straight into the fields; anything else goes through the tree, which
-// names the error.
+// Parses text into target, starting from target's current values. A well-formed record is read straight into
+// the fields; anything else goes through the tree, which names the error.
 template <Record T>
 Result<void> RecordFromText(std::string_view text, T& target) {
     if (ReadRecordTextFast(text, target)) return Ok();

@@ -154,10 +154,14 @@ private:
         for (int k = 0; k < 4; ++k) {
             const char c = s_[i_++];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<std::uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<std::uint32_t>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                v |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                return false;
         }
         return true;
     }
@@ -193,14 +197,30 @@ private:
             const char e = s_[i_++];
             char plain = 0;
             switch (e) {
-                case '"': plain = '"'; break;
-                case '\\': plain = '\\'; break;
-                case '/': plain = '/'; break;
-                case 'b': plain = '\b'; break;
-                case 'f': plain = '\f'; break;
-                case 'n': plain = '\n'; break;
-                case 'r': plain = '\r'; break;
-                case 't': plain = '\t'; break;
+                case '"':
+                    plain = '"';
+                    break;
+                case '\\':
+                    plain = '\\';
+                    break;
+                case '/':
+                    plain = '/';
+                    break;
+                case 'b':
+                    plain = '\b';
+                    break;
+                case 'f':
+                    plain = '\f';
+                    break;
+                case 'n':
+                    plain = '\n';
+                    break;
+                case 'r':
+                    plain = '\r';
+                    break;
+                case 't':
+                    plain = '\t';
+                    break;
                 case 'u': {
                     std::uint32_t cp;
                     if (!Hex4(cp)) return false;
@@ -284,9 +304,12 @@ private:
     bool Value(T& out) {
         if constexpr (std::is_same_v<T, bool>) {
             Space();
-            if (Literal("true")) out = true;
-            else if (Literal("false")) out = false;
-            else return false;
+            if (Literal("true"))
+                out = true;
+            else if (Literal("false"))
+                out = false;
+            else
+                return false;
             return true;
         } else if constexpr (std::is_enum_v<T>) {
             std::underlying_type_t<T> raw{};
@@ -410,13 +433,27 @@ inline void AppendEscaped(std::string& out, std::string_view s, bool ascii) {
             return;
         }
         switch (cp) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (cp < 0x20) {
                     u4(cp);
@@ -449,8 +486,10 @@ void AppendValue(std::string& out, const T& v, bool ascii) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         AppendEscaped(out, v, ascii);
     } else if constexpr (IsOptional<T>::value) {
-        if (v) AppendValue(out, *v, ascii);
-        else AppendValue(out, typename T::value_type{}, ascii);
+        if (v)
+            AppendValue(out, *v, ascii);
+        else
+            AppendValue(out, typename T::value_type{}, ascii);
     } else if constexpr (IsVector<T>::value) {
         out += '[';
         bool first = true;

@@ -18,7 +18,8 @@ void RoundTrip(std::string_view text) {
     if (treeRead)
         for (bool ascii : {false, true})
             if (engine::WriteRecordText(viaTree, ascii) !=
-                engine::RecordToJson(viaTree).dump(-1, ' ', ascii, nlohmann::ordered_json::error_handler_t::replace))
+                engine::RecordToJson(viaTree).dump(-1, ' ', ascii,
+                                                   nlohmann::ordered_json::error_handler_t::replace))
                 __builtin_trap();
     auto record = engine::RecordFromText<T>(text);
     if (!record) return;

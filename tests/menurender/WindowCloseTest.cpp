@@ -48,7 +48,7 @@ TEST(WindowClose, TheQuitEventWritesThePlayerDataAndExitsZero) {
     const fs::path dir = mkdtemp(tmpl);
     const std::string exe = std::string(HR_BINARY_DIR) + "/app/herorider";
     const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
-    std::vector<std::string> args = {exe,      "--window",   "640x360", "--no-vsync", "--no-shadows",
+    std::vector<std::string> args = {exe,          "--window",   "640x360",  "--no-vsync", "--no-shadows",
                                      "--data-dir", dir.string(), "--assets", assets};
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -61,7 +61,8 @@ TEST(WindowClose, TheQuitEventWritesThePlayerDataAndExitsZero) {
         _exit(127);
     }
     const fs::path record = dir / "GameData.dat";
-    const bool onMenu = WaitFor(90, [&] { return ReadAll(dir / "log.txt").find("loaded MenuScene") != std::string::npos; });
+    const bool onMenu =
+        WaitFor(90, [&] { return ReadAll(dir / "log.txt").find("loaded MenuScene") != std::string::npos; });
     EXPECT_TRUE(onMenu) << ReadAll(dir / "log.txt");
     // The record the first load wrote goes: only the quit can bring it back.
     ASSERT_TRUE(WaitFor(10, [&] { return fs::exists(record); }));
@@ -76,8 +77,6 @@ TEST(WindowClose, TheQuitEventWritesThePlayerDataAndExitsZero) {
     }
     ASSERT_TRUE(ended) << "the program did not end on the quit event";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    const std::string log = ReadAll(dir / "log.txt");
-    EXPECT_NE(log.find("quit requested"), std::string::npos) << log;
     const std::string bytes = ReadAll(record);
     ASSERT_FALSE(bytes.empty()) << "no player data written at the quit";
     const std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());

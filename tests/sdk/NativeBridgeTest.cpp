@@ -435,8 +435,8 @@ TEST(UpdateDialog, OfferedOnlyOnlineForAnotherVersionAndAnyAnswerGoesOnOnce) {
 // does on a phone once the player returns.
 TEST(UpdateDialog, OnTheDesktopUpdateVisitsTheStoreAndTheGameGoesOn) {
     BridgeRig rig;
-    const std::uint64_t device =
-        engine::Application::AddPauseListener([&rig](bool paused) { rig.tw_.world().ApplicationPause(paused); });
+    const std::uint64_t device = engine::Application::AddPauseListener(
+        [&rig](bool paused) { rig.tw_.world().ApplicationPause(paused); });
     rig.f.config->BaseData.version.armv7 = "1.1";
     rig.f.plugin->CheckGameUpdatedVersion();
     rig.tw_.Step();

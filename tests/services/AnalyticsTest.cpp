@@ -3,8 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "engine/Application.h"
@@ -12,6 +12,9 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
 #include "engine/Settings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
 #include "engine/web/WebSystem.h"
 #include "platform/AnalyticsStandIn.h"
 #include "platform/ports/Port.h"
@@ -314,6 +317,36 @@ TEST_F(Analytics, LinesReachTheFilesAtTheEndOfTheFrameInOneOrder) {
     // Start-up's checkDependencies, init, init, start, listenMessaging, then two events to three.
     ASSERT_EQ(seqs.size(), 11u);
     for (std::size_t i = 0; i < seqs.size(); ++i) EXPECT_EQ(seqs[i], i + 1);
+}
+
+// F4 shows the newest calls over the game and hides them again; the overlay never takes the pointer.
+TEST_F(Analytics, FFourShowsTheNewestCallsAndHidesThem) {
+    AnalyticsHandler_Velmora& fanOut = Started();
+    for (int level = 1; level <= 20; ++level) fanOut.SetReachedPage(Page::Level_Completed, level);
+    auto press = [&] {
+        engine::Input::QueueKey(engine::KeyCode::F4, true);
+        tw_.Step();
+        engine::Input::QueueKey(engine::KeyCode::F4, false);
+        tw_.Step();
+    };
+    EXPECT_EQ(tw_.world().Find("/AnalyticsOverlay"), nullptr) << "nothing is built until asked for";
+    press();
+    ASSERT_TRUE(standIn_->OverlayShown());
+    engine::GameObject* overlay = tw_.world().Find("/AnalyticsOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->activeInHierarchy());
+    const std::string text =
+        tw_.world().Find("/AnalyticsOverlay/Panel/Text")->GetComponent<engine::Text>()->text;
+    // The last of the 60 event lines, by service, with the level; the early ones have scrolled away.
+    EXPECT_NE(text.find("appsflyer trackEvent Level_Completed {\"Level_Completed\":\"20\"}"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("firebase logEvent Level_Completed {\"level_no\":20}"), std::string::npos) << text;
+    EXPECT_EQ(text.find("checkDependencies"), std::string::npos) << text;
+    EXPECT_FALSE(tw_.world().Find("/AnalyticsOverlay/Panel")->GetComponent<engine::Image>()->raycastTarget);
+    press();
+    EXPECT_FALSE(standIn_->OverlayShown());
+    EXPECT_FALSE(overlay->activeInHierarchy());
 }
 
 TEST_F(Analytics, AScriptWithAWrongFieldChangesNothing) {
