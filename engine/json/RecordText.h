@@ -325,6 +325,7 @@ private:
             if (!NumberToken(token, integral)) return false;
             double d = 0;
             if (std::from_chars(token.data(), token.data() + token.size(), d).ec != std::errc()) return false;
+            if (integral && d == 0) d = 0;  // "-0" is the integer 0 to the tree, not minus zero
             if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
                 return false;
             out = static_cast<T>(d);

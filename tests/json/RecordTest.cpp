@@ -206,6 +206,7 @@ TEST(RecordText, TheDirectReaderAgreesWithTheTreeOnEveryText) {
          true},
         {"a float field from an integer and an exponent", R"({"ratio":2,"counts":[]})", true},
         {"a float field from an exponent", R"({"ratio":-1.25E-2})", true},
+        {"a float field from minus zero", R"({"ratio":-0})", true},
         {"an int field written as a float", R"({"zeta":1.0})", false},
         {"an int out of range", R"({"zeta":4294967296})", false},
         {"beyond 64 bits", R"({"big":18446744073709551616})", false},
@@ -234,6 +235,9 @@ TEST(RecordText, TheDirectReaderAgreesWithTheTreeOnEveryText) {
             EXPECT_EQ(direct, viaTree);
         } else {
             EXPECT_EQ(direct.zeta, 42) << "a text left to the tree changes nothing";
+        }
+        if (c.direct) {
+            EXPECT_EQ(RecordToText(direct), RecordToText(viaTree)) << "down to the sign of a zero";
         }
         const Result<void> both = RecordFromText(c.text, combined);
         EXPECT_EQ(both.ok(), tree.ok());
