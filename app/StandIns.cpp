@@ -15,6 +15,7 @@
 #include "platform/ports/Port.h"
 #include "sdk/AdReport.h"
 #include "sdk/FacadeLink.h"
+#include "sdk/MainThread.h"
 #include "services/SettingAddress.h"
 
 namespace {
@@ -34,12 +35,16 @@ void InstallStandIns(engine::World& world, engine::Driver* driver) {
     platform::StoreApp::Install(world, driver);
     platform::InstallAdSdkStandIn(
         world, driver, [](const platform::AdSdkStandIn& ads) { return sdk::AdReport(ads).ToJson(); });
-    platform::UseNativePlugin(world, driver);
+    platform::NativePluginStandIn& native = platform::UseNativePlugin(world, driver);
     auto& analytics = ports::Install<ports::AnalyticsPort>(
-        world, std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics")));
+        world,
+        std::make_unique<platform::AnalyticsStandIn>(world, StandInFolder("analytics"), [](auto answer) {
+            sdk::MainThread::Call(sdk::Func(std::move(answer)));
+        }));
     if (driver) platform::AddAnalyticsCommands(*driver, static_cast<platform::AnalyticsStandIn&>(analytics));
     auto& games = ports::Install<ports::GamesServicePort>(
         world, std::make_unique<platform::GamesStandIn>(world, StandInFolder("games")));
+    static_cast<platform::GamesStandIn&>(games).ShowDialogsOn(&native);
     if (driver) platform::AddGamesCommands(*driver, static_cast<platform::GamesStandIn&>(games));
     auto& social = ports::Install<ports::SocialPort>(
         world, std::make_unique<platform::SocialStandIn>(world, StandInFolder("social"),

@@ -11,6 +11,7 @@
 #include "gameplay/StaticVariables.h"
 #include "gameplay/UnlockString.h"
 #include "gameplay/VideoCountList.h"
+#include "ui/LanguageHandler.h"
 
 using engine::Log;
 using engine::PlayerPrefs;
@@ -84,7 +85,8 @@ void CarUpgradeManager::Check_Buy() {
     const int price = CarPrices[CarIndex - 1];
     if (GetCoins() < price) {
         // A press that does nothing looks broken: say why.
-        FacadeCalls::Of(*this).ShowToast("Not enough coins: this bike costs " + std::to_string(price));
+        FacadeCalls::Of(*this).ShowToast(LanguageHandler::Translate("Not enough coins: this bike costs") +
+                                         " " + std::to_string(price));
         return;
     }
     SetCoins(-price);

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/StaticVariables.h"
 #include "menu/MenuCommon.h"
+#include "ui/LanguageHandler.h"
 
 using engine::Log;
 using engine::PlayerPrefs;
@@ -150,7 +151,7 @@ void DailyBonusPage::ClaimButtonClick(int index) {
     StartTimer();
     PlayerPrefs::SetInt(StaticVariables::TotalCoins, PlayerPrefs::GetInt(StaticVariables::TotalCoins) +
                                                          DailyCashAmount[static_cast<std::size_t>(index)]);
-    menu::Facade(*this).ShowToast("Daily Bonus Added Successfully");
+    menu::Facade(*this).ShowToast(LanguageHandler::Translate("Daily Bonus Added Successfully"));
     if (index < static_cast<int>(ClaimButtons.size()))
         if (engine::Button* b = ClaimButtons[static_cast<std::size_t>(index)].Get()) b->interactable = false;
     Close();

@@ -37,20 +37,26 @@ std::string Masked(const std::string& secret) {
 
 }  // namespace
 
-AnalyticsStandIn::AnalyticsStandIn(engine::World& world, std::string folder) : folder_(std::move(folder)) {
+AnalyticsStandIn::AnalyticsStandIn(engine::World& world, std::string folder, AnswerThread::Post post)
+    : world_(world), folder_(std::move(folder)), answers_(std::move(post)) {
     world.AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
         Tick(engine::Time::deltaTime);
         Flush();
+        UpdateOverlay();
     });
     pauseToken_ = engine::Application::AddPauseListener([this](bool paused) {
         if (paused) Flush();
     });
-    quitToken_ = engine::Application::AddQuitListener([this] { Flush(); });
+    quitToken_ = engine::Application::AddQuitListener([this] {
+        answers_.Stop();
+        Flush();
+    });
 }
 
 AnalyticsStandIn::~AnalyticsStandIn() {
     engine::Application::RemoveListener(pauseToken_);
     engine::Application::RemoveListener(quitToken_);
+    answers_.Stop();
     Flush();
 }
 
@@ -66,11 +72,11 @@ void AnalyticsStandIn::Record(Service service, Json line) {
 }
 
 void AnalyticsStandIn::Later(std::function<void()> answer) {
-    later_.Add(script_.latency, std::move(answer));
+    answers_.Add(script_.latency, std::move(answer));
 }
 
 void AnalyticsStandIn::Tick(double seconds) {
-    later_.Tick(seconds);
+    answers_.Advance(seconds);
 }
 
 void AnalyticsStandIn::CheckDependencies(StatusCallback answer) {

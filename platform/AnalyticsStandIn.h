@@ -11,12 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Refs.h"
 #include "engine/Result.h"
-#include "platform/LaterQueue.h"
+#include "platform/AnswerThread.h"
 #include "platform/ports/AnalyticsPort.h"
 
 namespace engine {
 class Driver;
+class Text;
 class World;
 }  // namespace engine
 
@@ -34,8 +36,9 @@ public:
         std::string message;  // sender of one message sent after a good check; empty: none
     };
 
-    // Writes under `folder` (created on the first flush); hooks into `world`'s frames.
-    AnalyticsStandIn(engine::World& world, std::string folder);
+    // Writes under `folder` (created on the first flush); hooks into `world`'s frames. `post` runs on
+    // the stand-in's thread and queues an answer for the main thread.
+    AnalyticsStandIn(engine::World& world, std::string folder, AnswerThread::Post post);
     ~AnalyticsStandIn() override;
 
     void CheckDependencies(StatusCallback answer) override;
@@ -56,20 +59,36 @@ public:
     Json State() const;
     // Appends the buffered lines to their files; false (one error line) when a file cannot be written.
     bool Flush();
-    // Runs due answers: called at the end of every frame with that frame's game time.
+    // Releases due answers to the stand-in's thread: called at the end of every frame with that frame's
+    // game time; returns once they are posted.
     void Tick(double seconds);
+    // Answers not yet handed to the main thread.
+    std::size_t Waiting() const { return answers_.Waiting(); }
     const std::string& folder() const { return folder_; }
+
+    // The window's overlay (F4 toggles it): the newest calls, one line each ("#12 firebase logEvent
+    // Level_Completed {"level_no":3}").
+    bool OverlayShown() const { return overlayShown_; }
+    void ShowOverlay(bool shown) { overlayShown_ = shown; }
+    std::string OverlayText() const;
+    static std::string OverlayLine(Service service, const Json& line);
 
 private:
     void Record(Service service, Json line);
     void Later(std::function<void()> answer);
+    void UpdateOverlay();  // each frame: F4, then the shown lines
+
+    engine::World& world_;
+    bool overlayShown_ = false;
+    engine::ObjectRef overlay_;
+    engine::Ref<engine::Text> overlayText_;
 
     std::string folder_;
     Script script_;
     std::uint64_t seq_ = 0;
     std::vector<std::pair<Service, Json>> lines_;  // every call, for the driver and tests
     std::size_t unflushed_ = 0;                    // the newest lines not yet appended to their files
-    LaterQueue later_;
+    AnswerThread answers_;
     std::uint64_t pauseToken_ = 0, quitToken_ = 0;
 };
 

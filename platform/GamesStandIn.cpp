@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/NativePluginStandIn.h"
 
 namespace platform {
 namespace {
@@ -88,6 +89,18 @@ void GamesStandIn::Authenticate(SignInCallback answer) {
     Record({{"call", "authenticate"}});
     if (signin_ == "ask") {
         asking_.push_back(std::move(answer));
+        // The device's account picker: a person answers it on the overlay.
+        if (dialogs_ && dialogId_ == 0) {
+            NativeDialog picker{"Sign in", "Sign in to the games service to keep scores and achievements?",
+                                "Sign in", "Cancel",
+                                true,      {},
+                                0};
+            picker.answered = [this](bool yes) {
+                dialogId_ = 0;
+                (void)Answer(yes ? "success" : "cancelled");
+            };
+            dialogId_ = dialogs_->ShowDialog(std::move(picker));
+        }
         return;
     }
     const ports::SignInStatus status = *ParseSignIn(signin_);
@@ -103,6 +116,8 @@ engine::Result<void> GamesStandIn::Answer(const std::string& outcome) {
         return engine::Fail("games answer: expected success, internal or cancelled, got \"" +
                             outcome.substr(0, 40) + "\"");
     if (asking_.empty()) return engine::Fail("games answer: no sign-in is waiting for one");
+    if (dialogs_ && dialogId_ != 0) dialogs_->CloseDialog(dialogId_);
+    dialogId_ = 0;
     std::vector<SignInCallback> waiting = std::move(asking_);
     asking_.clear();
     signedIn_ = *status == ports::SignInStatus::Success;

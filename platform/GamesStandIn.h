@@ -23,6 +23,8 @@ class World;
 
 namespace platform {
 
+class NativePluginStandIn;
+
 class GamesStandIn final : public ports::GamesServicePort {
 public:
     using Json = nlohmann::json;
@@ -45,7 +47,10 @@ public:
     // auth, bad_input), latency, saved ({name: text or null}), conflict ({name: [{data, saved}, ...]}).
     // A bad field is an error and changes nothing.
     engine::Result<void> SetScript(const Json& script);
-    // "ask": answers the sign-in waiting for one (success, internal, cancelled).
+    // With the overlay given, an "ask" sign-in shows the account picker there as a dialog; its "Sign in"
+    // answers success, its "Cancel" (or the back key) cancelled.
+    void ShowDialogsOn(NativePluginStandIn* overlay) { dialogs_ = overlay; }
+    // "ask": answers the sign-in waiting for one (success, internal, cancelled); closes the picker.
     engine::Result<void> Answer(const std::string& outcome);
     Json State() const;
     void Tick(double seconds) { later_.Tick(seconds); }
@@ -72,6 +77,8 @@ private:
     std::vector<Json> calls_;
     bool signedIn_ = false;
     std::vector<SignInCallback> asking_;
+    NativePluginStandIn* dialogs_ = nullptr;
+    int dialogId_ = 0;  // the picker on the overlay; 0: none
     LaterQueue later_;
 };
 

@@ -100,8 +100,13 @@ void NativePluginStandIn::Act(const std::string& method, const ports::NativeArgs
     } else if (method == "dismissLoading") {
         loading_.reset();
     } else if (method == "showAlertDialog") {
-        dialog_ =
-            NativeDialog{Str(args, 0), Str(args, 1), Str(args, 2), Str(args, 3), std::get<bool>(args[4])};
+        NativeDialog d{
+            Str(args, 0), Str(args, 1), Str(args, 2), Str(args, 3), std::get<bool>(args[4]), {}, 0};
+        // The plugin's own dialog replaces its earlier one, but waits behind another stand-in's.
+        if (dialog_ && dialog_->answered)
+            waitingDialogs_.push_back(std::move(d));
+        else
+            dialog_ = std::move(d);
     } else if (method == "showWebView") {
         if (!args.empty()) webView_.url = Str(args, 0);
         webView_.shown = true;
@@ -150,9 +155,38 @@ void NativePluginStandIn::Send(std::string message, std::string argument) {
 
 engine::Result<void> NativePluginStandIn::AnswerDialog(bool yes) {
     if (!dialog_) return engine::Fail("no dialog is open");
+    NativeDialog answered = std::move(*dialog_);
     dialog_.reset();
-    Send("AlertCallback", yes ? "yes" : "no");
+    if (!waitingDialogs_.empty()) {
+        dialog_ = std::move(waitingDialogs_.front());
+        waitingDialogs_.pop_front();
+    }
+    if (answered.answered)
+        answered.answered(yes);
+    else
+        Send("AlertCallback", yes ? "yes" : "no");
     return engine::Ok();
+}
+
+int NativePluginStandIn::ShowDialog(NativeDialog dialog) {
+    dialog.id = ++dialogIds_;
+    const int id = dialog.id;
+    if (dialog_)
+        waitingDialogs_.push_back(std::move(dialog));
+    else
+        dialog_ = std::move(dialog);
+    return id;
+}
+
+void NativePluginStandIn::CloseDialog(int id) {
+    if (id <= 0) return;
+    std::erase_if(waitingDialogs_, [id](const NativeDialog& d) { return d.id == id; });
+    if (!dialog_ || dialog_->id != id) return;
+    dialog_.reset();
+    if (!waitingDialogs_.empty()) {
+        dialog_ = std::move(waitingDialogs_.front());
+        waitingDialogs_.pop_front();
+    }
 }
 
 std::vector<std::string> NativePluginStandIn::Toasts() const {

@@ -5,6 +5,7 @@
 // loading indicator, the alert dialog and the web view are drawn in the window on an overlay canvas
 // of their own, and can be read and answered by the driver.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ struct NativeCallRecord {
 struct NativeDialog {
     std::string title, message, yes, no;
     bool cancelable = false;  // the trailing boolean: true lets the back key close it (as "no")
+    // Another stand-in's dialog (the games service's sign-in): its answer goes here instead of to the
+    // callback object.
+    std::function<void(bool yes)> answered;
+    int id = 0;
 };
 
 struct NativeWebView {
@@ -54,8 +59,13 @@ public:
     void SetArchitecture(std::string arch) { arch_ = std::move(arch); }
     // A named message to the callback object, delivered at the start of the next frame.
     void Send(std::string message, std::string argument);
-    // Answers the open dialog; an error when none is open.
+    // Answers the open dialog; an error when none is open. The next waiting dialog, if any, opens.
     engine::Result<void> AnswerDialog(bool yes);
+    // Another stand-in's dialog on this overlay, answered by a click, the driver's "dialog" answer or the
+    // back key like the plugin's own; it waits while another dialog is open. Returns its id.
+    int ShowDialog(NativeDialog dialog);
+    // Closes that dialog without an answer (its stand-in was answered another way).
+    void CloseDialog(int id);
 
     // The record keeps the latest kMaxCalls calls; numbers count every call of the run.
     static constexpr std::size_t kMaxCalls = 10'000;
@@ -92,6 +102,8 @@ private:
     std::deque<Toast> toasts_;
     std::optional<std::pair<std::string, std::string>> loading_;  // title, message
     std::optional<NativeDialog> dialog_;
+    std::deque<NativeDialog> waitingDialogs_;
+    int dialogIds_ = 0;
     NativeWebView webView_;
     std::string callbackObject_ = "PluginManager";
     std::string arch_ = "amd64";

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "platform/ports/Port.h"
 
 namespace platform {
@@ -13,6 +16,7 @@ void StoreApp::OpenDeepLink(std::string_view link) {
     {
         std::lock_guard lock(mutex_);
         links_.emplace_back(link);
+        leaving_ = true;
     }
     engine::Log::Info("store") << "opened " << link;
 }
@@ -20,6 +24,34 @@ void StoreApp::OpenDeepLink(std::string_view link) {
 bool StoreApp::IsAppInstalled(std::string_view package) const {
     std::lock_guard lock(mutex_);
     return std::find(installed_.begin(), installed_.end(), package) != installed_.end();
+}
+
+void StoreApp::Tick(double unscaledNow) {
+    bool leave = false, back = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (leaving_ && backAt_ < 0) {
+            leave = true;
+            backAt_ = unscaledNow + awaySeconds;
+        } else if (backAt_ >= 0 && unscaledNow >= backAt_ - 1e-9) {
+            back = true;
+            backAt_ = -1;
+        }
+        leaving_ = false;  // a link opened while away is recorded; the game is away already
+    }
+    // Outside the lock: the game's pause handlers may open another link.
+    if (leave) {
+        engine::Log::Info("store") << "left the game for the store page";
+        engine::Application::SetPaused(true);
+    } else if (back) {
+        engine::Log::Info("store") << "back from the store page";
+        engine::Application::SetPaused(false);
+    }
+}
+
+bool StoreApp::Away() const {
+    std::lock_guard lock(mutex_);
+    return backAt_ >= 0;
 }
 
 std::vector<std::string> StoreApp::OpenedLinks() const {
@@ -82,6 +114,7 @@ void AddCommands(engine::Driver& driver, StoreApp& store) {
                           }
                           Json answer;
                           answer["links"] = store.OpenedLinks();
+                          answer["away"] = store.Away();
                           if (clear) store.ClearLinks();
                           return answer;
                       });
@@ -103,6 +136,7 @@ StoreApp& StoreApp::Install(engine::World& world, engine::Driver* driver) {
         std::make_unique<StoreApp>(ParsePackageList(engine::Settings::Current().GetString("installed_apps")));
     StoreApp& store = *made;
     ports::Install<ports::StorePort>(world, std::move(made));
+    world.AddFrameHook(engine::FramePhase::EndOfFrame, [&store] { store.Tick(engine::Time::unscaledTime); });
     if (driver) AddCommands(*driver, store);
     return store;
 }

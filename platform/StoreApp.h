@@ -3,6 +3,11 @@
 // for tests, people and the driver's "store" command, and the apps "installed on the device" are a list
 // the run sets: the "installed_apps" setting (package names, comma-separated) at start, the driver's
 // {"cmd":"device","installed":[...]} later. Safe from any thread.
+//
+// Opening a link leaves the game for the store page, as on a phone: at the end of that frame the
+// application pauses, and `awaySeconds` of device time later it comes back (a person who looked at the
+// page and returned), so that what the game does on coming back (the update dialog going on to the next
+// scene, the ad shown on return) happens on the desktop too.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,6 +34,10 @@ public:
     void ClearLinks();
     std::vector<std::string> InstalledApps() const;
     void SetInstalledApps(std::vector<std::string> packages);
+    // Main thread, at the end of each frame: leaves for a link opened since, or comes back.
+    void Tick(double unscaledNow);
+    bool Away() const;
+    double awaySeconds = 1.0;
 
     // Installs a StoreApp as the world's store (the "installed_apps" setting fills its list) and adds
     // its driver commands: "store", and the "installed" field of "device".
@@ -38,6 +47,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> links_;
     std::vector<std::string> installed_;
+    bool leaving_ = false;  // a link was opened; the game leaves at the end of the frame
+    double backAt_ = -1;    // while away: the device time of coming back
 };
 
 // "com.whatsapp, com.facebook.katana" -> both names; blanks and empty items are dropped.

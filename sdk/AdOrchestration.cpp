@@ -9,6 +9,7 @@
 #include "sdk/AdWalk.h"
 #include "sdk/AdmobHandler_Velmora.h"
 #include "sdk/BridgeManager_Velmora.h"
+#include "sdk/LanguageText.h"
 #include "sdk/PluginManager.h"
 #include "sdk/ServerDataHandler.h"
 #include "services/GameDataHandler.h"
@@ -254,7 +255,7 @@ void PluginManager::OnRewardedLoadFailed() {
 
 void PluginManager::ShowRewardedVideoAd() {
     if (!isInternetAvailable) {
-        ShowToast("Network Not Available");
+        ShowToast(LanguageText::Get("Network Not Available"));
         return;
     }
     AdWalk walk = RewardedWalk(*this);

@@ -65,7 +65,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
 }  // namespace
 
 std::string CloudText(const GameData& record) {
-    return engine::RecordToJson(record).dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+    return engine::WriteRecordText(record, /*ascii=*/true);
 }
 
 CloudOutcome Reconcile(std::span<const std::uint8_t> cloud, std::string_view localText) {
@@ -73,7 +73,7 @@ CloudOutcome Reconcile(std::span<const std::uint8_t> cloud, std::string_view loc
     auto line = [&](engine::LogLevel level, std::string text) {
         out.lines.push_back({level, std::move(text)});
     };
-    const std::string cloudRaw(cloud.begin(), cloud.end());
+    const std::string_view cloudRaw(reinterpret_cast<const char*>(cloud.data()), cloud.size());
 
     std::optional<GameData> cloudRecord;
     if (!cloud.empty()) {
@@ -100,7 +100,7 @@ CloudOutcome Reconcile(std::span<const std::uint8_t> cloud, std::string_view loc
         line(engine::LogLevel::Error, "Cloud Data::::New Data");
     } else if (cloudRecord && !localRecord) {
         out.record = *cloudRecord;
-        line(engine::LogLevel::Error, "Cloud Data::::" + cloudRaw);
+        line(engine::LogLevel::Error, "Cloud Data::::" + std::string(cloudRaw));
     } else if (!cloudRecord) {
         out.record = *localRecord;
         line(engine::LogLevel::Error, "Local Data::::" + std::string(localText));
@@ -112,8 +112,9 @@ CloudOutcome Reconcile(std::span<const std::uint8_t> cloud, std::string_view loc
     }
     if (cloudRecord && !localRecord) return out;  // the cloud copy was taken: nothing to commit
 
-    out.commit = Bytes(CloudText(out.record));
-    if (!cloud.empty() && cloudRaw != std::string(out.commit->begin(), out.commit->end()))
+    const std::string commitText = CloudText(out.record);
+    out.commit = Bytes(commitText);
+    if (!cloud.empty() && cloudRaw != commitText)
         out.replacedCloud = std::vector<std::uint8_t>(cloud.begin(), cloud.end());
     return out;
 }

@@ -12,6 +12,7 @@
 #include "engine/json/Record.h"
 #include "platform/AnalyticsStandIn.h"
 #include "platform/ports/Port.h"
+#include "sdk/MainThread.h"
 #include "sdk/PluginManager.h"
 #include "sdk/RegisterSdk.h"
 #include "services/AnalyticsHandler_Velmora.h"
@@ -19,6 +20,7 @@
 #include "services/CloudSave.h"
 #include "services/FirebaseAnalyticsHandler_Velmora.h"
 #include "services/GameAnalytics_Handler_Velmora.h"
+#include "services/GameDataHandler.h"
 #include "services/RegisterServices.h"
 
 namespace {
@@ -34,7 +36,9 @@ struct AnalyticsRig {
             (fs::temp_directory_path() / ("hr_bench_analytics_" + std::to_string(std::random_device{}())))
                 .string();
         standIn = static_cast<platform::AnalyticsStandIn*>(&ports::Install<ports::AnalyticsPort>(
-            world, std::make_unique<platform::AnalyticsStandIn>(world, folder)));
+            world, std::make_unique<platform::AnalyticsStandIn>(world, folder, [](auto answer) {
+                sdk::MainThread::Call(sdk::Func(std::move(answer)));
+            })));
         engine::GameObject& go = world.CreateObject("PluginManager");
         facade = &go.AddComponent<sdk::PluginManager>();
         go.AddComponent<services::AnalyticsHandler_Velmora>();
@@ -89,5 +93,34 @@ void BM_ReconcileFullRecords(benchmark::State& state) {
     state.counters["cloud_bytes"] = static_cast<double>(cloud.size());
 }
 BENCHMARK(BM_ReconcileFullRecords);
+
+// The whole cloud step after the read: the reconciliation, then the kept record written to the file as
+// the game writes it (encoded, a temporary file synced to the disk, renamed over the old one). The
+// disk's sync is most of it.
+void BM_CloudStepWithItsFileWrite(benchmark::State& state) {
+    engine::Registry registry;
+    engine::World world(registry);
+    engine::InstallEngineSystems(world);
+    services::RegisterServices(registry);
+    auto& data = world.CreateObject("PluginManager").AddComponent<services::GameDataHandler>();
+    data.GameData = std::make_unique<services::GameData>();
+    const std::string path =
+        (fs::temp_directory_path() / ("hr_bench_cloud_" + std::to_string(std::random_device{}()) + ".dat"))
+            .string();
+    services::GameData local = samples::MakeRecord(true);
+    services::GameData other = local;
+    other.mPlayCount += 1;
+    const std::string cloudText = services::CloudText(other);
+    const std::vector<std::uint8_t> cloud(cloudText.begin(), cloudText.end());
+    int i = 0;
+    for (auto _ : state) {
+        local.mGameOpenedCount = ++i;  // a new record each time, so the file is really written
+        services::CloudOutcome out = services::Reconcile(cloud, engine::RecordToText(local));
+        data.SetLocalData(path, &out.record);
+        benchmark::DoNotOptimize(out.commit->data());
+    }
+    fs::remove(path);
+}
+BENCHMARK(BM_CloudStepWithItsFileWrite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -36,6 +36,7 @@
 
 #include "engine/Result.h"
 #include "engine/json/Depth.h"
+#include "engine/json/RecordText.h"
 
 namespace engine {
 
@@ -227,9 +228,10 @@ nlohmann::ordered_json RecordToJson(const T& record) {
 
 // Compact text, no whitespace. Text fields that are not valid UTF-8 have the bad bytes replaced, so
 // bytes read from a file can never make the dump throw.
+// Written straight from the fields (engine/json/RecordText.h), the same bytes as the tree's dump.
 template <Record T>
 std::string RecordToText(const T& record) {
-    return RecordToJson(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return WriteRecordText(record, false);
 }
 
 // Fills target from the document; on error target is untouched (see the rules at the top).
@@ -241,9 +243,20 @@ Result<void> RecordFromJson(const Json& j, T& target) {
     return Ok();
 }
 
-// Parses text into target, starting from target's current values.
+// Parses text into target, starting from target's current values, through a document tree.
+template <Record T>
+Result<void> RecordFromTextViaTree(std::string_view text, T& target);
+
+// Parses text into target, starting from target's current values. A well-formed record is read straight into
+// the fields; anything else goes through the tree, which names the error.
 template <Record T>
 Result<void> RecordFromText(std::string_view text, T& target) {
+    if (ReadRecordTextFast(text, target)) return Ok();
+    return RecordFromTextViaTree(text, target);
+}
+
+template <Record T>
+Result<void> RecordFromTextViaTree(std::string_view text, T& target) {
     if (auto deep = JsonDepthError(text)) return Fail("malformed JSON: " + *deep);
     nlohmann::ordered_json j;
     try {

@@ -37,6 +37,8 @@ std::optional<KeyCode> KeyOf(SDL_Keycode k) {
             return KeyCode::Return;
         case SDLK_F3:
             return KeyCode::F3;
+        case SDLK_F4:
+            return KeyCode::F4;
         case SDLK_LSHIFT:
             return KeyCode::LeftShift;
         default:

@@ -36,7 +36,7 @@ State& S() {
 }
 
 constexpr std::array<const char*, kKeys> kNames = {
-    "escape", "up", "down", "left", "right", "w", "a", "s", "d", "space", "return", "f3", "left shift"};
+    "escape", "up", "down", "left", "right", "w", "a", "s", "d", "space", "return", "f3", "f4", "left shift"};
 
 }  // namespace
 

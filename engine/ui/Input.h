@@ -32,6 +32,7 @@ enum class KeyCode {
     Space,
     Return,
     F3,
+    F4,
     LeftShift,
     Count
 };
@@ -58,7 +59,7 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
-    // By name: "escape", "up", "down", "left", "right", "w", "a", "s", "d", "space", "return", "f3",
+    // By name: "escape", "up", "down", "left", "right", "w", "a", "s", "d", "space", "return", "f3", "f4",
     // "left shift". An unknown name reads as never pressed.
     static bool GetKey(std::string_view name);
     static bool GetKeyDown(std::string_view name);

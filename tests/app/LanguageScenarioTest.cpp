@@ -82,3 +82,30 @@ TEST(Language, TheDriverActivatesObjectsAndChoosesTheLanguageByOverload) {
 }
 
 }  // namespace
+
+// The toasts a Hindi player meets, each pressed by pointer as a person does: the text on the game's toast
+// panel comes from the translation table, never the English key.
+TEST(Language, ToastsSpeakThePlayersLanguage) {
+    GameProcess game({"--system-language", "Hindi"});
+    ToMenu(game);
+    struct Case {
+        const char* what;
+        std::vector<std::string> presses;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"the daily bonus", {"/Canvas/DailyBonus_UI/Day1/Claim"}, "दैनिक बोनस सफलतापूर्वक जोड़ा गया"},
+        {"a video offline",
+         {"/Canvas/Menu_UI/WelcomeBonus/Btn_BonusClaim", "/Canvas/Menu_UI/Btn_CoinsVideo"},
+         "नेटवर्क उपलब्ध नहीं है"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& path : c.presses) {
+            EXPECT_EQ(game.Press(path)["ok"], true) << path;
+            game.Send({{"cmd", "step"}, {"frames", 10}});
+        }
+        EXPECT_EQ(Label(game, "/ToastCanvas/ToastPopUp/Text"), c.toast);
+    }
+    EXPECT_EQ(MissingKeyLines(game), 0);
+}

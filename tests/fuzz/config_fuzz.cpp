@@ -1,5 +1,7 @@
 // The configuration documents from hostile bytes: a record or an error naming the key, never a crash;
-// what reads writes back to text that reads to the same record.
+// what reads writes back to text that reads to the same record. The direct reader and writer agree with
+// the tree's: the direct reader never accepts what the tree refuses and reads the same record, and the
+// direct text is the tree's dump byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,6 +12,15 @@
 
 template <typename T>
 void RoundTrip(std::string_view text) {
+    T viaTree{}, direct{};
+    const bool treeRead = engine::RecordFromTextViaTree(text, viaTree).ok();
+    if (engine::ReadRecordTextFast(text, direct) && (!treeRead || !(direct == viaTree))) __builtin_trap();
+    if (treeRead)
+        for (bool ascii : {false, true})
+            if (engine::WriteRecordText(viaTree, ascii) !=
+                engine::RecordToJson(viaTree).dump(-1, ' ', ascii,
+                                                   nlohmann::ordered_json::error_handler_t::replace))
+                __builtin_trap();
     auto record = engine::RecordFromText<T>(text);
     if (!record) return;
     auto again = engine::RecordFromText<T>(engine::RecordToText(*record));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SdkFixture.h"
+#include "platform/AnswerThread.h"
 
 using namespace sdk_test;
 using sdk::MainThread;
@@ -70,6 +71,55 @@ TEST(MainThread, ManyThreadsQueueingWhileTheMainThreadRunsLosesNothing) {
     for (auto& th : threads) th.join();
     rig.tw_.Step(2);
     EXPECT_EQ(ran, kThreads * kEach);
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in SDK's answer thread hands its answers over through the queue: each answer is posted from
+// that thread once its latency in game time has passed, and runs on the main thread in the order due.
+TEST(MainThread, AStandInsAnswerThreadHandsEachAnswerOverWhenItFallsDue) {
+    StartupRig rig;
+    rig.tw_.Spawn("Queue").AddComponent<MainThread>();
+    rig.tw_.Step();
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<int> postedElsewhere = 0;
+    platform::AnswerThread answers([&](platform::AnswerThread::Answer a) {
+        if (std::this_thread::get_id() != mainThread) ++postedElsewhere;
+        MainThread::Call(sdk::Func(std::move(a)));
+    });
+    std::vector<std::string> order;
+    bool onMain = true;
+    auto answer = [&](std::string name) {
+        return [&, name] {
+            order.push_back(name);
+            onMain = onMain && std::this_thread::get_id() == mainThread;
+        };
+    };
+    answers.Add(1.0, answer("late"));
+    answers.Add(0.5, answer("early"));
+    answers.Add(0.5, answer("early, added second"));
+    answers.Add(0, answer("now"));
+    EXPECT_EQ(answers.Waiting(), 4u);
+    answers.Advance(0);  // released, posted, and run at the queue's next pass
+    rig.tw_.Step();
+    EXPECT_EQ(order, std::vector<std::string>{"now"});
+    answers.Advance(0.6);
+    rig.tw_.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "early", "early, added second"}));
+    answers.Advance(0.4);
+    rig.tw_.Step();
+    EXPECT_EQ(order.back(), "late");
+    EXPECT_EQ(answers.Waiting(), 0u);
+    EXPECT_EQ(postedElsewhere.load(), 4);
+    EXPECT_TRUE(onMain);
+    // Stopped (the quit), the thread hands nothing more over.
+    answers.Add(0, answer("after the quit"));
+    answers.Stop();
+    answers.Advance(1);
+    rig.tw_.Step();
+    EXPECT_EQ(order.size(), 4u);
 }
 
 }  // namespace

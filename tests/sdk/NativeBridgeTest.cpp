@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "SdkFixture.h"
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
@@ -427,6 +428,34 @@ TEST(UpdateDialog, OfferedOnlyOnlineForAnotherVersionAndAnyAnswerGoesOnOnce) {
                       std::vector<std::string>{"market://details?id=com.herorider.game"});
         }
     }
+}
+
+// On the desktop nobody leaves for a store by themselves: the store stand-in leaves the game at the
+// link (a pause) and comes back a second later (a resume), so "Update" goes on to the next scene as it
+// does on a phone once the player returns.
+TEST(UpdateDialog, OnTheDesktopUpdateVisitsTheStoreAndTheGameGoesOn) {
+    BridgeRig rig;
+    const std::uint64_t device = engine::Application::AddPauseListener(
+        [&rig](bool paused) { rig.tw_.world().ApplicationPause(paused); });
+    rig.f.config->BaseData.version.armv7 = "1.1";
+    rig.f.plugin->CheckGameUpdatedVersion();
+    rig.tw_.Step();
+    ASSERT_TRUE(rig.plugin->Dialog().has_value());
+    rig.Answer(true);
+    EXPECT_TRUE(rig.store_->Away()) << "the store page is in front";
+    EXPECT_TRUE(engine::Application::IsPaused());
+    EXPECT_EQ(rig.menuLoads_, 0);
+    rig.tw_.Advance(0.5);
+    EXPECT_EQ(rig.menuLoads_, 0) << "still on the store page";
+    rig.tw_.Advance(1.0);
+    EXPECT_FALSE(rig.store_->Away());
+    EXPECT_FALSE(engine::Application::IsPaused());
+    rig.tw_.Step(2);
+    EXPECT_EQ(rig.menuLoads_, 1);
+    EXPECT_EQ(rig.bridge->nativeDialogType, NativeDialogType::NONE);
+    EXPECT_EQ(rig.store_->OpenedLinks(), std::vector<std::string>{"market://details?id=com.herorider.game"});
+    engine::Application::RemoveListener(device);
+    engine::Application::Reset();
 }
 
 TEST(RateDialog, OpensAtAConfiguredLevelAndRateUsMarksThePlayer) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -11,9 +12,13 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Registry.h"
 #include "engine/Settings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
 #include "engine/web/WebSystem.h"
 #include "platform/AnalyticsStandIn.h"
 #include "platform/ports/Port.h"
+#include "sdk/MainThread.h"
 #include "services/AnalyticsHandler_Velmora.h"
 #include "services/AppsFlyerHandler.h"
 #include "services/EventName.h"
@@ -40,6 +45,25 @@ void ForgetSingletons() {
     TrackInstallsHandler::Instance = nullptr;
 }
 
+// The stand-in answers from its own thread through the game's main-thread queue, as in the game; every
+// thread that handed an answer over is noted.
+struct AnswerThreads {
+    std::mutex lock;
+    std::vector<std::thread::id> ids;
+};
+
+std::unique_ptr<platform::AnalyticsStandIn> MakeStandIn(engine::testing::TestWorld& tw, const fs::path& dir,
+                                                        AnswerThreads* threads = nullptr) {
+    tw.Spawn("MainThread").AddComponent<sdk::MainThread>();
+    return std::make_unique<platform::AnalyticsStandIn>(tw.world(), dir.string(), [threads](auto answer) {
+        if (threads) {
+            std::lock_guard hold(threads->lock);
+            threads->ids.push_back(std::this_thread::get_id());
+        }
+        sdk::MainThread::Call(sdk::Func(std::move(answer)));
+    });
+}
+
 // Stands for the facade at start-up: counts the hand-offs a late dependency answer asks for.
 class HandOffProbe : public engine::Behaviour {
 public:
@@ -63,8 +87,8 @@ protected:
         ForgetSingletons();
         RegisterServices(tw_.registry());
         HandOffProbe::Register(tw_.registry());
-        standIn_ = static_cast<platform::AnalyticsStandIn*>(&ports::Install<ports::AnalyticsPort>(
-            tw_.world(), std::make_unique<platform::AnalyticsStandIn>(tw_.world(), dir_.string())));
+        standIn_ = static_cast<platform::AnalyticsStandIn*>(
+            &ports::Install<ports::AnalyticsPort>(tw_.world(), MakeStandIn(tw_, dir_)));
         engine::Application::SetInternetReachability(
             engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         engine::Log::Clear();
@@ -244,8 +268,9 @@ TEST_F(Analytics, TheDependencyAnswerDecidesListeningAndTheHandOff) {
         engine::testing::TestWorld tw;
         RegisterServices(tw.registry());
         HandOffProbe::Register(tw.registry());
-        auto& standIn = static_cast<platform::AnalyticsStandIn&>(ports::Install<ports::AnalyticsPort>(
-            tw.world(), std::make_unique<platform::AnalyticsStandIn>(tw.world(), dir_.string())));
+        AnswerThreads threads;
+        auto& standIn = static_cast<platform::AnalyticsStandIn&>(
+            ports::Install<ports::AnalyticsPort>(tw.world(), MakeStandIn(tw, dir_, &threads)));
         ASSERT_TRUE(
             standIn.SetScript({{"dependencies", c.status}, {"latency", 1.0}, {"token", "tok-SECRET-42"}}));
         engine::Application::SetInternetReachability(c.network);
@@ -268,6 +293,12 @@ TEST_F(Analytics, TheDependencyAnswerDecidesListeningAndTheHandOff) {
         EXPECT_EQ(engine::Log::Contains("Received Registration Token: "), c.listening);
         EXPECT_FALSE(engine::Log::Contains("SECRET"));
         EXPECT_EQ(standIn.State().dump().find("SECRET"), std::string::npos);
+        // Each answer (the status, then the token) came from the stand-in's own thread and was acted
+        // on by the main thread's queue within the frames above.
+        std::lock_guard hold(threads.lock);
+        EXPECT_EQ(threads.ids.size(), c.checked ? (c.listening ? 2u : 1u) : 0u);
+        for (std::thread::id id : threads.ids) EXPECT_NE(id, std::this_thread::get_id());
+        EXPECT_EQ(standIn.Waiting(), 0u);
     }
 }
 
@@ -286,6 +317,36 @@ TEST_F(Analytics, LinesReachTheFilesAtTheEndOfTheFrameInOneOrder) {
     // Start-up's checkDependencies, init, init, start, listenMessaging, then two events to three.
     ASSERT_EQ(seqs.size(), 11u);
     for (std::size_t i = 0; i < seqs.size(); ++i) EXPECT_EQ(seqs[i], i + 1);
+}
+
+// F4 shows the newest calls over the game and hides them again; the overlay never takes the pointer.
+TEST_F(Analytics, FFourShowsTheNewestCallsAndHidesThem) {
+    AnalyticsHandler_Velmora& fanOut = Started();
+    for (int level = 1; level <= 20; ++level) fanOut.SetReachedPage(Page::Level_Completed, level);
+    auto press = [&] {
+        engine::Input::QueueKey(engine::KeyCode::F4, true);
+        tw_.Step();
+        engine::Input::QueueKey(engine::KeyCode::F4, false);
+        tw_.Step();
+    };
+    EXPECT_EQ(tw_.world().Find("/AnalyticsOverlay"), nullptr) << "nothing is built until asked for";
+    press();
+    ASSERT_TRUE(standIn_->OverlayShown());
+    engine::GameObject* overlay = tw_.world().Find("/AnalyticsOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->activeInHierarchy());
+    const std::string text =
+        tw_.world().Find("/AnalyticsOverlay/Panel/Text")->GetComponent<engine::Text>()->text;
+    // The last of the 60 event lines, by service, with the level; the early ones have scrolled away.
+    EXPECT_NE(text.find("appsflyer trackEvent Level_Completed {\"Level_Completed\":\"20\"}"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("firebase logEvent Level_Completed {\"level_no\":20}"), std::string::npos) << text;
+    EXPECT_EQ(text.find("checkDependencies"), std::string::npos) << text;
+    EXPECT_FALSE(tw_.world().Find("/AnalyticsOverlay/Panel")->GetComponent<engine::Image>()->raycastTarget);
+    press();
+    EXPECT_FALSE(standIn_->OverlayShown());
+    EXPECT_FALSE(overlay->activeInHierarchy());
 }
 
 TEST_F(Analytics, AScriptWithAWrongFieldChangesNothing) {

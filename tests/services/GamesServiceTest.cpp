@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "FacadeProbe.h"
@@ -11,6 +12,7 @@
 #include "engine/Registry.h"
 #include "engine/json/Record.h"
 #include "platform/GamesStandIn.h"
+#include "platform/NativePluginStandIn.h"
 #include "platform/ports/Port.h"
 #include "services/CloudSave.h"
 #include "services/GameConstants_Velmora.h"
@@ -319,6 +321,52 @@ TEST_F(GamesService, SignInOpensWhatWasAskedAndTellsTheFacade) {
                                               (std::string(c.signin) == "success" ? "True" : "False")));
         }
     }
+}
+
+// An "ask" sign-in shows the account picker on the native overlay, in the window as every device window;
+// whichever way it is answered, the sign-in gets that answer once and the picker is gone.
+TEST_F(GamesService, TheAskedSignInShowsThePickerAndAnyAnswerClosesIt) {
+    platform::NativePluginStandIn& overlay = platform::UseNativePlugin(tw_.world());
+    standIn_->ShowDialogsOn(&overlay);
+    struct Case {
+        const char* what;
+        std::function<void()> answer;
+        bool signedIn;
+    };
+    const Case cases[] = {
+        {"the picker's Sign in", [&] { ASSERT_TRUE(overlay.AnswerDialog(true)); }, true},
+        {"the picker's Cancel", [&] { ASSERT_TRUE(overlay.AnswerDialog(false)); }, false},
+        {"the back key", [&] { EXPECT_TRUE(overlay.TakeBackKey()); }, false},
+        {"the driver's games answer", [&] { ASSERT_TRUE(standIn_->Answer("success")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(standIn_->SetScript({{"signin", "ask"}}));
+        games_->isSignIn = !c.signedIn;
+        facade_->told.clear();
+        games_->SignIn(SignInType::NONE);
+        tw_.Step(3);
+        ASSERT_TRUE(overlay.Dialog().has_value()) << "the picker waits for a person";
+        EXPECT_EQ(overlay.Dialog()->title, "Sign in");
+        EXPECT_TRUE(facade_->told.empty());
+        c.answer();
+        tw_.Step(3);
+        EXPECT_FALSE(overlay.Dialog().has_value());
+        EXPECT_EQ(games_->isSignIn, c.signedIn);
+        EXPECT_EQ(facade_->told, std::vector<std::string>{c.signedIn ? "signIn:true" : "signIn:false"});
+        EXPECT_FALSE(standIn_->State()["asking"].get<bool>());
+    }
+    // The plugin's own dialog opened over the picker waits for it, and its answer goes to the game.
+    ASSERT_TRUE(standIn_->SetScript({{"signin", "ask"}}));
+    games_->SignIn(SignInType::NONE);
+    tw_.Step();
+    overlay.Call(overlay.Construct("com.velmora.nativefunctionalities.MainActivity"), "showAlertDialog",
+                 {std::string("Rate"), std::string("Rate us?"), std::string("Yes"), std::string("No"), true});
+    EXPECT_EQ(overlay.Dialog()->title, "Sign in");
+    ASSERT_TRUE(overlay.AnswerDialog(true));
+    ASSERT_TRUE(overlay.Dialog().has_value());
+    EXPECT_EQ(overlay.Dialog()->title, "Rate");
+    EXPECT_TRUE(games_->isSignIn);
 }
 
 TEST_F(GamesService, ReportsGoOutOnlyWhileSignedInAndOnline) {

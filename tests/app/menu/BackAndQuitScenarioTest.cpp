@@ -1,6 +1,6 @@
 // The back key and every way of leaving the game, through the real program. Each quit writes the
 // player's record before the program ends: a change made just before the quit is in GameData.dat when
-// the program is gone. A kill leaves the file as it was.
+// the program is gone. A kill leaves the file whole.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,7 +77,8 @@ TEST(QuitScenario, AChangeJustBeforeEachKindOfQuitIsOnDiskAfterIt) {
     struct Case {
         const char* what;
         std::function<void(GameRun&)> quit;
-        bool kept;  // the change survives (false: killed, the file as it was before the change)
+        bool kept;         // the change survives
+        bool ends = true;  // the program ends by itself (false: it is killed)
     };
     const Case cases[] = {
         {"the driver's quit",
@@ -116,7 +117,9 @@ TEST(QuitScenario, AChangeJustBeforeEachKindOfQuitIsOnDiskAfterIt) {
              r.Step();
          },
          true},
-        {"a kill", [](GameRun& r) { r.game.Kill(); }, false},
+        // Rating leaves the game for the store page, and leaving writes the record as on a phone: even
+        // a kill right after it keeps the change. The file is whole either way.
+        {"a kill", [](GameRun& r) { r.game.Kill(); }, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,7 +133,7 @@ TEST(QuitScenario, AChangeJustBeforeEachKindOfQuitIsOnDiskAfterIt) {
             EXPECT_FALSE(before->isRated);
             run.RateThroughTheDialog();
             c.quit(run);
-            if (c.kept) {
+            if (c.ends) {
                 EXPECT_EQ(run.game.Wait(), 0) << "the quit ends the program by itself";
             }
         }
@@ -206,8 +209,7 @@ TEST(BackKeyScenario, TheTopPageClosesTheMainMenuOpensTheExitPageAndAnEndPageThe
             EXPECT_FALSE(run.Showing("/UI/Pages/Pause_UI"));
             int dialogs = 0;
             const json calls = run.Ok({{"cmd", "native"}, {"since", since}})["calls"];
-            for (const json& call : calls)
-                dialogs += call["method"].get<std::string>() == "showAlertDialog";
+            for (const json& call : calls) dialogs += call["method"].get<std::string>() == "showAlertDialog";
             EXPECT_EQ(dialogs, 1);
             json dialog = run.Ok({{"cmd", "dialog"}, {"answer", "no"}})["dialog"];
             ASSERT_TRUE(dialog.is_object());

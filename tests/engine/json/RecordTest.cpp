@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -180,4 +181,94 @@ TEST(Record, InvalidUtf8InAFieldIsReplacedWhenWritten) {
     std::string text;
     ASSERT_NO_THROW(text = RecordToText(c));
     EXPECT_TRUE(RecordFromText<Config>(text).ok());
+}
+
+// The record is read straight from the text and written straight to it; the document tree stays the
+// reference. Each text below either reads to the very record the tree reads, or is left to the tree,
+// which names the error as before.
+TEST(RecordText, TheDirectReaderAgreesWithTheTreeOnEveryText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool direct;  // read without the tree
+    };
+    const Case cases[] = {
+        {"a full record", RecordToText(Config{}), true},
+        {"spaces everywhere", " {\n\t\"zeta\" : 3 , \"counts\" : [ 4 , 5 ] , \"note\" : null }\r\n", true},
+        {"unknown keys of every kind",
+         R"({"x":{"a":[1,{"b":null}],"c":"\"}"},"y":[true,false,-1.5e3],"zeta":2})", true},
+        {"a repeated key: the last wins", R"({"zeta":1,"zeta":9})", true},
+        {"escapes and a surrogate pair", R"({"alpha":"a\"\\\/\b\f\n\r\t\u00e9\u20ac\ud83d\ude00\u0000z"})",
+         true},
+        {"raw UTF-8", "{\"alpha\":\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"}", true},
+        {"minus zero and the 64-bit ends",
+         R"({"zeta":-0,"big":-9223372036854775808,"names":["a"],"mAdData":{"interstitial":[{"id":"u"}]}})",
+         true},
+        {"a float field from an integer and an exponent", R"({"ratio":2,"counts":[]})", true},
+        {"a float field from an exponent", R"({"ratio":-1.25E-2})", true},
+        {"a float field from minus zero", R"({"ratio":-0})", true},
+        {"an int field written as a float", R"({"zeta":1.0})", false},
+        {"an int out of range", R"({"zeta":4294967296})", false},
+        {"beyond 64 bits", R"({"big":18446744073709551616})", false},
+        {"a wrong type, then the same key right", R"({"zeta":"x","zeta":1})", false},
+        {"a lone low surrogate", R"({"alpha":"\udc00"})", false},
+        {"a high surrogate alone", R"({"alpha":"\ud800x"})", false},
+        {"a control character in a text", "{\"alpha\":\"a\x01\"}", false},
+        {"an overlong UTF-8 form", "{\"alpha\":\"\xC0\xAF\"}", false},
+        {"a byte-order mark", "\xEF\xBB\xBF{}", false},
+        {"trailing text", R"({"zeta":1} x)", false},
+        {"a leading zero", R"({"zeta":01})", false},
+        {"a trailing comma", R"({"counts":[1,],"zeta":1})", false},
+        {"an empty text", "", false},
+        {"not an object", "[1]", false},
+        {"a float out of range", R"({"ratio":1e39})", false},
+        {"too deep", std::string(200, '[') + std::string(200, ']'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Config viaTree, direct, combined;
+        viaTree.zeta = direct.zeta = combined.zeta = 42;  // reading starts from the target's values
+        const Result<void> tree = RecordFromTextViaTree(c.text, viaTree);
+        EXPECT_EQ(ReadRecordTextFast(c.text, direct), c.direct);
+        if (c.direct) {
+            ASSERT_TRUE(tree.ok()) << tree.error();
+            EXPECT_EQ(direct, viaTree);
+        } else {
+            EXPECT_EQ(direct.zeta, 42) << "a text left to the tree changes nothing";
+        }
+        if (c.direct) {
+            EXPECT_EQ(RecordToText(direct), RecordToText(viaTree)) << "down to the sign of a zero";
+        }
+        const Result<void> both = RecordFromText(c.text, combined);
+        EXPECT_EQ(both.ok(), tree.ok());
+        if (!tree.ok()) {
+            EXPECT_EQ(both.error(), tree.error());
+        }
+        EXPECT_EQ(combined, viaTree);
+    }
+}
+
+TEST(RecordText, TheDirectWriterGivesTheTreesBytes) {
+    const char* texts[] = {"plain",
+                           "quote \" backslash \\ slash /",
+                           "\b\f\n\r\t\x01\x1F\x7F",
+                           "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xE0\xA4\xB9\xE0\xA4\xBF",
+                           "bad \xFF byte",
+                           "cut \xE2\x82",
+                           ""};
+    for (const char* text : texts) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        Config c;
+        c.alpha = text;
+        c.note = text;
+        c.names = std::vector<std::string>{text, "x"};
+        c.big = std::numeric_limits<std::int64_t>::min();
+        c.ratio = 0.1f;
+        c.placement = Placement::Bottom;
+        c.mAdData.interstitial = {AdUnit{text, -3}};
+        for (bool ascii : {false, true})
+            EXPECT_EQ(WriteRecordText(c, ascii),
+                      RecordToJson(c).dump(-1, ' ', ascii, nlohmann::ordered_json::error_handler_t::replace))
+                << "ascii " << ascii;
+    }
 }
