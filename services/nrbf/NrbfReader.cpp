@@ -73,11 +73,11 @@ public:
         if (!I32(rootId) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
         if (major != 1 || minor != 0) return Fail("unsupported format version");
         for (;;) {
-            Value v;
+            top_ = Value{};
             bool end = false;
-            if (!Record(0, v, nullptr, &end)) return false;
+            if (!Record(0, kTop, nullptr, &end)) return false;
             if (end) break;
-            if (!v.IsRef()) return Fail("a member value outside any object");
+            if (!top_.IsRef()) return Fail("a member value outside any object");
         }
         if (pos_ != size_) return Fail("bytes after the message end");
         if (!ResolveReferences()) return false;
@@ -160,11 +160,11 @@ private:
         return true;
     }
 
+    // Built in place: a temporary written field by field and then copied whole stalls on the copy.
     std::uint32_t NewObject(Object::Kind kind, std::int32_t id) {
-        Object o;
+        Object& o = g_.objects.emplace_back();
         o.kind = kind;
         o.id = id;
-        g_.objects.push_back(o);
         return static_cast<std::uint32_t>(g_.objects.size() - 1);
     }
 
@@ -307,17 +307,15 @@ private:
             if (g_.memberTypes[m.firstMember + i] == BinaryType::Primitive) {
                 if (!Primitive(g_.memberPrimitives[m.firstMember + i], g_.values[first + i])) return false;
             } else {
-                Value v;
                 bool end = false;
-                if (!Record(depth + 1, v, nullptr, &end)) return false;
+                if (!Record(depth + 1, first + i, nullptr, &end)) return false;
                 if (end) return Fail("message end inside an object");
-                g_.values[first + i] = v;
             }
         }
         return true;
     }
 
-    bool Class(int depth, RecordType type, Value& out) {
+    bool Class(int depth, RecordType type, std::uint32_t slot) {
         std::int32_t id = 0;
         std::uint32_t meta = 0;
         if (type == RecordType::ClassWithId) {
@@ -337,7 +335,7 @@ private:
         const std::uint32_t index = NewObject(Object::Kind::Class, id);
         g_.objects[index].meta = meta;
         if (!Define(id, index)) return false;
-        out = RefTo(index);
+        Out(slot) = RefTo(index);
         return Members(depth, index);
     }
 
@@ -378,27 +376,25 @@ private:
             return true;
         }
         for (std::int32_t i = 0; i < length;) {
-            Value v;
             if (primitive) {
-                if (!Primitive(type, v)) return false;
-                g_.values[first + i++] = v;
+                if (!Primitive(type, g_.values[first + i++])) return false;
                 continue;
             }
             std::uint32_t nulls = 0;
             bool end = false;
-            if (!Record(depth + 1, v, &nulls, &end)) return false;
+            if (!Record(depth + 1, first + i, &nulls, &end)) return false;
             if (end) return Fail("message end inside an array");
             if (nulls > 0) {
                 if (nulls > std::uint32_t(length - i)) return Fail("null run past the end of the array");
                 i += static_cast<std::int32_t>(nulls);  // the values are Null already
                 continue;
             }
-            g_.values[first + i++] = v;
+            ++i;
         }
         return true;
     }
 
-    bool Array(int depth, RecordType type, Value& out) {
+    bool Array(int depth, RecordType type, std::uint32_t slot) {
         std::int32_t id = 0, length = 0;
         bool primitive = false;
         PrimitiveType prim = PrimitiveType::None;
@@ -459,12 +455,14 @@ private:
         g_.objects[index].elementType = prim;
         g_.objects[index].elementTypeName = elementTypeName;
         if (!Define(id, index)) return false;
-        out = RefTo(index);
+        Out(slot) = RefTo(index);
         return Elements(depth, index, length, primitive, prim);
     }
 
-    // One record where a value may stand. nulls (arrays only) receives the length of a null run.
-    bool Record(int depth, Value& out, std::uint32_t* nulls, bool* end) {
+    // One record where a value may stand; its value goes to slot (an index into the graph's values, or
+    // kTop). The slot is looked up anew at each write, never held across a nested record, since nested
+    // objects grow the values. nulls (arrays only) receives the length of a null run.
+    bool Record(int depth, std::uint32_t slot, std::uint32_t* nulls, bool* end) {
         if (depth > kMaxDepth) return Fail("objects nested too deeply");
         for (;;) {
             std::uint8_t raw = 0;
@@ -479,7 +477,7 @@ private:
                 case RecordType::ClassWithMembers:
                 case RecordType::SystemClassWithMembersAndTypes:
                 case RecordType::ClassWithMembersAndTypes:
-                    return Class(depth, type, out);
+                    return Class(depth, type, slot);
                 case RecordType::BinaryObjectString: {
                     std::int32_t id = 0;
                     std::string_view text;
@@ -487,30 +485,31 @@ private:
                     const std::uint32_t index = NewObject(Object::Kind::String, id);
                     g_.objects[index].text = text;
                     if (!Define(id, index)) return false;
-                    out = RefTo(index);
+                    Out(slot) = RefTo(index);
                     return true;
                 }
                 case RecordType::BinaryArray:
                 case RecordType::ArraySinglePrimitive:
                 case RecordType::ArraySingleObject:
                 case RecordType::ArraySingleString:
-                    return Array(depth, type, out);
+                    return Array(depth, type, slot);
                 case RecordType::MemberPrimitiveTyped: {
                     std::uint8_t p = 0;
                     if (!U8(p)) return false;
-                    return Primitive(static_cast<PrimitiveType>(p), out);
+                    return Primitive(static_cast<PrimitiveType>(p), Out(slot));
                 }
                 case RecordType::MemberReference: {
                     std::int32_t id = 0;
                     if (!I32(id)) return false;
                     if (id == 0) return Fail("reference to object id 0");
+                    Value& out = Out(slot);
                     out.kind = Value::Kind::Ref;
                     out.bits = id;  // resolved once every object is read
                     out.ref = kUnresolved;
                     return true;
                 }
                 case RecordType::ObjectNull:
-                    out = Value{};
+                    Out(slot) = Value{};
                     return true;
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
@@ -525,7 +524,7 @@ private:
                     }
                     if (count == 0) return Fail("empty null run");
                     *nulls = static_cast<std::uint32_t>(count);
-                    out = Value{};
+                    Out(slot) = Value{};
                     return true;
                 }
                 case RecordType::MessageEnd:
@@ -562,24 +561,39 @@ private:
         while (!stack.empty()) {
             Graph::Frame& f = stack.back();
             const Object& o = g_.objects[f.object];
-            const bool hasRefs = o.kind == Object::Kind::Class || o.kind == Object::Kind::Array;
-            if (!hasRefs || f.next >= o.valueCount) {
+            // Runs along the object's values to its next unvisited target in one go: most values are
+            // primitives or point at finished objects.
+            std::uint32_t i = f.next;
+            std::uint32_t target = 0;
+            bool descend = false;
+            if (o.kind == Object::Kind::Class || o.kind == Object::Kind::Array) {
+                const Value* values = g_.values.data() + o.firstValue;
+                for (; i < o.valueCount; ++i) {
+                    if (!values[i].IsRef()) continue;
+                    target = values[i].ref;
+                    if (state[target] == Grey) return Fail("reference cycle");
+                    if (state[target] == White) {
+                        descend = true;
+                        break;
+                    }
+                }
+            }
+            if (!descend) {
                 state[f.object] = Black;
                 stack.pop_back();
                 continue;
             }
-            const Value& v = g_.values[o.firstValue + f.next++];
-            if (!v.IsRef()) continue;
-            if (state[v.ref] == Grey) return Fail("reference cycle");
-            if (state[v.ref] == White) {
-                state[v.ref] = Grey;
-                stack.push_back({v.ref, 0});
-            }
+            f.next = i + 1;  // before the push, which may move the frame
+            state[target] = Grey;
+            stack.push_back({target, 0});
         }
         return true;
     }
 
     static constexpr std::uint32_t kUnresolved = 0xFFFFFFFFu;
+    // The slot of a record outside any object (the stream's top level).
+    static constexpr std::uint32_t kTop = 0xFFFFFFFFu;
+    Value& Out(std::uint32_t slot) { return slot == kTop ? top_ : g_.values[slot]; }
 
     const std::uint8_t* p_;
     std::size_t size_;
@@ -587,12 +601,32 @@ private:
     Graph& g_;
     ReadError& err_;
     std::uint64_t budget_;
+    Value top_;
 };
+
+// A new graph takes its tables at once, at sizes a file of this length usually needs, instead of
+// doubling them up from nothing as it reads. The player-data file holds about one value per 24 bytes,
+// one object or member name per 90-110 and object ids up to one per 60; the sizes leave room over that,
+// and a denser file only grows a table as before. Each is a fraction of the input's length, so no input
+// asks for more than a few times its own size.
+void Reserve(Graph& g, std::size_t bytes) {
+    g.values.reserve(bytes / 16 + 16);
+    g.objects.reserve(bytes / 64 + 8);
+    g.memberNames.reserve(bytes / 64 + 8);
+    g.memberTypes.reserve(bytes / 64 + 8);
+    g.memberPrimitives.reserve(bytes / 64 + 8);
+    g.classes.reserve(bytes / 512 + 8);
+    g.idsPositive.reserve(bytes / 32 + 8);
+    g.idsNegative.reserve(bytes / 32 + 8);
+    g.libraries.reserve(4);
+    g.visitStack.reserve(kMaxDepth);
+}
 
 }  // namespace
 
 bool Read(std::span<const std::uint8_t> bytes, Graph& graph, ReadError& error) {
     graph.Clear();
+    Reserve(graph, bytes.size());
     error = {};
     Parser parser(bytes, graph, error);
     return parser.Run();
