@@ -116,12 +116,16 @@ private:
     }
     bool Text(std::string_view& out) {
         std::uint32_t length = 0;
-        for (int shift = 0;; shift += 7) {
-            std::uint8_t b = 0;
-            if (!U8(b)) return false;
-            if (shift == 28 && (b & 0xF8) != 0) return Fail("text length out of range");
-            length |= std::uint32_t(b & 0x7F) << shift;
-            if ((b & 0x80) == 0) break;
+        if (pos_ < size_ && p_[pos_] < 0x80) {  // a text under 128 bytes: its length is one byte
+            length = p_[pos_++];
+        } else {
+            for (int shift = 0;; shift += 7) {
+                std::uint8_t b = 0;
+                if (!U8(b)) return false;
+                if (shift == 28 && (b & 0xF8) != 0) return Fail("text length out of range");
+                length |= std::uint32_t(b & 0x7F) << shift;
+                if ((b & 0x80) == 0) break;
+            }
         }
         if (!Need(length)) return false;
         out = std::string_view(reinterpret_cast<const char*>(p_ + pos_), length);
