@@ -300,16 +300,18 @@ private:
 
     // The member values of a class object, in member order.
     bool Members(int depth, std::uint32_t objectIndex) {
-        const ClassMeta m = g_.classes[g_.objects[objectIndex].meta];
-        if (!Need(m.memberCount) || !Take(m.memberCount)) return false;  // each value takes a byte at least
+        // Copied out, as nested classes may move the class table.
+        const std::uint32_t firstMember = g_.classes[g_.objects[objectIndex].meta].firstMember;
+        const std::uint32_t count = g_.classes[g_.objects[objectIndex].meta].memberCount;
+        if (!Need(count) || !Take(count)) return false;  // each value takes a byte at least
         const auto first = static_cast<std::uint32_t>(g_.values.size());
-        g_.values.resize(g_.values.size() + m.memberCount);
+        g_.values.resize(g_.values.size() + count);
         g_.objects[objectIndex].firstValue = first;
-        g_.objects[objectIndex].valueCount = m.memberCount;
-        for (std::uint32_t i = 0; i < m.memberCount; ++i) {
+        g_.objects[objectIndex].valueCount = count;
+        for (std::uint32_t i = 0; i < count; ++i) {
             // Primitives are decoded in place: the common case, and a copy through a temporary stalls.
-            if (g_.memberTypes[m.firstMember + i] == BinaryType::Primitive) {
-                if (!Primitive(g_.memberPrimitives[m.firstMember + i], g_.values[first + i])) return false;
+            if (g_.memberTypes[firstMember + i] == BinaryType::Primitive) {
+                if (!Primitive(g_.memberPrimitives[firstMember + i], g_.values[first + i])) return false;
             } else {
                 bool end = false;
                 if (!Record(depth + 1, first + i, nullptr, &end)) return false;
@@ -362,20 +364,25 @@ private:
         g_.values.resize(g_.values.size() + std::size_t(length));
         g_.objects[index].firstValue = first;
         g_.objects[index].valueCount = static_cast<std::uint32_t>(length);
-        if (primitive && (type == PrimitiveType::Int32 || type == PrimitiveType::Boolean)) {
-            const int size = PrimitiveSize(type);
-            Value* out = g_.values.data() + first;
-            for (std::int32_t i = 0; i < length; ++i, pos_ += size) {
+        Value* out = g_.values.data() + first;
+        if (primitive && type == PrimitiveType::Int32) {  // the lists' items: the bulk of a player-data file
+            const std::uint8_t* in = p_ + pos_;
+            for (std::int32_t i = 0; i < length; ++i, in += 4) {
                 out[i].kind = Value::Kind::Primitive;
                 out[i].type = type;
-                if (type == PrimitiveType::Int32) {
-                    out[i].bits = static_cast<std::int32_t>(
-                        std::uint32_t(p_[pos_]) | std::uint32_t(p_[pos_ + 1]) << 8 |
-                        std::uint32_t(p_[pos_ + 2]) << 16 | std::uint32_t(p_[pos_ + 3]) << 24);
-                } else {
-                    if (p_[pos_] > 1) return Fail("bad boolean");
-                    out[i].bits = p_[pos_];
-                }
+                out[i].bits =
+                    static_cast<std::int32_t>(std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 |
+                                              std::uint32_t(in[2]) << 16 | std::uint32_t(in[3]) << 24);
+            }
+            pos_ += std::size_t(length) * 4;
+            return true;
+        }
+        if (primitive && type == PrimitiveType::Boolean) {
+            for (std::int32_t i = 0; i < length; ++i, ++pos_) {
+                if (p_[pos_] > 1) return Fail("bad boolean");
+                out[i].kind = Value::Kind::Primitive;
+                out[i].type = type;
+                out[i].bits = p_[pos_];
             }
             return true;
         }
