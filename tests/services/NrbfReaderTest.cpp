@@ -247,14 +247,16 @@ TEST(NrbfReader, KeepsEveryMemberWhenANestedArrayOutgrowsTheTables) {
         w.MessageEnd();
         return out;
     };
+    // The graph's texts point into the bytes, so both files stay alive while it is read.
+    const auto small = file(1), large = file(60000);
     nrbf::Graph reused;
     nrbf::ReadError e;
-    ASSERT_TRUE(Read(file(1), reused, e)) << e.message;  // a small file first: tables sized for it
+    ASSERT_TRUE(Read(small, reused, e)) << e.message;  // a small file first: tables sized for it
     for (const bool fresh : {true, false}) {
         SCOPED_TRACE(fresh ? "fresh graph" : "reused graph");
         nrbf::Graph own;
         nrbf::Graph& g = fresh ? own : reused;
-        ASSERT_TRUE(Read(file(60000), g, e)) << e.message;
+        ASSERT_TRUE(Read(large, g, e)) << e.message;
         const Object& root = g.objects[g.root];
         const Object* names = g.Target(*g.Member(root, "names"));
         ASSERT_NE(names, nullptr);
