@@ -80,12 +80,13 @@ public:
             if (!top_.IsRef()) return Fail("a member value outside any object");
         }
         if (pos_ != size_) return Fail("bytes after the message end");
-        if (!ResolveReferences()) return false;
+        bool mayCycle = false;
+        if (!ResolveReferences(mayCycle)) return false;
         const std::uint32_t rootIndex = Lookup(rootId);
         if (rootIndex == 0) return Fail("the root object is never defined");
         g_.root = rootIndex - 1;
         if (g_.objects[g_.root].kind != Object::Kind::Class) return Fail("the root is not a class object");
-        return CheckAcyclic();
+        return mayCycle ? CheckAcyclic() : true;
     }
 
 private:
@@ -548,19 +549,39 @@ private:
         }
     }
 
-    bool ResolveReferences() {
-        for (Value& v : g_.values) {
-            if (v.kind != Value::Kind::Ref || v.ref != kUnresolved) continue;
-            const std::uint32_t index = Lookup(static_cast<std::int32_t>(v.bits));
-            if (index == 0) return Fail("reference to an object never defined");
-            v.ref = index - 1;
-            v.bits = 0;
+    // Resolves every reference by its id, object by object (only class objects and object arrays hold
+    // references), and on the way rules out cycles where it can without a walk. A cycle's object of the
+    // highest index points back at itself or at a lower object that has references of its own; when no
+    // reference does either (objects point at later ones or at shared leaves, as a player-data file's
+    // do), there is no cycle and mayCycle stays false.
+    bool ResolveReferences(bool& mayCycle) {
+        std::vector<std::uint8_t>& hasRefs = g_.visitState;
+        hasRefs.assign(g_.objects.size(), 0);
+        for (std::uint32_t k = 0; k < g_.objects.size(); ++k) {
+            const Object& o = g_.objects[k];
+            if (o.kind != Object::Kind::Class && o.kind != Object::Kind::Array) continue;
+            Value* values = g_.values.data() + o.firstValue;
+            bool refs = false;
+            for (std::uint32_t i = 0; i < o.valueCount; ++i) {
+                Value& v = values[i];
+                if (v.kind != Value::Kind::Ref) continue;
+                if (v.ref == kUnresolved) {
+                    const std::uint32_t index = Lookup(static_cast<std::int32_t>(v.bits));
+                    if (index == 0) return Fail("reference to an object never defined");
+                    v.ref = index - 1;
+                    v.bits = 0;
+                }
+                refs = true;
+                if (v.ref < k ? hasRefs[v.ref] != 0 : v.ref == k) mayCycle = true;
+            }
+            hasRefs[k] = refs ? 1 : 0;
         }
         return true;
     }
 
     // The graph of a record is a tree that may share leaves (empty lists share one empty array); a path
-    // back to an object still being visited is a cycle.
+    // back to an object still being visited is a cycle. Run only where ResolveReferences could not rule
+    // cycles out.
     bool CheckAcyclic() {
         enum : std::uint8_t { White, Grey, Black };
         std::vector<std::uint8_t>& state = g_.visitState;
