@@ -365,8 +365,8 @@ private:
         g_.values.resize(g_.values.size() + std::size_t(length));
         g_.objects[index].firstValue = first;
         g_.objects[index].valueCount = static_cast<std::uint32_t>(length);
-        Value* out = g_.values.data() + first;
         if (primitive && type == PrimitiveType::Int32) {  // the lists' items: the bulk of a player-data file
+            Value* out = g_.values.data() + first;
             const std::uint8_t* in = p_ + pos_;
             for (std::int32_t i = 0; i < length; ++i, in += 4) {
                 out[i].kind = Value::Kind::Primitive;
@@ -379,6 +379,7 @@ private:
             return true;
         }
         if (primitive && type == PrimitiveType::Boolean) {
+            Value* out = g_.values.data() + first;
             for (std::int32_t i = 0; i < length; ++i, ++pos_) {
                 if (p_[pos_] > 1) return Fail("bad boolean");
                 out[i].kind = Value::Kind::Primitive;
