@@ -234,6 +234,16 @@ private:
     std::int32_t emptyInts_ = 0, emptyWings_ = 0, emptyStrings_ = 0;
 };
 
+// The root's member names, measured once rather than at every read.
+const std::vector<std::string_view>& RootNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        engine::ForEachField<GameData>([&](const auto& f) { out.emplace_back(f.name); });
+        return out;
+    }();
+    return names;
+}
+
 class GraphReader {
 public:
     explicit GraphReader(const nrbf::Graph& g) : g_(g) {}
@@ -243,40 +253,87 @@ public:
         if (g_.MetaOf(root).name != "GameData")
             return engine::Fail("the root object is a " + std::string(g_.MetaOf(root).name) +
                                 ", not a GameData");
+        const std::vector<std::string_view>& names = RootNames();
         std::uint32_t position = 0;
-        engine::Result<void> result;
+        bool ok = true;
         engine::ForEachField<GameData>([&](const auto& f) {
-            if (!result) return;
+            if (!ok) return;
             auto& field = out.*(f.member);
-            const nrbf::Value* v = g_.Member(root, f.name, position++);
+            const std::string_view name = names[position];
+            const nrbf::Value* v = g_.Member(root, name, position++);
             if (!v) {  // a member the file lacks takes its default
                 field = std::decay_t<decltype(field)>{};
                 return;
             }
-            result = Field(*v, field, f.name);
+            ok = Field(*v, field, name);
         });
-        return result;
+        if (!ok) return engine::Fail(std::move(error_));
+        return engine::Ok();
     }
 
 private:
-    static engine::Error Wrong(std::string_view name, const char* expected) {
-        return engine::Fail(std::string(name) + ": expected " + expected);
+    // The positions of a list class's _items and _size, found by name once per class: the lists of one
+    // element type share their class, so the names are compared once, not once per list.
+    struct ListLayout {
+        const nrbf::Value* items;
+        const nrbf::Value* size;
+    };
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct CachedLayout {
+        std::uint32_t meta = kNone;
+        std::uint32_t items = kNone, size = kNone;
+    };
+
+    // The index Graph::Member would find name at in class meta, kNone if none.
+    std::uint32_t MemberIndex(const nrbf::ClassMeta& m, std::string_view name, std::uint32_t hint) const {
+        if (hint < m.memberCount && g_.memberNames[m.firstMember + hint] == name) return hint;
+        for (std::uint32_t i = 0; i < m.memberCount; ++i) {
+            if (g_.memberNames[m.firstMember + i] == name) return i;
+        }
+        return kNone;
     }
 
-    engine::Result<void> Field(const nrbf::Value& v, bool& out, std::string_view name) {
+    ListLayout LayoutOf(const nrbf::Object& list) {
+        CachedLayout* slot = nullptr;
+        for (CachedLayout& c : layouts_) {
+            if (c.meta == list.meta) return Resolve(list, c);
+            if (c.meta == kNone) {
+                slot = &c;
+                break;
+            }
+        }
+        const nrbf::ClassMeta& m = g_.MetaOf(list);
+        CachedLayout found{list.meta, MemberIndex(m, "_items", 0), MemberIndex(m, "_size", 1)};
+        if (slot) *slot = found;  // past a few list classes the names are looked up every time
+        return Resolve(list, found);
+    }
+    ListLayout Resolve(const nrbf::Object& list, const CachedLayout& c) const {
+        const nrbf::Value* values = g_.values.data() + list.firstValue;
+        return {c.items == kNone ? nullptr : values + c.items, c.size == kNone ? nullptr : values + c.size};
+    }
+
+    bool Wrong(std::string_view name, const char* expected) {
+        return Failed(std::string(name) + ": expected " + expected);
+    }
+    bool Failed(std::string message) {
+        error_ = std::move(message);
+        return false;
+    }
+
+    bool Field(const nrbf::Value& v, bool& out, std::string_view name) {
         if (!v.IsPrimitive(PrimitiveType::Boolean)) return Wrong(name, "a Boolean");
         out = v.bits != 0;
-        return engine::Ok();
+        return true;
     }
-    engine::Result<void> Field(const nrbf::Value& v, std::int32_t& out, std::string_view name) {
+    bool Field(const nrbf::Value& v, std::int32_t& out, std::string_view name) {
         if (!v.IsPrimitive(PrimitiveType::Int32)) return Wrong(name, "an Int32");
         out = static_cast<std::int32_t>(v.bits);
-        return engine::Ok();
+        return true;
     }
-    engine::Result<void> Field(const nrbf::Value& v, std::optional<std::string>& out, std::string_view name) {
+    bool Field(const nrbf::Value& v, std::optional<std::string>& out, std::string_view name) {
         if (v.IsNull()) {
             out.reset();
-            return engine::Ok();
+            return true;
         }
         const nrbf::Object* o = g_.Target(v);
         if (!o || o->kind != nrbf::Object::Kind::String) return Wrong(name, "a string");
@@ -285,82 +342,88 @@ private:
         } else {
             out.emplace(o->text);
         }
-        return engine::Ok();
+        return true;
     }
 
     // The list object's _items and _size; items is null only for an empty list.
-    engine::Result<void> List(const nrbf::Value& v, std::string_view name, const nrbf::Object*& items,
-                              std::uint32_t& size) {
+    bool List(const nrbf::Value& v, std::string_view name, const nrbf::Object*& items, std::uint32_t& size) {
         const nrbf::Object* list = g_.Target(v);
         if (!list || list->kind != nrbf::Object::Kind::Class) return Wrong(name, "a list");
-        const nrbf::Value* itemsValue = g_.Member(*list, "_items", 0);
-        const nrbf::Value* sizeValue = g_.Member(*list, "_size", 1);
+        const ListLayout layout = LayoutOf(*list);
+        const nrbf::Value* itemsValue = layout.items;
+        const nrbf::Value* sizeValue = layout.size;
         if (!itemsValue || !sizeValue || !sizeValue->IsPrimitive(PrimitiveType::Int32))
             return Wrong(name, "a list with _items and _size");
-        if (sizeValue->bits < 0) return engine::Fail(std::string(name) + ": negative list size");
+        if (sizeValue->bits < 0) return Failed(std::string(name) + ": negative list size");
         size = static_cast<std::uint32_t>(sizeValue->bits);
         items = g_.Target(*itemsValue);
         if (!items) {
-            if (itemsValue->IsNull() && size == 0) return engine::Ok();
+            if (itemsValue->IsNull() && size == 0) return true;
             return Wrong(name, "an array of items");
         }
         if (items->kind != nrbf::Object::Kind::Array && items->kind != nrbf::Object::Kind::PrimitiveArray)
             return Wrong(name, "an array of items");
-        if (size > items->valueCount) return engine::Fail(std::string(name) + ": list size past its items");
-        return engine::Ok();
+        if (size > items->valueCount) return Failed(std::string(name) + ": list size past its items");
+        return true;
     }
 
     // A missing list reads as an empty one: the game treats the two alike.
-    engine::Result<void> Field(const nrbf::Value& v, IntList& out, std::string_view name) {
+    bool Field(const nrbf::Value& v, IntList& out, std::string_view name) {
         out.clear();
-        if (v.IsNull()) return engine::Ok();
+        if (v.IsNull()) return true;
         const nrbf::Object* items = nullptr;
         std::uint32_t size = 0;
-        if (auto r = List(v, name, items, size); !r) return r;
-        if (!items) return engine::Ok();
+        if (!List(v, name, items, size)) return false;
+        if (!items) return true;
         if (items->kind != nrbf::Object::Kind::PrimitiveArray || items->elementType != PrimitiveType::Int32)
             return Wrong(name, "an Int32 array");
         out.resize(size);
         const nrbf::Value* e = g_.values.data() + items->firstValue;
         for (std::uint32_t i = 0; i < size; ++i) out[i] = static_cast<std::int32_t>(e[i].bits);
-        return engine::Ok();
+        return true;
     }
 
-    engine::Result<void> Field(const nrbf::Value& v, WingList& out, std::string_view name) {
+    bool Field(const nrbf::Value& v, WingList& out, std::string_view name) {
         out.clear();
-        if (v.IsNull()) return engine::Ok();
+        if (v.IsNull()) return true;
         const nrbf::Object* items = nullptr;
         std::uint32_t size = 0;
-        if (auto r = List(v, name, items, size); !r) return r;
-        if (!items) return engine::Ok();
+        if (!List(v, name, items, size)) return false;
+        if (!items) return true;
         if (items->kind != nrbf::Object::Kind::Array) return Wrong(name, "an array of CharacterWingData");
         out.resize(size);
+        // The elements share one class, so its name and member are looked up once.
+        std::uint32_t wingMeta = kNone, wingIndex = kNone;
         for (std::uint32_t i = 0; i < size; ++i) {
             const nrbf::Object* e = g_.Target(g_.values[items->firstValue + i]);
-            if (!e || e->kind != nrbf::Object::Kind::Class || g_.MetaOf(*e).name != "CharacterWingData")
-                return Wrong(name, "CharacterWingData elements");
-            const nrbf::Value* wing = g_.Member(*e, "mWingData", 0);
-            if (!wing) continue;
-            if (auto r = Field(*wing, out[i].mWingData, name); !r) return r;
+            if (!e || e->kind != nrbf::Object::Kind::Class) return Wrong(name, "CharacterWingData elements");
+            if (e->meta != wingMeta) {
+                const nrbf::ClassMeta& m = g_.MetaOf(*e);
+                if (m.name != "CharacterWingData") return Wrong(name, "CharacterWingData elements");
+                wingMeta = e->meta;
+                wingIndex = MemberIndex(m, "mWingData", 0);
+            }
+            if (wingIndex == kNone) continue;
+            if (!Field(g_.values[e->firstValue + wingIndex], out[i].mWingData, name)) return false;
         }
-        return engine::Ok();
+        return true;
     }
 
     // A null element inside the list reads as empty text: the vector has no null strings.
-    engine::Result<void> Field(const nrbf::Value& v, std::optional<StringList>& out, std::string_view name) {
+    bool Field(const nrbf::Value& v, std::optional<StringList>& out, std::string_view name) {
         if (v.IsNull()) {
             out.reset();
-            return engine::Ok();
+            return true;
         }
         const nrbf::Object* items = nullptr;
         std::uint32_t size = 0;
-        if (auto r = List(v, name, items, size); !r) return r;
+        if (!List(v, name, items, size)) return false;
         if (out) {
             out->clear();
         } else {
             out.emplace();
         }
-        if (!items) return engine::Ok();
+        if (!items) return true;
         if (items->kind != nrbf::Object::Kind::Array) return Wrong(name, "a string array");
         out->resize(size);
         for (std::uint32_t i = 0; i < size; ++i) {
@@ -370,10 +433,12 @@ private:
             if (!s || s->kind != nrbf::Object::Kind::String) return Wrong(name, "string elements");
             (*out)[i].assign(s->text);
         }
-        return engine::Ok();
+        return true;
     }
 
     const nrbf::Graph& g_;
+    CachedLayout layouts_[4];
+    std::string error_;
 };
 
 }  // namespace
@@ -399,8 +464,8 @@ engine::Result<void> DecodeGameData(std::span<const std::uint8_t> bytes, GameDat
 
 engine::Result<GameData> DecodeGameData(std::span<const std::uint8_t> bytes) {
     nrbf::Graph graph;
-    GameData record;
-    if (auto r = DecodeGameData(bytes, record, graph); !r) return engine::Fail(r.error());
+    engine::Result<GameData> record{GameData{}};  // read in place: the record is not moved on return
+    if (auto r = DecodeGameData(bytes, *record, graph); !r) return engine::Fail(r.error());
     return record;
 }
 

@@ -73,19 +73,20 @@ public:
         if (!I32(rootId) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
         if (major != 1 || minor != 0) return Fail("unsupported format version");
         for (;;) {
-            Value v;
+            top_ = Value{};
             bool end = false;
-            if (!Record(0, v, nullptr, &end)) return false;
+            if (!Record(0, kTop, nullptr, &end)) return false;
             if (end) break;
-            if (!v.IsRef()) return Fail("a member value outside any object");
+            if (!top_.IsRef()) return Fail("a member value outside any object");
         }
         if (pos_ != size_) return Fail("bytes after the message end");
-        if (!ResolveReferences()) return false;
+        bool mayCycle = false;
+        if (!ResolveReferences(mayCycle)) return false;
         const std::uint32_t rootIndex = Lookup(rootId);
         if (rootIndex == 0) return Fail("the root object is never defined");
         g_.root = rootIndex - 1;
         if (g_.objects[g_.root].kind != Object::Kind::Class) return Fail("the root is not a class object");
-        return CheckAcyclic();
+        return mayCycle ? CheckAcyclic() : true;
     }
 
 private:
@@ -116,12 +117,16 @@ private:
     }
     bool Text(std::string_view& out) {
         std::uint32_t length = 0;
-        for (int shift = 0;; shift += 7) {
-            std::uint8_t b = 0;
-            if (!U8(b)) return false;
-            if (shift == 28 && (b & 0xF8) != 0) return Fail("text length out of range");
-            length |= std::uint32_t(b & 0x7F) << shift;
-            if ((b & 0x80) == 0) break;
+        if (pos_ < size_ && p_[pos_] < 0x80) {  // a text under 128 bytes: its length is one byte
+            length = p_[pos_++];
+        } else {
+            for (int shift = 0;; shift += 7) {
+                std::uint8_t b = 0;
+                if (!U8(b)) return false;
+                if (shift == 28 && (b & 0xF8) != 0) return Fail("text length out of range");
+                length |= std::uint32_t(b & 0x7F) << shift;
+                if ((b & 0x80) == 0) break;
+            }
         }
         if (!Need(length)) return false;
         out = std::string_view(reinterpret_cast<const char*>(p_ + pos_), length);
@@ -160,11 +165,11 @@ private:
         return true;
     }
 
+    // Built in place: a temporary written field by field and then copied whole stalls on the copy.
     std::uint32_t NewObject(Object::Kind kind, std::int32_t id) {
-        Object o;
+        Object& o = g_.objects.emplace_back();
         o.kind = kind;
         o.id = id;
-        g_.objects.push_back(o);
         return static_cast<std::uint32_t>(g_.objects.size() - 1);
     }
 
@@ -296,28 +301,28 @@ private:
 
     // The member values of a class object, in member order.
     bool Members(int depth, std::uint32_t objectIndex) {
-        const ClassMeta m = g_.classes[g_.objects[objectIndex].meta];
-        if (!Need(m.memberCount) || !Take(m.memberCount)) return false;  // each value takes a byte at least
+        // Copied out, as nested classes may move the class table.
+        const std::uint32_t firstMember = g_.classes[g_.objects[objectIndex].meta].firstMember;
+        const std::uint32_t count = g_.classes[g_.objects[objectIndex].meta].memberCount;
+        if (!Need(count) || !Take(count)) return false;  // each value takes a byte at least
         const auto first = static_cast<std::uint32_t>(g_.values.size());
-        g_.values.resize(g_.values.size() + m.memberCount);
+        g_.values.resize(g_.values.size() + count);
         g_.objects[objectIndex].firstValue = first;
-        g_.objects[objectIndex].valueCount = m.memberCount;
-        for (std::uint32_t i = 0; i < m.memberCount; ++i) {
+        g_.objects[objectIndex].valueCount = count;
+        for (std::uint32_t i = 0; i < count; ++i) {
             // Primitives are decoded in place: the common case, and a copy through a temporary stalls.
-            if (g_.memberTypes[m.firstMember + i] == BinaryType::Primitive) {
-                if (!Primitive(g_.memberPrimitives[m.firstMember + i], g_.values[first + i])) return false;
+            if (g_.memberTypes[firstMember + i] == BinaryType::Primitive) {
+                if (!Primitive(g_.memberPrimitives[firstMember + i], g_.values[first + i])) return false;
             } else {
-                Value v;
                 bool end = false;
-                if (!Record(depth + 1, v, nullptr, &end)) return false;
+                if (!Record(depth + 1, first + i, nullptr, &end)) return false;
                 if (end) return Fail("message end inside an object");
-                g_.values[first + i] = v;
             }
         }
         return true;
     }
 
-    bool Class(int depth, RecordType type, Value& out) {
+    bool Class(int depth, RecordType type, std::uint32_t slot) {
         std::int32_t id = 0;
         std::uint32_t meta = 0;
         if (type == RecordType::ClassWithId) {
@@ -337,7 +342,7 @@ private:
         const std::uint32_t index = NewObject(Object::Kind::Class, id);
         g_.objects[index].meta = meta;
         if (!Define(id, index)) return false;
-        out = RefTo(index);
+        Out(slot) = RefTo(index);
         return Members(depth, index);
     }
 
@@ -360,45 +365,49 @@ private:
         g_.values.resize(g_.values.size() + std::size_t(length));
         g_.objects[index].firstValue = first;
         g_.objects[index].valueCount = static_cast<std::uint32_t>(length);
-        if (primitive && (type == PrimitiveType::Int32 || type == PrimitiveType::Boolean)) {
-            const int size = PrimitiveSize(type);
+        if (primitive && type == PrimitiveType::Int32) {  // the lists' items: the bulk of a player-data file
             Value* out = g_.values.data() + first;
-            for (std::int32_t i = 0; i < length; ++i, pos_ += size) {
+            const std::uint8_t* in = p_ + pos_;
+            for (std::int32_t i = 0; i < length; ++i, in += 4) {
                 out[i].kind = Value::Kind::Primitive;
                 out[i].type = type;
-                if (type == PrimitiveType::Int32) {
-                    out[i].bits = static_cast<std::int32_t>(
-                        std::uint32_t(p_[pos_]) | std::uint32_t(p_[pos_ + 1]) << 8 |
-                        std::uint32_t(p_[pos_ + 2]) << 16 | std::uint32_t(p_[pos_ + 3]) << 24);
-                } else {
-                    if (p_[pos_] > 1) return Fail("bad boolean");
-                    out[i].bits = p_[pos_];
-                }
+                out[i].bits =
+                    static_cast<std::int32_t>(std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 |
+                                              std::uint32_t(in[2]) << 16 | std::uint32_t(in[3]) << 24);
+            }
+            pos_ += std::size_t(length) * 4;
+            return true;
+        }
+        if (primitive && type == PrimitiveType::Boolean) {
+            Value* out = g_.values.data() + first;
+            for (std::int32_t i = 0; i < length; ++i, ++pos_) {
+                if (p_[pos_] > 1) return Fail("bad boolean");
+                out[i].kind = Value::Kind::Primitive;
+                out[i].type = type;
+                out[i].bits = p_[pos_];
             }
             return true;
         }
         for (std::int32_t i = 0; i < length;) {
-            Value v;
             if (primitive) {
-                if (!Primitive(type, v)) return false;
-                g_.values[first + i++] = v;
+                if (!Primitive(type, g_.values[first + i++])) return false;
                 continue;
             }
             std::uint32_t nulls = 0;
             bool end = false;
-            if (!Record(depth + 1, v, &nulls, &end)) return false;
+            if (!Record(depth + 1, first + i, &nulls, &end)) return false;
             if (end) return Fail("message end inside an array");
             if (nulls > 0) {
                 if (nulls > std::uint32_t(length - i)) return Fail("null run past the end of the array");
                 i += static_cast<std::int32_t>(nulls);  // the values are Null already
                 continue;
             }
-            g_.values[first + i++] = v;
+            ++i;
         }
         return true;
     }
 
-    bool Array(int depth, RecordType type, Value& out) {
+    bool Array(int depth, RecordType type, std::uint32_t slot) {
         std::int32_t id = 0, length = 0;
         bool primitive = false;
         PrimitiveType prim = PrimitiveType::None;
@@ -459,12 +468,14 @@ private:
         g_.objects[index].elementType = prim;
         g_.objects[index].elementTypeName = elementTypeName;
         if (!Define(id, index)) return false;
-        out = RefTo(index);
+        Out(slot) = RefTo(index);
         return Elements(depth, index, length, primitive, prim);
     }
 
-    // One record where a value may stand. nulls (arrays only) receives the length of a null run.
-    bool Record(int depth, Value& out, std::uint32_t* nulls, bool* end) {
+    // One record where a value may stand; its value goes to slot (an index into the graph's values, or
+    // kTop). The slot is looked up anew at each write, never held across a nested record, since nested
+    // objects grow the values. nulls (arrays only) receives the length of a null run.
+    bool Record(int depth, std::uint32_t slot, std::uint32_t* nulls, bool* end) {
         if (depth > kMaxDepth) return Fail("objects nested too deeply");
         for (;;) {
             std::uint8_t raw = 0;
@@ -479,7 +490,7 @@ private:
                 case RecordType::ClassWithMembers:
                 case RecordType::SystemClassWithMembersAndTypes:
                 case RecordType::ClassWithMembersAndTypes:
-                    return Class(depth, type, out);
+                    return Class(depth, type, slot);
                 case RecordType::BinaryObjectString: {
                     std::int32_t id = 0;
                     std::string_view text;
@@ -487,30 +498,31 @@ private:
                     const std::uint32_t index = NewObject(Object::Kind::String, id);
                     g_.objects[index].text = text;
                     if (!Define(id, index)) return false;
-                    out = RefTo(index);
+                    Out(slot) = RefTo(index);
                     return true;
                 }
                 case RecordType::BinaryArray:
                 case RecordType::ArraySinglePrimitive:
                 case RecordType::ArraySingleObject:
                 case RecordType::ArraySingleString:
-                    return Array(depth, type, out);
+                    return Array(depth, type, slot);
                 case RecordType::MemberPrimitiveTyped: {
                     std::uint8_t p = 0;
                     if (!U8(p)) return false;
-                    return Primitive(static_cast<PrimitiveType>(p), out);
+                    return Primitive(static_cast<PrimitiveType>(p), Out(slot));
                 }
                 case RecordType::MemberReference: {
                     std::int32_t id = 0;
                     if (!I32(id)) return false;
                     if (id == 0) return Fail("reference to object id 0");
+                    Value& out = Out(slot);
                     out.kind = Value::Kind::Ref;
                     out.bits = id;  // resolved once every object is read
                     out.ref = kUnresolved;
                     return true;
                 }
                 case RecordType::ObjectNull:
-                    out = Value{};
+                    Out(slot) = Value{};
                     return true;
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
@@ -525,7 +537,7 @@ private:
                     }
                     if (count == 0) return Fail("empty null run");
                     *nulls = static_cast<std::uint32_t>(count);
-                    out = Value{};
+                    Out(slot) = Value{};
                     return true;
                 }
                 case RecordType::MessageEnd:
@@ -538,19 +550,39 @@ private:
         }
     }
 
-    bool ResolveReferences() {
-        for (Value& v : g_.values) {
-            if (v.kind != Value::Kind::Ref || v.ref != kUnresolved) continue;
-            const std::uint32_t index = Lookup(static_cast<std::int32_t>(v.bits));
-            if (index == 0) return Fail("reference to an object never defined");
-            v.ref = index - 1;
-            v.bits = 0;
+    // Resolves every reference by its id, object by object (only class objects and object arrays hold
+    // references), and on the way rules out cycles where it can without a walk. A cycle's object of the
+    // highest index points back at itself or at a lower object that has references of its own; when no
+    // reference does either (objects point at later ones or at shared leaves, as a player-data file's
+    // do), there is no cycle and mayCycle stays false.
+    bool ResolveReferences(bool& mayCycle) {
+        std::vector<std::uint8_t>& hasRefs = g_.visitState;
+        hasRefs.assign(g_.objects.size(), 0);
+        for (std::uint32_t k = 0; k < g_.objects.size(); ++k) {
+            const Object& o = g_.objects[k];
+            if (o.kind != Object::Kind::Class && o.kind != Object::Kind::Array) continue;
+            Value* values = g_.values.data() + o.firstValue;
+            bool refs = false;
+            for (std::uint32_t i = 0; i < o.valueCount; ++i) {
+                Value& v = values[i];
+                if (v.kind != Value::Kind::Ref) continue;
+                if (v.ref == kUnresolved) {
+                    const std::uint32_t index = Lookup(static_cast<std::int32_t>(v.bits));
+                    if (index == 0) return Fail("reference to an object never defined");
+                    v.ref = index - 1;
+                    v.bits = 0;
+                }
+                refs = true;
+                if (v.ref < k ? hasRefs[v.ref] != 0 : v.ref == k) mayCycle = true;
+            }
+            hasRefs[k] = refs ? 1 : 0;
         }
         return true;
     }
 
     // The graph of a record is a tree that may share leaves (empty lists share one empty array); a path
-    // back to an object still being visited is a cycle.
+    // back to an object still being visited is a cycle. Run only where ResolveReferences could not rule
+    // cycles out.
     bool CheckAcyclic() {
         enum : std::uint8_t { White, Grey, Black };
         std::vector<std::uint8_t>& state = g_.visitState;
@@ -562,24 +594,39 @@ private:
         while (!stack.empty()) {
             Graph::Frame& f = stack.back();
             const Object& o = g_.objects[f.object];
-            const bool hasRefs = o.kind == Object::Kind::Class || o.kind == Object::Kind::Array;
-            if (!hasRefs || f.next >= o.valueCount) {
+            // Runs along the object's values to its next unvisited target in one go: most values are
+            // primitives or point at finished objects.
+            std::uint32_t i = f.next;
+            std::uint32_t target = 0;
+            bool descend = false;
+            if (o.kind == Object::Kind::Class || o.kind == Object::Kind::Array) {
+                const Value* values = g_.values.data() + o.firstValue;
+                for (; i < o.valueCount; ++i) {
+                    if (!values[i].IsRef()) continue;
+                    target = values[i].ref;
+                    if (state[target] == Grey) return Fail("reference cycle");
+                    if (state[target] == White) {
+                        descend = true;
+                        break;
+                    }
+                }
+            }
+            if (!descend) {
                 state[f.object] = Black;
                 stack.pop_back();
                 continue;
             }
-            const Value& v = g_.values[o.firstValue + f.next++];
-            if (!v.IsRef()) continue;
-            if (state[v.ref] == Grey) return Fail("reference cycle");
-            if (state[v.ref] == White) {
-                state[v.ref] = Grey;
-                stack.push_back({v.ref, 0});
-            }
+            f.next = i + 1;  // before the push, which may move the frame
+            state[target] = Grey;
+            stack.push_back({target, 0});
         }
         return true;
     }
 
     static constexpr std::uint32_t kUnresolved = 0xFFFFFFFFu;
+    // The slot of a record outside any object (the stream's top level).
+    static constexpr std::uint32_t kTop = 0xFFFFFFFFu;
+    Value& Out(std::uint32_t slot) { return slot == kTop ? top_ : g_.values[slot]; }
 
     const std::uint8_t* p_;
     std::size_t size_;
@@ -587,12 +634,32 @@ private:
     Graph& g_;
     ReadError& err_;
     std::uint64_t budget_;
+    Value top_;
 };
+
+// A new graph takes its tables at once, at sizes a file of this length usually needs, instead of
+// doubling them up from nothing as it reads. The player-data file holds about one value per 24 bytes,
+// one object or member name per 90-110 and object ids up to one per 60; the sizes leave room over that,
+// and a denser file only grows a table as before. Each is a fraction of the input's length, so no input
+// asks for more than a few times its own size.
+void Reserve(Graph& g, std::size_t bytes) {
+    g.values.reserve(bytes / 16 + 16);
+    g.objects.reserve(bytes / 64 + 8);
+    g.memberNames.reserve(bytes / 64 + 8);
+    g.memberTypes.reserve(bytes / 64 + 8);
+    g.memberPrimitives.reserve(bytes / 64 + 8);
+    g.classes.reserve(bytes / 512 + 8);
+    g.idsPositive.reserve(bytes / 32 + 8);
+    g.idsNegative.reserve(bytes / 32 + 8);
+    g.libraries.reserve(4);
+    g.visitStack.reserve(kMaxDepth);
+}
 
 }  // namespace
 
 bool Read(std::span<const std::uint8_t> bytes, Graph& graph, ReadError& error) {
     graph.Clear();
+    Reserve(graph, bytes.size());
     error = {};
     Parser parser(bytes, graph, error);
     return parser.Run();

@@ -229,3 +229,87 @@ TEST(NrbfReader, MatchesGameDataMembersByName) {
     ASSERT_FALSE(wrong.ok());
     EXPECT_EQ(wrong.error(), "isRated: expected a Boolean");
 }
+
+// A nested array that needs far more values than a file of its length usually holds moves the value
+// table while the root's members are still being read; the members after it must land in the moved table.
+TEST(NrbfReader, KeepsEveryMemberWhenANestedArrayOutgrowsTheTables) {
+    auto file = [](std::int32_t nulls) {
+        std::vector<std::uint8_t> out;
+        Writer w(out);
+        w.Header(1);
+        w.Library(2, "Lib");
+        const MemberInfo root[] = {{"names", BinaryType::StringArray}, {"after", BinaryType::String}};
+        w.ClassWithMembersAndTypes(1, "GameData", root, 2);
+        w.ArrayOfString(3, nulls + 1);  // inline, inside the root
+        w.Nulls(nulls);
+        w.String(4, "last");
+        w.String(5, "after");
+        w.MessageEnd();
+        return out;
+    };
+    // The graph's texts point into the bytes, so both files stay alive while it is read.
+    const auto small = file(1), large = file(60000);
+    nrbf::Graph reused;
+    nrbf::ReadError e;
+    ASSERT_TRUE(Read(small, reused, e)) << e.message;  // a small file first: tables sized for it
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "fresh graph" : "reused graph");
+        nrbf::Graph own;
+        nrbf::Graph& g = fresh ? own : reused;
+        ASSERT_TRUE(Read(large, g, e)) << e.message;
+        const Object& root = g.objects[g.root];
+        const Object* names = g.Target(*g.Member(root, "names"));
+        ASSERT_NE(names, nullptr);
+        ASSERT_EQ(names->valueCount, 60001u);
+        EXPECT_TRUE(g.ValuesOf(*names)[59999].IsNull());
+        EXPECT_EQ(g.Target(g.ValuesOf(*names)[60000])->text, "last");
+        const Object* after = g.Target(*g.Member(root, "after"));
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->text, "after");
+    }
+}
+
+// Lists are found by member name in each list class, whatever the order of its members; two lists of one
+// class share its layout, and a class without _size is refused even after other lists read well.
+TEST(NrbfReader, ReadsListsThroughEachListClassByName) {
+    auto file = [](std::string_view sizeName) {
+        std::vector<std::uint8_t> out;
+        Writer w(out);
+        w.Header(1);
+        w.Library(2, "Lib");
+        const MemberInfo root[] = {{"mMissionsData", BinaryType::SystemClass, PrimitiveType::None, kList},
+                                   {"mMissionsRewards", BinaryType::SystemClass, PrimitiveType::None, kList},
+                                   {"mMissionsTargets", BinaryType::SystemClass, PrimitiveType::None, kList}};
+        w.ClassWithMembersAndTypes(1, "GameData", root, 2);
+        w.Reference(3);
+        w.Reference(4);
+        w.Reference(5);
+        IntList(w, 3, 6, 2);
+        const MemberInfo reversed[] = {{"_version", BinaryType::Primitive, PrimitiveType::Int32},
+                                       {sizeName, BinaryType::Primitive, PrimitiveType::Int32},
+                                       {"_items", BinaryType::PrimitiveArray, PrimitiveType::Int32}};
+        w.ClassWithMembersAndTypes(4, "ReversedList", reversed, 0);
+        w.Int32(0);
+        w.Int32(1);
+        w.Reference(7);
+        w.ClassWithId(5, 3);  // the first list's class again
+        w.Reference(8);
+        w.Int32(3);
+        w.Int32(0);
+        const std::int32_t a[] = {1, 2}, b[] = {10}, c[] = {20, 21, 22, 23};
+        w.ArrayOfInt32(6, a);
+        w.ArrayOfInt32(7, b);
+        w.ArrayOfInt32(8, c);
+        w.MessageEnd();
+        return out;
+    };
+    auto r = services::DecodeGameData(file("_size"));
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->mMissionsData, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(r->mMissionsRewards, (std::vector<std::int32_t>{10}));
+    EXPECT_EQ(r->mMissionsTargets, (std::vector<std::int32_t>{20, 21, 22}));
+
+    auto wrong = services::DecodeGameData(file("_count"));
+    ASSERT_FALSE(wrong.ok());
+    EXPECT_EQ(wrong.error(), "mMissionsRewards: expected a list with _items and _size");
+}
