@@ -18,23 +18,11 @@ namespace {
 constexpr int kUiLayer = 5;
 constexpr std::size_t kShownLines = 14;
 
-const char* ServiceName(AnalyticsStandIn::Service s) {
-    switch (s) {
-        case AnalyticsStandIn::Service::Firebase:
-            return "firebase";
-        case AnalyticsStandIn::Service::GameAnalytics:
-            return "gameanalytics";
-        case AnalyticsStandIn::Service::AppsFlyer:
-            return "appsflyer";
-    }
-    return "";
-}
-
 }  // namespace
 
 std::string AnalyticsStandIn::OverlayLine(Service service, const Json& line) {
-    std::string text = "#" + std::to_string(line.value("seq", 0ULL)) + " " + ServiceName(service) + " " +
-                       line.value("call", std::string());
+    std::string text = "#" + std::to_string(line.value("seq", 0ULL)) + " " +
+                       AnalyticsStandIn::NameOf(service) + " " + line.value("call", std::string());
     if (line.contains("name") && line["name"].is_string()) text += " " + line["name"].get<std::string>();
     for (const char* payload : {"params", "values", "value"})
         if (line.contains(payload) && !(line[payload].is_object() && line[payload].empty()))

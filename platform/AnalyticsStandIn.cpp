@@ -18,24 +18,24 @@ constexpr const char* kLog = "analytics stand-in";
 // A long run keeps its whole record in the files; memory keeps the newest calls only.
 constexpr std::size_t kMaxLinesHeld = 20000;
 
-const char* FileOf(AnalyticsStandIn::Service s) {
-    switch (s) {
-        case AnalyticsStandIn::Service::Firebase:
-            return "firebase";
-        case AnalyticsStandIn::Service::GameAnalytics:
-            return "gameanalytics";
-        case AnalyticsStandIn::Service::AppsFlyer:
-            return "appsflyer";
-    }
-    return "firebase";
-}
-
 // Keys and tokens read masked wherever the stand-in shows them.
 std::string Masked(const std::string& secret) {
     return secret.empty() ? "" : "***";
 }
 
 }  // namespace
+
+const char* AnalyticsStandIn::NameOf(Service s) {
+    switch (s) {
+        case Service::Firebase:
+            return "firebase";
+        case Service::GameAnalytics:
+            return "gameanalytics";
+        case Service::AppsFlyer:
+            return "appsflyer";
+    }
+    return "firebase";
+}
 
 AnalyticsStandIn::AnalyticsStandIn(engine::World& world, std::string folder, AnswerThread::Post post)
     : world_(world), folder_(std::move(folder)), answers_(std::move(post)) {
@@ -155,7 +155,7 @@ AnalyticsStandIn::Json AnalyticsStandIn::State() const {
                   {"appsflyer", Json::array()}};
     for (const auto& [service, line] : lines_) {
         state["calls"].push_back(line);
-        state[FileOf(service)].push_back(line);
+        state[NameOf(service)].push_back(line);
     }
     state["script"] = {{"dependencies", script_.dependencies},
                        {"latency", script_.latency},
@@ -176,7 +176,7 @@ bool AnalyticsStandIn::Flush() {
     unflushed_ = 0;
     bool ok = true;
     for (const auto& [service, text] : chunks) {
-        const std::string path = folder_ + "/" + FileOf(service) + ".jsonl";
+        const std::string path = folder_ + "/" + NameOf(service) + ".jsonl";
         std::ofstream out(path, std::ios::app | std::ios::binary);
         out << text;
         if (!out.flush()) {

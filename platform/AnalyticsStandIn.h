@@ -28,6 +28,8 @@ class AnalyticsStandIn final : public ports::AnalyticsPort {
 public:
     using Json = nlohmann::json;
     enum class Service { Firebase, GameAnalytics, AppsFlyer };
+    // The service's short name: its file's name (<name>.jsonl), its list in the driver's answer.
+    static const char* NameOf(Service s);
 
     struct Script {
         std::string dependencies = "available";
