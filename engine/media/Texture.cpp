@@ -21,6 +21,22 @@ bool StartsWith(std::span<const std::uint8_t> bytes, std::initializer_list<std::
     return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
 }
 
+// Every PNG chunk must fit in the bytes there are. The decoder grows its buffer to a chunk's declared
+// length before reading it, so a few hundred bytes declaring a 1 GB chunk would cost 1 GB.
+bool PngChunksFit(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;  // after the signature
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+                                     (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+        if (length > bytes.size() - at - 12) return false;
+        const bool end = std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                                    bytes.begin() + static_cast<std::ptrdiff_t>(at) + 8, "IEND");
+        at += 12 + length;
+        if (end) return true;
+    }
+    return at == bytes.size();
+}
+
 }  // namespace
 
 Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string name) {
@@ -31,6 +47,7 @@ Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string n
     const bool jpeg = StartsWith(bytes, {0xFF, 0xD8, 0xFF});
     if (!png && !jpeg) return Fail(place + ": not a JPEG or PNG picture");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(place + ": picture file too large");
+    if (png && !PngChunksFit(bytes)) return Fail(place + ": damaged picture: a chunk runs past the end");
     const int length = static_cast<int>(bytes.size());
 
     int width = 0, height = 0, channels = 0;
