@@ -164,6 +164,8 @@ void VideoPlayer::Update() {
     }
     if (decodeAhead_ && worker_) {
         if (auto picture = worker_->TakeUpTo(Playhead())) Publish(std::move(picture));
+    } else if (!decodeAhead_ && Screen::renderers > 0) {
+        Picture();  // a renderer that came later (a headless run's screenshot) reads every frame
     }
 }
 
