@@ -91,6 +91,14 @@ std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
     return out;
 }
 
+// A valid 8x6 header followed by a data chunk that declares far more bytes than follow.
+std::vector<std::uint8_t> ChunkClaiming(std::uint32_t length) {
+    std::vector<std::uint8_t> out = PngHeaderClaiming(8, 6);
+    Put32(out, length);
+    for (char c : std::string("IDATxxxx")) out.push_back(static_cast<std::uint8_t>(c));
+    return out;
+}
+
 struct BadBytes {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -115,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DecodePictureRejects,
     ::testing::Values(
         BadBytes{"Empty", {}, "not a JPEG or PNG"},
+        BadBytes{"ChunkLongerThanTheFile", ChunkClaiming(0x5AFFFFFF), "runs past the end"},
         BadBytes{"ErrorPage", Bytes("<html><body>404 Not Found</body></html>"), "not a JPEG or PNG"},
         BadBytes{"Gif", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), "not a JPEG or PNG"},
         BadBytes{"PngSignatureOnly", Bytes("\x89PNG\r\n\x1a\n"), "damaged"},
