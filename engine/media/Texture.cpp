@@ -37,6 +37,46 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes) {
     return at == bytes.size();
 }
 
+// Every JPEG Huffman table may hold at most 256 codes. The decoder writes a table's codes into
+// 256-entry arrays before it checks their count, so a hostile table of up to 4,080 codes would
+// overwrite the decoder's own state. The walk follows the markers, skipping the coded data after
+// each scan (progressive pictures define tables between scans).
+bool JpegTablesFit(std::span<const std::uint8_t> b) {
+    std::size_t at = 2;  // after the start-of-image marker
+    while (at + 1 < b.size()) {
+        if (b[at] != 0xFF) return false;
+        const std::uint8_t marker = b[at + 1];
+        at += 2;
+        if (marker == 0xFF) {  // fill byte
+            --at;
+            continue;
+        }
+        if (marker == 0xD9) return true;                                            // end of image
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (at + 2 > b.size()) return false;
+        const std::size_t length = (std::size_t{b[at]} << 8) | b[at + 1];
+        if (length < 2 || at + length > b.size()) return false;
+        if (marker == 0xC4) {
+            std::size_t t = at + 2;
+            const std::size_t end = at + length;
+            while (t < end) {
+                if (t + 17 > end) return false;
+                std::size_t codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i) codes += b[t + i];
+                if (codes > 256 || t + 17 + codes > end) return false;
+                t += 17 + codes;
+            }
+        }
+        at += length;
+        if (marker == 0xDA) {  // coded data up to the next marker other than a restart
+            while (at + 1 < b.size() &&
+                   !(b[at] == 0xFF && b[at + 1] != 0x00 && !(b[at + 1] >= 0xD0 && b[at + 1] <= 0xD7)))
+                ++at;
+        }
+    }
+    return true;  // cut short: the decoder reports what is missing
+}
+
 }  // namespace
 
 Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string name) {
@@ -48,6 +88,7 @@ Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string n
     if (!png && !jpeg) return Fail(place + ": not a JPEG or PNG picture");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return Fail(place + ": picture file too large");
     if (png && !PngChunksFit(bytes)) return Fail(place + ": damaged picture: a chunk runs past the end");
+    if (jpeg && !JpegTablesFit(bytes)) return Fail(place + ": damaged picture: a bad marker or code table");
     const int length = static_cast<int>(bytes.size());
 
     int width = 0, height = 0, channels = 0;

@@ -11,6 +11,7 @@
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
 #include "menu/UI_Handler.h"
+#include "sdk/GifAdShowingHandler.h"
 
 inline void ForgetEarlierMenuWorlds() {
     MenuHandler::Instance = {};
@@ -23,4 +24,5 @@ inline void ForgetEarlierMenuWorlds() {
     BtnAct_AdsRelated::myScript = {};
     GameManager::Instance = {};
     CarUpgradeManager::myScript = {};
+    sdk::GifAdShowingHandler::Instace = {};
 }

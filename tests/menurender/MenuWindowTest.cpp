@@ -37,6 +37,7 @@
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
 #include "menu/RegisterMenu.h"
+#include "sdk/RegisterSdk.h"
 #include "menu/UI_Handler.h"
 #include "services/RegisterServices.h"
 #include "tests/menurender/MenuSingletons.h"
@@ -92,6 +93,7 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     RegisterUi(registry);
     RegisterGameplay(registry);
     RegisterMenu(registry);
+    sdk::RegisterSdk(registry);  // the menu's video panel
     World world(registry);
     InstallEngineSystems(world);
     world.MakeCurrent();
@@ -163,6 +165,7 @@ TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
     RegisterUi(registry);
     RegisterGameplay(registry);
     RegisterMenu(registry);
+    sdk::RegisterSdk(registry);  // the menu's video panel
     World world(registry);
     InstallEngineSystems(world);
     world.MakeCurrent();

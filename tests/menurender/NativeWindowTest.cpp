@@ -34,6 +34,7 @@
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
 #include "menu/RegisterMenu.h"
+#include "sdk/RegisterSdk.h"
 #include "menu/UI_Handler.h"
 #include "platform/NativePluginStandIn.h"
 #include "services/RegisterServices.h"
@@ -71,6 +72,7 @@ TEST(NativeWindow, EscapeOpensAndClosesTheExitPageAndTheExitDialogKeepsItUntilNo
     RegisterUi(registry);
     RegisterGameplay(registry);
     RegisterMenu(registry);
+    sdk::RegisterSdk(registry);  // the menu's video panel
     World world(registry);
     InstallEngineSystems(world);
     herorider::InstallBackKey(world);

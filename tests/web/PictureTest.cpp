@@ -99,6 +99,20 @@ std::vector<std::uint8_t> ChunkClaiming(std::uint32_t length) {
     return out;
 }
 
+// A JPEG whose code table declares 300 codes where 256 fit.
+std::vector<std::uint8_t> JpegTableOfCodes(int codes) {
+    std::vector<std::uint8_t> out = {0xFF, 0xD8, 0xFF, 0xC4};
+    const int length = 2 + 17 + codes;
+    out.push_back(static_cast<std::uint8_t>(length >> 8));
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.push_back(0x10);  // an AC table
+    out.push_back(255);
+    out.push_back(static_cast<std::uint8_t>(codes - 255));
+    out.insert(out.end(), 14, 0);
+    out.insert(out.end(), static_cast<std::size_t>(codes), 1);
+    return out;
+}
+
 struct BadBytes {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -124,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadBytes{"Empty", {}, "not a JPEG or PNG"},
         BadBytes{"ChunkLongerThanTheFile", ChunkClaiming(0x5AFFFFFF), "runs past the end"},
+        BadBytes{"JpegTableOfTooManyCodes", JpegTableOfCodes(300), "code table"},
         BadBytes{"ErrorPage", Bytes("<html><body>404 Not Found</body></html>"), "not a JPEG or PNG"},
         BadBytes{"Gif", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), "not a JPEG or PNG"},
         BadBytes{"PngSignatureOnly", Bytes("\x89PNG\r\n\x1a\n"), "damaged"},
