@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -92,8 +93,19 @@ engine::Coroutine GifAdShowingHandler::VideoPlayer() {
             isLoaded = true;
             co_return;
         }
+        if (!player->isPreparing()) {
+            // The player refused the file (none yet, or one it cannot play): waiting cannot help, so
+            // the panel hides whole until the loader reports a file again (the facade shows it then).
+            isLoaded = false;
+            HideAd();
+            co_return;
+        }
         if (holder) holder->transform().SetLocalScale(engine::Vector3::Zero());  // hidden while it prepares
-        co_await engine::Seconds{1};
+        const double until = engine::Time::time + 1.0;
+        co_await engine::Until{[this, until] {
+            engine::VideoPlayer* p = videoPlayer.Get();
+            return engine::Time::time >= until - 1e-9 || !p || (!p->isPrepared() && !p->isPreparing());
+        }};
     }
 }
 

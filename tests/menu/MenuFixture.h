@@ -39,6 +39,7 @@
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
 #include "menu/RegisterMenu.h"
+#include "sdk/GifAdShowingHandler.h"
 #include "menu/UI_Handler.h"
 #include "services/GameDataHandler.h"
 #include "services/SdkFacade.h"
@@ -135,6 +136,7 @@ struct MenuWorld {
         RegisterMenu(tw.registry());
         services::GameDataHandler::Register(tw.registry());
         services::StackManager::Register(tw.registry());
+        sdk::GifAdShowingHandler::Register(tw.registry());  // the main menu's video panel
         services::VelmoraLibHandler_Velmora::Register(tw.registry());
         RegisterUi(tw.registry());
         if (standIns) FakeServerData::Register(tw.registry());
@@ -149,6 +151,7 @@ struct MenuWorld {
     }
     static void ResetStatics() {
         ProgressBar::_instance = nullptr;
+        sdk::GifAdShowingHandler::Instace = nullptr;
         MenuHandler::Instance = {};
         MenuHandler::_iFreeindex = 0;
         UI_Handler::_instance = {};

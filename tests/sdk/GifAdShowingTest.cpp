@@ -103,15 +103,21 @@ TEST(GifAdShowing, SlowPreparationKeepsThePanelAtScaleZeroForThreeChecks) {
     EXPECT_EQ(engine::Log::CountContaining("VideoPanel"), 1u) << "the board's parent is named";
 }
 
-TEST(GifAdShowing, AMissingFileKeepsThePanelHiddenWithOneLine) {
+TEST(GifAdShowing, AFileThePlayerRefusesHidesThePanelUntilTheLoaderReportsOneAgain) {
     PanelRig p;  // offline first run: the facade is told, but no earlier file exists
     p.facade.plugin->OnGifAdLoaded();
     p.holder->SetActive(true);
-    p.rig.tw_.Advance(3.5);
-    EXPECT_TRUE(p.holder->activeSelf());
-    EXPECT_FLOAT_EQ(p.PanelScale(), 0.0f);
+    p.rig.tw_.Step(2);
+    EXPECT_FALSE(p.holder->activeSelf()) << "no invisible panel waits on a file that is not there";
     EXPECT_FALSE(p.handler->isLoaded);
     EXPECT_EQ(engine::Log::CountContaining("velmora_gif_ad.mp4: cannot open"), 1u);
+
+    p.PutClip();  // a later download
+    p.facade.plugin->OnGifAdLoaded();
+    EXPECT_TRUE(p.holder->activeSelf());
+    p.rig.tw_.Advance(1.1);
+    EXPECT_TRUE(p.player->isPlaying());
+    EXPECT_FLOAT_EQ(p.PanelScale(), 1.0f);
 }
 
 TEST(GifAdShowing, TapOpensThePromotedAppsStorePageOnlyForAPackageName) {
