@@ -62,7 +62,15 @@ bool JpegTablesFit(std::span<const std::uint8_t> b) {
             while (t < end) {
                 if (t + 17 > end) return false;
                 std::size_t codes = 0;
-                for (std::size_t i = 1; i <= 16; ++i) codes += b[t + i];
+                // Canonical codes must fit their lengths (at most 2^n codes of n bits), or the
+                // decoder's symbol look-up indexes far outside its table.
+                std::uint32_t code = 0;
+                for (std::size_t i = 1; i <= 16; ++i) {
+                    codes += b[t + i];
+                    code += b[t + i];
+                    if (code > (1u << i)) return false;
+                    code <<= 1;
+                }
                 if (codes > 256 || t + 17 + codes > end) return false;
                 t += 17 + codes;
             }

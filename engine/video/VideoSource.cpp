@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 extern "C" {
@@ -22,6 +23,7 @@ constexpr int kIoBufferBytes = 32 * 1024;
 // read to its (maybe enormous) end.
 constexpr int kMaxPacketsPerFrame = 4096;
 constexpr int kMaxBadPacketsInARow = 64;
+constexpr std::size_t kConverterOverrunBytes = 1024;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -251,15 +253,26 @@ Result<bool> VideoSource::NextFrame(std::vector<std::uint8_t>* rgba) {
         const int w = info_.width, h = info_.height;
         const AVFrame& f = *m.frame;
         m.scaler = sws_getCachedContext(m.scaler, f.width, f.height, static_cast<AVPixelFormat>(f.format), w, h,
-                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                        AV_PIX_FMT_RGBA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
         if (!m.scaler || f.width <= 0 || f.height <= 0) {
             av_frame_unref(m.frame);
             return Fail(name_ + ": cannot convert the frame's pixels");
         }
-        rgba->resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        // The converter writes whole blocks of pixels into rows of aligned length, so it gets rows
+        // padded to 64 bytes with room past the last one; rows are then packed to the picture's width
+        // (the promotion's 480 pixels need no packing).
+        const std::size_t row = static_cast<std::size_t>(w) * 4;
+        const std::size_t stride = (row + 63) / 64 * 64;
+        const std::size_t bytes = row * static_cast<std::size_t>(h);
+        rgba->resize(stride * static_cast<std::size_t>(h) + kConverterOverrunBytes);
         std::uint8_t* planes[4] = {rgba->data(), nullptr, nullptr, nullptr};
-        int strides[4] = {w * 4, 0, 0, 0};
+        int strides[4] = {static_cast<int>(stride), 0, 0, 0};
         sws_scale(m.scaler, f.data, f.linesize, 0, f.height, planes, strides);
+        if (stride != row)
+            for (int y = 1; y < h; ++y)
+                std::memmove(rgba->data() + row * static_cast<std::size_t>(y),
+                             rgba->data() + stride * static_cast<std::size_t>(y), row);
+        rgba->resize(bytes);
     }
     av_frame_unref(m.frame);
     return true;

@@ -85,6 +85,25 @@ TEST(VideoSource, RewindStartsAgainAtTheFirstFrame) {
     ExpectColour(rgba, 480, 270, Spec::kColours[0]);
 }
 
+TEST(VideoSource, AClipOfOddWidthDecodesToTightRowsEdgeToEdge) {
+    TempDir dir("hr-video-odd");
+    tools::ClipOptions o;
+    o.width = 50, o.height = 30, o.frames = 3;  // 200-byte rows: the converter gets padded ones
+    ASSERT_EQ(tools::WriteClip(dir / "odd.mp4", o), "");
+    auto source = VideoSource::OpenFile(dir / "odd.mp4");
+    ASSERT_TRUE(source.ok()) << source.error();
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(*(*source)->NextFrame(&rgba));
+    ASSERT_EQ(rgba.size(), 50u * 30u * 4u);
+    for (int y : {0, 12}) {
+        const std::uint8_t* right = &rgba[(static_cast<std::size_t>(y) * 50 + 48) * 4];
+        EXPECT_NEAR(right[0], Spec::kColours[0].r, 20) << "row " << y;
+        EXPECT_NEAR(right[1], Spec::kColours[0].g, 20) << "row " << y;
+    }
+    const std::uint8_t* strip = &rgba[(29u * 50u + 40u) * 4];  // the dark strip along the bottom
+    EXPECT_LT(strip[0], 110) << "rows packed out of place would show the red above";
+}
+
 // What the player refuses, each as a file on disk: the error names the file and says why.
 struct Refused {
     const char* name;

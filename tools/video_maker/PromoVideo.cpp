@@ -39,6 +39,14 @@ void DrawFrame(const ClipOptions& o, int i, std::vector<std::uint8_t>& rgb) {
                 p[0] = p[1] = p[2] = 255;
             } else if (strip) {
                 p[0] = 24, p[1] = 24, p[2] = 32;
+            } else if (o.busy) {
+                std::uint32_t h = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663) ^
+                                  static_cast<std::uint32_t>(i * 83492791);
+                h = (h ^ (h >> 13)) * 0x5bd1e995u;
+                const int n = static_cast<int>((h >> 24) & 63) - 32;
+                p[0] = static_cast<std::uint8_t>(std::clamp(c.r + n, 0, 255));
+                p[1] = static_cast<std::uint8_t>(std::clamp(c.g + n, 0, 255));
+                p[2] = static_cast<std::uint8_t>(std::clamp(c.b + n, 0, 255));
             } else {
                 p[0] = c.r, p[1] = c.g, p[2] = c.b;
             }

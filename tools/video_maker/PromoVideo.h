@@ -36,6 +36,7 @@ struct ClipOptions {
     int frames = PromoVideoSpec::kFrameRate * PromoVideoSpec::kSeconds;
     std::string encoder = "libx264";
     std::string container = "mp4";
+    bool busy = false;  // moving noise over the colours: a clip as hard to code as camera footage
 };
 std::string WriteClip(const std::string& path, const ClipOptions& options);
 
