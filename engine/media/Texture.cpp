@@ -37,11 +37,15 @@ bool PngChunksFit(std::span<const std::uint8_t> bytes) {
     return at == bytes.size();
 }
 
-// Every JPEG Huffman table may hold at most 256 codes. The decoder writes a table's codes into
-// 256-entry arrays before it checks their count, so a hostile table of up to 4,080 codes would
-// overwrite the decoder's own state. The walk follows the markers, skipping the coded data after
-// each scan (progressive pictures define tables between scans).
+// Every JPEG Huffman table may hold at most 256 codes whose lengths fit canonical codes, and a scan
+// may only use tables defined before it. The decoder writes a table's codes into 256-entry arrays
+// before it checks their count (a hostile table of up to 4,080 codes overwrote its state), and it
+// reads an undefined table from memory it never set (indexing far outside its arrays). The walk
+// follows the markers, skipping the coded data after each scan (progressive pictures define tables
+// between scans).
 bool JpegTablesFit(std::span<const std::uint8_t> b) {
+    bool defined[2][4] = {};  // [DC, AC][table]
+    bool progressive = false;
     std::size_t at = 2;  // after the start-of-image marker
     while (at + 1 < b.size()) {
         if (b[at] != 0xFF) return false;
@@ -51,19 +55,20 @@ bool JpegTablesFit(std::span<const std::uint8_t> b) {
             --at;
             continue;
         }
-        if (marker == 0xD9) return true;                                            // end of image
+        if (marker == 0xD9) return true;                                     // end of image
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
         if (at + 2 > b.size()) return false;
         const std::size_t length = (std::size_t{b[at]} << 8) | b[at + 1];
         if (length < 2 || at + length > b.size()) return false;
+        const std::size_t end = at + length;
+        if (marker == 0xC2) progressive = true;
         if (marker == 0xC4) {
             std::size_t t = at + 2;
-            const std::size_t end = at + length;
             while (t < end) {
                 if (t + 17 > end) return false;
+                const int kind = b[t] >> 4, index = b[t] & 15;
+                if (kind > 1 || index > 3) return false;
                 std::size_t codes = 0;
-                // Canonical codes must fit their lengths (at most 2^n codes of n bits), or the
-                // decoder's symbol look-up indexes far outside its table.
                 std::uint32_t code = 0;
                 for (std::size_t i = 1; i <= 16; ++i) {
                     codes += b[t + i];
@@ -72,10 +77,25 @@ bool JpegTablesFit(std::span<const std::uint8_t> b) {
                     code <<= 1;
                 }
                 if (codes > 256 || t + 17 + codes > end) return false;
+                defined[kind][index] = true;
                 t += 17 + codes;
             }
         }
-        at += length;
+        if (marker == 0xDA) {
+            const std::size_t n = at + 2 < end ? b[at + 2] : 0;
+            if (n < 1 || n > 4 || at + 3 + 2 * n + 3 > end) return false;
+            const std::uint8_t ss = b[at + 3 + 2 * n], ah = b[at + 5 + 2 * n] >> 4;
+            for (std::size_t c = 0; c < n; ++c) {
+                const std::uint8_t tables = b[at + 4 + 2 * c];
+                const int dc = tables >> 4, ac = tables & 15;
+                if (dc > 3 || ac > 3) return false;
+                // A progressive scan codes either the first DC pass (Huffman DC tables) or AC bands.
+                const bool usesDc = !progressive || (ss == 0 && ah == 0);
+                const bool usesAc = !progressive || ss != 0;
+                if ((usesDc && !defined[0][dc]) || (usesAc && !defined[1][ac])) return false;
+            }
+        }
+        at = end;
         if (marker == 0xDA) {  // coded data up to the next marker other than a restart
             while (at + 1 < b.size() &&
                    !(b[at] == 0xFF && b[at + 1] != 0x00 && !(b[at + 1] >= 0xD0 && b[at + 1] <= 0xD7)))

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
@@ -75,6 +76,15 @@ TEST(DecodePicture, JpegGivesOpaqueRgba) {
     EXPECT_EQ(texture->pixels[3], 255);
 }
 
+TEST(DecodePicture, ProgressiveJpegWithTablesBetweenScansDecodes) {
+    std::ifstream in(std::string(HR_SOURCE_DIR) + "/tests/web/fixtures/progressive.jpg", std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = DecodePicture(bytes, "progressive.jpg");
+    ASSERT_TRUE(texture.ok()) << texture.error();
+    EXPECT_EQ(texture->width, 64);
+    EXPECT_EQ(texture->height, 48);
+}
+
 // A big-endian 32-bit value, for hand-made PNG headers.
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -97,6 +107,12 @@ std::vector<std::uint8_t> ChunkClaiming(std::uint32_t length) {
     Put32(out, length);
     for (char c : std::string("IDATxxxx")) out.push_back(static_cast<std::uint8_t>(c));
     return out;
+}
+
+// A JPEG whose scan uses a code table that was never defined.
+std::vector<std::uint8_t> JpegScanWithoutTables() {
+    return {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0,  // 8x8 grey, one component
+            0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0, 0x12, 0x34, 0xFF, 0xD9};
 }
 
 // A JPEG whose code table declares 300 codes where 256 fit.
@@ -139,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBytes{"Empty", {}, "not a JPEG or PNG"},
         BadBytes{"ChunkLongerThanTheFile", ChunkClaiming(0x5AFFFFFF), "runs past the end"},
         BadBytes{"JpegTableOfTooManyCodes", JpegTableOfCodes(300), "code table"},
+        BadBytes{"JpegScanWithUndefinedTables", JpegScanWithoutTables(), "code table"},
         BadBytes{"ErrorPage", Bytes("<html><body>404 Not Found</body></html>"), "not a JPEG or PNG"},
         BadBytes{"Gif", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), "not a JPEG or PNG"},
         BadBytes{"PngSignatureOnly", Bytes("\x89PNG\r\n\x1a\n"), "damaged"},
