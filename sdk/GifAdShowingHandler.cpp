@@ -5,10 +5,10 @@
 #include "engine/Registry.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
-#include "engine/World.h"
 #include "platform/ports/Port.h"
 #include "platform/ports/StoreLinks.h"
 #include "platform/ports/StorePort.h"
@@ -44,7 +44,9 @@ void GifAdShowingHandler::Register(engine::Registry& r) {
     r.Static("GifAdShowingHandler.Instace", &GifAdShowingHandler::Instace);
 }
 
-void GifAdShowingHandler::Awake() { Instace = this; }
+void GifAdShowingHandler::Awake() {
+    Instace = this;
+}
 
 void GifAdShowingHandler::OnDestroy() {
     if (Instace == this) Instace = nullptr;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/EngineSystems.h"
-#include "engine/Registry.h"
 #include "engine/RegisterEngine.h"
+#include "engine/Registry.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -26,10 +26,14 @@ using namespace engine;
 
 namespace {
 
-std::string Promo() { return std::string(HR_SOURCE_DIR) + "/assets/server/promo/ad_video.mp4"; }
+std::string Promo() {
+    return std::string(HR_SOURCE_DIR) + "/assets/server/promo/ad_video.mp4";
+}
 
 using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 // A busy clip of the same size, rate and bit rate (noise everywhere), written once per run.
 std::string BusyClip() {

@@ -481,8 +481,8 @@ std::uint32_t GlBackend::Texture(const std::string& key,
             picture->height == t.picture->height &&
             picture->pixels.size() >= static_cast<std::size_t>(picture->width) * picture->height * 4) {
             glBindTexture(GL_TEXTURE_2D, t.id);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture->width, picture->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                            picture->pixels.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture->width, picture->height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, picture->pixels.data());
             t.picture = picture;
             return t.id;
         }

@@ -55,7 +55,8 @@ void VideoPlayer::Register(Registry& r) {
 std::string VideoPlayer::OutputTexture() const {
     if (!targetTexture.empty()) return targetTexture;
     const Handle h = gameObject().handle();
-    return "video:" + gameObject().name() + "#" + std::to_string(h.index) + "." + std::to_string(h.generation);
+    return "video:" + gameObject().name() + "#" + std::to_string(h.index) + "." +
+           std::to_string(h.generation);
 }
 
 void VideoPlayer::Reset() {
@@ -99,15 +100,21 @@ void VideoPlayer::Pause() {
     playAsked_ = false;
 }
 
-void VideoPlayer::Stop() { Reset(); }
+void VideoPlayer::Stop() {
+    Reset();
+}
 
 void VideoPlayer::OnEnable() {
     if (playOnAwake && !url.empty()) Play();
 }
 
-void VideoPlayer::OnDisable() { Stop(); }
+void VideoPlayer::OnDisable() {
+    Stop();
+}
 
-void VideoPlayer::OnDestroy() { Reset(); }
+void VideoPlayer::OnDestroy() {
+    Reset();
+}
 
 void VideoPlayer::CollectPreparation() {
     if (!decodeAhead_) worker_->WaitUntilPrepared();  // the probe alone: a few milliseconds

@@ -38,9 +38,9 @@ public:
     ~VideoPlayer() override;
 
     void Prepare();
-    void Play();   // prepares first when needed; playback starts once prepared
+    void Play();  // prepares first when needed; playback starts once prepared
     void Pause();
-    void Stop();   // back to the first frame, not playing
+    void Stop();  // back to the first frame, not playing
 
     bool isPrepared() const { return prepared_; }
     bool isPlaying() const { return playing_; }

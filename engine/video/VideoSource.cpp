@@ -81,9 +81,12 @@ struct Reader {
         whence &= ~AVSEEK_FORCE;
         if (whence == AVSEEK_SIZE) return r->Size();
         std::int64_t base = 0;
-        if (whence == SEEK_CUR) base = r->file ? std::ftell(r->file) : r->at;
-        else if (whence == SEEK_END) base = r->Size();
-        else if (whence != SEEK_SET) return AVERROR(EINVAL);
+        if (whence == SEEK_CUR)
+            base = r->file ? std::ftell(r->file) : r->at;
+        else if (whence == SEEK_END)
+            base = r->Size();
+        else if (whence != SEEK_SET)
+            return AVERROR(EINVAL);
         const std::int64_t target = base + offset;
         if (target < 0 || target > r->Size()) return AVERROR(EINVAL);
         if (r->file) {
@@ -176,14 +179,16 @@ Result<std::unique_ptr<VideoSource>> VideoSource::Open(std::unique_ptr<Impl> imp
     const AVStream* st = m.format->streams[m.stream];
     const AVCodecParameters* par = st->codecpar;
     if (par->codec_id != AV_CODEC_ID_H264)
-        return fail(std::string("video codec ") + avcodec_get_name(par->codec_id) + " (only H.264 is played)");
+        return fail(std::string("video codec ") + avcodec_get_name(par->codec_id) +
+                    " (only H.264 is played)");
     if (par->width <= 0 || par->height <= 0) return fail("no picture size");
     if (par->width > limits.maxSide || par->height > limits.maxSide ||
         static_cast<long long>(par->width) * par->height > limits.maxPixels)
-        return fail(std::to_string(par->width) + "x" + std::to_string(par->height) + " is over the size limit");
+        return fail(std::to_string(par->width) + "x" + std::to_string(par->height) +
+                    " is over the size limit");
 
-    AVRational rate = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate
-                                                                                  : st->r_frame_rate;
+    AVRational rate =
+        st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate : st->r_frame_rate;
     const double fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     if (!(fps > 0) || fps > limits.maxFrameRate) return fail("no usable frame rate");
 
@@ -241,19 +246,20 @@ Result<bool> VideoSource::NextFrame(std::vector<std::uint8_t>* rgba) {
         r = avcodec_send_packet(m.codec, m.packet);
         av_packet_unref(m.packet);
         if (r < 0 && r != AVERROR(EAGAIN)) {
-            if (++badInARow > kMaxBadPacketsInARow) return Fail(name_ + ": cannot decode (" + AvError(r) + ")");
+            if (++badInARow > kMaxBadPacketsInARow)
+                return Fail(name_ + ": cannot decode (" + AvError(r) + ")");
         } else {
             badInARow = 0;
         }
-        if (packets == kMaxPacketsPerFrame) return Fail(name_ + ": no picture in " +
-                                                       std::to_string(kMaxPacketsPerFrame) + " packets");
+        if (packets == kMaxPacketsPerFrame)
+            return Fail(name_ + ": no picture in " + std::to_string(kMaxPacketsPerFrame) + " packets");
     }
     ++position_;
     if (rgba) {
         const int w = info_.width, h = info_.height;
         const AVFrame& f = *m.frame;
-        m.scaler = sws_getCachedContext(m.scaler, f.width, f.height, static_cast<AVPixelFormat>(f.format), w, h,
-                                        AV_PIX_FMT_RGBA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+        m.scaler = sws_getCachedContext(m.scaler, f.width, f.height, static_cast<AVPixelFormat>(f.format), w,
+                                        h, AV_PIX_FMT_RGBA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
         if (!m.scaler || f.width <= 0 || f.height <= 0) {
             av_frame_unref(m.frame);
             return Fail(name_ + ": cannot convert the frame's pixels");

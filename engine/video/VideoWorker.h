@@ -27,16 +27,17 @@ public:
     // Starts the thread. `decodeAhead`: a renderer shows the frames, so the first frame is decoded
     // during preparation and later ones ahead of time; else only open and probe, and the source is
     // handed over (TakeSource) for decoding on demand.
-    VideoWorker(std::string path, bool decodeAhead, bool looping, std::string textureName, VideoLimits limits = {});
+    VideoWorker(std::string path, bool decodeAhead, bool looping, std::string textureName,
+                VideoLimits limits = {});
     ~VideoWorker();  // stops and joins the thread
     VideoWorker(const VideoWorker&) = delete;
     VideoWorker& operator=(const VideoWorker&) = delete;
 
     State state() const;
-    void WaitUntilPrepared();  // blocks until preparation has ended either way
-    const VideoInfo& Info() const { return info_; }  // valid once Prepared
+    void WaitUntilPrepared();                            // blocks until preparation has ended either way
+    const VideoInfo& Info() const { return info_; }      // valid once Prepared
     const std::string& Error() const { return error_; }  // valid once Failed
-    std::unique_ptr<VideoSource> TakeSource();  // once Prepared, without decodeAhead
+    std::unique_ptr<VideoSource> TakeSource();           // once Prepared, without decodeAhead
 
     // Decode ahead from now on (after preparation).
     void Run();

@@ -2,15 +2,18 @@
 // and small clips written for the cases the player must refuse.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/RegisterEngine.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/media/TextureLibrary.h"
 #include "engine/video/VideoPlayer.h"
@@ -24,14 +27,18 @@ namespace {
 
 using Spec = tools::PromoVideoSpec;
 
-std::string PromoPath() { return std::string(HR_SOURCE_DIR) + "/assets/server/" + Spec::kPath; }
+std::string PromoPath() {
+    return std::string(HR_SOURCE_DIR) + "/assets/server/" + Spec::kPath;
+}
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // The centre pixel of an RGBA frame is the second's known colour, within what 4:2:0 coding loses.
 void ExpectColour(const std::vector<std::uint8_t>& rgba, int width, int height, tools::PromoColour c) {
@@ -155,19 +162,17 @@ TEST_P(VideoSourceRefuses, WithAnErrorNamingTheFile) {
     EXPECT_NE(source.error().find(GetParam().errorPart), std::string::npos) << source.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, VideoSourceRefuses,
-                         ::testing::Values(Refused{"other_codec.mp4", "only H.264"},
-                                           Refused{"matroska.mp4", "not an MP4/MOV"},
-                                           Refused{"oversized.mp4", "over the size limit"},
-                                           Refused{"playlist.mp4", "not an MP4/MOV"},
-                                           Refused{"empty.mp4", "not an MP4/MOV"},
-                                           Refused{"truncated.mp4", ""},
-                                           Refused{"noise.mp4", "not an MP4/MOV"},
-                                           Refused{"missing.mp4", "cannot open"}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, VideoSourceRefuses,
+    ::testing::Values(Refused{"other_codec.mp4", "only H.264"}, Refused{"matroska.mp4", "not an MP4/MOV"},
+                      Refused{"oversized.mp4", "over the size limit"},
+                      Refused{"playlist.mp4", "not an MP4/MOV"}, Refused{"empty.mp4", "not an MP4/MOV"},
+                      Refused{"truncated.mp4", ""}, Refused{"noise.mp4", "not an MP4/MOV"},
+                      Refused{"missing.mp4", "cannot open"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        return n.substr(0, n.find('.'));
+    });
 
 TEST(VideoSource, LimitsOnLengthAndSizeAreChecked) {
     VideoLimits shortOnly;
@@ -245,7 +250,7 @@ TEST_F(VideoPlayerTest, APictureReadDecodesTheFrameOnShowWithItsColour) {
 TEST_F(VideoPlayerTest, ClockRunsOnUnscaledTimeAndStopsAtTheLastFrameWithoutLooping) {
     player->isLooping = false;
     player->Play();
-    world.Step();  // prepared, and playback starts at frame 0
+    world.Step();         // prepared, and playback starts at frame 0
     Time::timeScale = 0;  // a paused game: the menu's video goes on
     world.Advance(2.0);
     EXPECT_NEAR(player->time(), 2.0, 1e-3);
@@ -268,7 +273,8 @@ TEST_F(VideoPlayerTest, PrepareDelayHoldsPreparationInUnscaledSeconds) {
 TEST_F(VideoPlayerTest, RefusedAddressesAndFilesNeverPrepareAndLogOneLine) {
     TempDir dir("hr-video-player");
     WriteAll(dir / "playlist.mp4", "#EXTM3U\n#EXTINF:4,\nhttp://127.0.0.1:9/a.ts\n");
-    const std::string cases[] = {"http://127.0.0.1:9/promo.mp4", dir / "missing.mp4", dir / "playlist.mp4", ""};
+    const std::string cases[] = {"http://127.0.0.1:9/promo.mp4", dir / "missing.mp4", dir / "playlist.mp4",
+                                 ""};
     for (const std::string& url : cases) {
         SCOPED_TRACE(url);
         Log::Clear();
@@ -294,6 +300,35 @@ TEST_F(VideoPlayerTest, StopReleasesAndPlayPreparesAgainFromTheStart) {
     world.Step();  // prepared, and playback starts at frame 0
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(player->frame(), 0);
+}
+
+// With a renderer alive the player decodes ahead on its own thread: the main thread only takes the
+// pictures, which arrive in the texture library on time.
+TEST_F(VideoPlayerTest, DecodesAheadOnItsThreadWhileARendererDraws) {
+    struct Drawn {
+        Drawn() { ++Screen::renderers; }
+        ~Drawn() { --Screen::renderers; }
+    } drawn;
+    player->Play();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!player->isPlaying() && std::chrono::steady_clock::now() < deadline) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(player->isPlaying()) << player->Error();
+    for (double at : {0.5, 1.5, 4.5}) {
+        while (player->time() < at - 1e-6) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));  // near real time, as a window runs
+        }
+        SCOPED_TRACE("at " + std::to_string(at) + " s");
+        auto shown = TextureLibrary::Find(player->OutputTexture());
+        ASSERT_TRUE(shown);
+        ExpectColour(shown->pixels, 480, 270, Spec::kColours[static_cast<int>(at) % Spec::kSeconds]);
+    }
+    EXPECT_EQ(player->framesDecodedHere(), 0);
+    player->Stop();  // joins the thread while it may be decoding
+    EXPECT_FALSE(player->isPrepared());
 }
 
 }  // namespace

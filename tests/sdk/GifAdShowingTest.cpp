@@ -57,9 +57,9 @@ struct PanelRig {
         sdk::GifAdShowingHandler::Instace = nullptr;
     }
     void PutClip() {
-        std::filesystem::copy_file(
-            std::string(HR_SOURCE_DIR) + "/assets/server/promo/ad_video.mp4", sdk::GifAdLoadingHandler::VideoFile(),
-            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(std::string(HR_SOURCE_DIR) + "/assets/server/promo/ad_video.mp4",
+                                   sdk::GifAdLoadingHandler::VideoFile(),
+                                   std::filesystem::copy_options::overwrite_existing);
     }
     float PanelScale() const { return panel->transform().localScale().x; }
 };

@@ -78,7 +78,8 @@ TEST(DecodePicture, JpegGivesOpaqueRgba) {
 
 TEST(DecodePicture, ProgressiveJpegWithTablesBetweenScansDecodes) {
     std::ifstream in(std::string(HR_SOURCE_DIR) + "/tests/web/fixtures/progressive.jpg", std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     auto texture = DecodePicture(bytes, "progressive.jpg");
     ASSERT_TRUE(texture.ok()) << texture.error();
     EXPECT_EQ(texture->width, 64);
@@ -111,8 +112,9 @@ std::vector<std::uint8_t> ChunkClaiming(std::uint32_t length) {
 
 // A JPEG whose scan uses a code table that was never defined.
 std::vector<std::uint8_t> JpegScanWithoutTables() {
-    return {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0, 8, 0, 8, 1, 1, 0x11, 0,  // 8x8 grey, one component
-            0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0, 0x12, 0x34, 0xFF, 0xD9};
+    return {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8,    0, 8,  0, 8,    1,    1,    0x11,
+            0,  // 8x8 grey, one component
+            0xFF, 0xDA, 0,    8,    1, 1,  0x00, 0, 63, 0, 0x12, 0x34, 0xFF, 0xD9};
 }
 
 // A JPEG whose code table declares 300 codes where 256 fit.

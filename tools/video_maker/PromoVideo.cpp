@@ -40,7 +40,8 @@ void DrawFrame(const ClipOptions& o, int i, std::vector<std::uint8_t>& rgb) {
             } else if (strip) {
                 p[0] = 24, p[1] = 24, p[2] = 32;
             } else if (o.busy) {
-                std::uint32_t h = static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663) ^
+                std::uint32_t h = static_cast<std::uint32_t>(x * 73856093) ^
+                                  static_cast<std::uint32_t>(y * 19349663) ^
                                   static_cast<std::uint32_t>(i * 83492791);
                 h = (h ^ (h >> 13)) * 0x5bd1e995u;
                 const int n = static_cast<int>((h >> 24) & 63) - 32;
@@ -74,7 +75,8 @@ struct Writer {
     }
 
     std::string Drain(bool flush) {
-        if (const int r = avcodec_send_frame(enc, flush ? nullptr : frame); r < 0) return AvError("encode", r);
+        if (const int r = avcodec_send_frame(enc, flush ? nullptr : frame); r < 0)
+            return AvError("encode", r);
         for (;;) {
             const int r = avcodec_receive_packet(enc, packet);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return {};
@@ -88,12 +90,15 @@ struct Writer {
 
 }  // namespace
 
-std::string WritePromoVideo(const std::string& path) { return WriteClip(path, {}); }
+std::string WritePromoVideo(const std::string& path) {
+    return WriteClip(path, {});
+}
 
 std::string WriteClip(const std::string& path, const ClipOptions& o) {
     av_log_set_level(AV_LOG_ERROR);
     Writer w;
-    if (const int r = avformat_alloc_output_context2(&w.out, nullptr, o.container.c_str(), path.c_str()); r < 0)
+    if (const int r = avformat_alloc_output_context2(&w.out, nullptr, o.container.c_str(), path.c_str());
+        r < 0)
         return AvError("container", r);
     w.out->flags |= AVFMT_FLAG_BITEXACT;  // no library version in the file: the same bytes every run
     const AVCodec* codec = avcodec_find_encoder_by_name(o.encoder.c_str());
@@ -108,7 +113,8 @@ std::string WriteClip(const std::string& path, const ClipOptions& o) {
     w.enc->framerate = {o.frameRate, 1};
     w.enc->gop_size = o.frameRate;  // a keyframe every second
     w.enc->max_b_frames = 0;
-    w.enc->bit_rate = static_cast<std::int64_t>(Spec::kBitRate) * o.width * o.height / (Spec::kWidth * Spec::kHeight);
+    w.enc->bit_rate =
+        static_cast<std::int64_t>(Spec::kBitRate) * o.width * o.height / (Spec::kWidth * Spec::kHeight);
     w.enc->thread_count = 1;  // one thread encodes the same bytes every run
     w.enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER | AV_CODEC_FLAG_BITEXACT;
     if (o.encoder == "libx264") {
@@ -120,7 +126,8 @@ std::string WriteClip(const std::string& path, const ClipOptions& o) {
         return AvError("stream", r);
     w.stream->time_base = w.enc->time_base;
     w.stream->avg_frame_rate = w.enc->framerate;
-    if (const int r = avio_open(&w.out->pb, path.c_str(), AVIO_FLAG_WRITE); r < 0) return AvError(path.c_str(), r);
+    if (const int r = avio_open(&w.out->pb, path.c_str(), AVIO_FLAG_WRITE); r < 0)
+        return AvError(path.c_str(), r);
     AVDictionary* options = nullptr;
     if (o.container == "mp4")
         av_dict_set(&options, "movflags", "+faststart", 0);  // the index first: playable while it downloads
@@ -135,9 +142,8 @@ std::string WriteClip(const std::string& path, const ClipOptions& o) {
     w.frame->width = o.width;
     w.frame->height = o.height;
     if (const int r = av_frame_get_buffer(w.frame, 0); r < 0) return AvError("frame", r);
-    w.sws = sws_getContext(o.width, o.height, AV_PIX_FMT_RGB24, o.width, o.height,
-                           AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr,
-                           nullptr);
+    w.sws = sws_getContext(o.width, o.height, AV_PIX_FMT_RGB24, o.width, o.height, AV_PIX_FMT_YUV420P,
+                           SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
     if (!w.sws) return "no colour conversion";
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(o.width) * o.height * 3);
     for (int i = 0; i < o.frames; ++i) {

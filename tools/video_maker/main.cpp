@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s %dx%d %d fps %d s\n", path.c_str(), tools::PromoVideoSpec::kWidth,
-                tools::PromoVideoSpec::kHeight, tools::PromoVideoSpec::kFrameRate, tools::PromoVideoSpec::kSeconds);
+                tools::PromoVideoSpec::kHeight, tools::PromoVideoSpec::kFrameRate,
+                tools::PromoVideoSpec::kSeconds);
     return 0;
 }
