@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Refs.h"
 #include "engine/Registry.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -66,7 +67,8 @@ void VideoPlayer::Reset() {
     preparingFor_ = time_ = 0;
     info_ = {};
     error_.clear();
-    if (shown_) TextureLibrary::Add(OutputTexture(), nullptr);
+    if (shown_ || published_) TextureLibrary::Add(OutputTexture(), nullptr);
+    published_ = false;
     shown_.reset();
     shownNumber_ = -1;
 }
@@ -139,6 +141,12 @@ void VideoPlayer::CollectPreparation() {
     } else {
         source_ = worker_->TakeSource();
         worker_.reset();
+        // Whatever draws the texture (a headless run's screenshot) asks for the frame on show.
+        TextureLibrary::AddSource(OutputTexture(), [self = Ref<VideoPlayer>(this)] {
+            VideoPlayer* p = self.Get();
+            return p ? p->Picture() : nullptr;
+        });
+        published_ = true;
     }
     if (playAsked_) StartPlaying();
 }
@@ -171,8 +179,6 @@ void VideoPlayer::Update() {
     }
     if (decodeAhead_ && worker_) {
         if (auto picture = worker_->TakeUpTo(Playhead())) Publish(std::move(picture));
-    } else if (!decodeAhead_ && Screen::renderers > 0) {
-        Picture();  // a renderer that came later (a headless run's screenshot) reads every frame
     }
 }
 
@@ -208,7 +214,7 @@ std::shared_ptr<const Texture> VideoPlayer::Picture() {
     t->height = info_.height;
     t->pixels = std::move(pixels);
     shownNumber_ = target;
-    Publish(std::move(t));
+    shown_ = std::move(t);  // the library asks through its source
     return shown_;
 }
 

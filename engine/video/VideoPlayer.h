@@ -7,8 +7,9 @@
 //
 // With a renderer (a window or a screenshot's offscreen one) frames are decoded ahead on the thread and
 // the main thread only swaps the picture in. Without one nothing is decoded unless a picture is asked
-// for (Picture()), which then decodes up to the frame on show; preparation then waits for the probe at
-// the frame it becomes due, so a headless run stays the same from run to run.
+// for (Picture(), or the texture looked up by whatever draws it), which then decodes up to the frame
+// on show; preparation then waits for the probe at the frame it becomes due, so a headless run stays
+// the same from run to run.
 //
 // The clip's sound is not played: promotion clips run muted (`muted` is kept for the scene).
 // Anything the player refuses (not MP4/MOV, not H.264, too large, too long, no such file) fails
@@ -86,6 +87,7 @@ private:
     VideoInfo info_;
     std::string error_;
     std::shared_ptr<const Texture> shown_;
+    bool published_ = false;      // the texture library asks this player for its frame
     long long shownNumber_ = -1;  // running number (ahead) or frame index (on demand) of shown_
     int decodedHere_ = 0;
 };
