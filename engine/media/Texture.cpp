@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -107,7 +108,7 @@ bool JpegTablesFit(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
-Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string name) {
+Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string name, long long maxPixels) {
     const std::string place = name.empty() ? std::string("picture") : name;
     // stb reads many formats; only the two the game serves are let through, which keeps its
     // less-used decoders away from downloaded bytes.
@@ -124,7 +125,7 @@ Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string n
         return Fail(place + ": damaged picture: " + stbi_failure_reason());
     }
     if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-        static_cast<long long>(width) * height > kMaxPicturePixels) {
+        static_cast<long long>(width) * height > std::min(maxPixels, kMaxPicturePixels)) {
         return Fail(place + ": picture of " + std::to_string(width) + "x" + std::to_string(height) +
                     " pixels is over the limit");
     }
