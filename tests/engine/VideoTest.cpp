@@ -25,10 +25,10 @@
 namespace engine {
 namespace {
 
-using Spec = tools::PromoVideoSpec;
+using Clip = tools::PromoClip;
 
 std::string PromoPath() {
-    return std::string(HR_SOURCE_DIR) + "/assets/server/" + Spec::kPath;
+    return std::string(HR_SOURCE_DIR) + "/assets/server/" + Clip::kPath;
 }
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
@@ -64,7 +64,7 @@ TEST(PromoVideo, CheckedInClipIs480x270At30FpsWithAKnownColourEachSecond) {
         ASSERT_TRUE(more.ok() && *more) << "frame " << frame;
         if (frame % 30 == 15) {
             SCOPED_TRACE("frame " + std::to_string(frame));
-            ExpectColour(rgba, info.width, info.height, Spec::kColours[frame / 30]);
+            ExpectColour(rgba, info.width, info.height, Clip::kColours[frame / 30]);
         }
     }
     auto end = (*source)->NextFrame(&rgba);
@@ -84,12 +84,12 @@ TEST(VideoSource, RewindStartsAgainAtTheFirstFrame) {
     ASSERT_TRUE(source.ok()) << source.error();
     std::vector<std::uint8_t> rgba;
     for (int i = 0; i < 40; ++i) ASSERT_TRUE(*(*source)->NextFrame(i == 39 ? &rgba : nullptr));
-    ExpectColour(rgba, 480, 270, Spec::kColours[1]);
+    ExpectColour(rgba, 480, 270, Clip::kColours[1]);
     ASSERT_TRUE((*source)->Rewind().ok());
     EXPECT_EQ((*source)->Position(), -1);
     ASSERT_TRUE(*(*source)->NextFrame(&rgba));
     EXPECT_EQ((*source)->Position(), 0);
-    ExpectColour(rgba, 480, 270, Spec::kColours[0]);
+    ExpectColour(rgba, 480, 270, Clip::kColours[0]);
 }
 
 TEST(VideoSource, AClipOfOddWidthDecodesToTightRowsEdgeToEdge) {
@@ -104,8 +104,8 @@ TEST(VideoSource, AClipOfOddWidthDecodesToTightRowsEdgeToEdge) {
     ASSERT_EQ(rgba.size(), 50u * 30u * 4u);
     for (int y : {0, 12}) {
         const std::uint8_t* right = &rgba[(static_cast<std::size_t>(y) * 50 + 48) * 4];
-        EXPECT_NEAR(right[0], Spec::kColours[0].r, 20) << "row " << y;
-        EXPECT_NEAR(right[1], Spec::kColours[0].g, 20) << "row " << y;
+        EXPECT_NEAR(right[0], Clip::kColours[0].r, 20) << "row " << y;
+        EXPECT_NEAR(right[1], Clip::kColours[0].g, 20) << "row " << y;
     }
     const std::uint8_t* strip = &rgba[(29u * 50u + 40u) * 4];  // the dark strip along the bottom
     EXPECT_LT(strip[0], 110) << "rows packed out of place would show the red above";
@@ -236,15 +236,15 @@ TEST_F(VideoPlayerTest, APictureReadDecodesTheFrameOnShowWithItsColour) {
     auto red = player->Picture();
     ASSERT_TRUE(red);
     ASSERT_EQ(red->width, 480);
-    ExpectColour(red->pixels, 480, 270, Spec::kColours[0]);
+    ExpectColour(red->pixels, 480, 270, Clip::kColours[0]);
     EXPECT_EQ(player->framesDecodedHere(), 16);  // frames 0..15
     EXPECT_EQ(TextureLibrary::Find(player->OutputTexture()), red) << "the RawImage's texture";
     EXPECT_EQ(player->Picture(), red) << "the same frame is not decoded twice";
     world.Advance(1.0);
-    ExpectColour(player->Picture()->pixels, 480, 270, Spec::kColours[1]);
+    ExpectColour(player->Picture()->pixels, 480, 270, Clip::kColours[1]);
     EXPECT_EQ(player->framesDecodedHere(), 46);
     world.Advance(3.0);  // 4.5 s: wrapped to frame 15, red again
-    ExpectColour(player->Picture()->pixels, 480, 270, Spec::kColours[0]);
+    ExpectColour(player->Picture()->pixels, 480, 270, Clip::kColours[0]);
 }
 
 TEST_F(VideoPlayerTest, ClockRunsOnUnscaledTimeAndStopsAtTheLastFrameWithoutLooping) {
@@ -257,7 +257,7 @@ TEST_F(VideoPlayerTest, ClockRunsOnUnscaledTimeAndStopsAtTheLastFrameWithoutLoop
     world.Advance(3.0);
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->frame(), 119);
-    ExpectColour(player->Picture()->pixels, 480, 270, Spec::kColours[3]);
+    ExpectColour(player->Picture()->pixels, 480, 270, Clip::kColours[3]);
 }
 
 TEST_F(VideoPlayerTest, PrepareDelayHoldsPreparationInUnscaledSeconds) {
@@ -324,7 +324,7 @@ TEST_F(VideoPlayerTest, DecodesAheadOnItsThreadWhileARendererDraws) {
         SCOPED_TRACE("at " + std::to_string(at) + " s");
         auto shown = TextureLibrary::Find(player->OutputTexture());
         ASSERT_TRUE(shown);
-        ExpectColour(shown->pixels, 480, 270, Spec::kColours[static_cast<int>(at) % Spec::kSeconds]);
+        ExpectColour(shown->pixels, 480, 270, Clip::kColours[static_cast<int>(at) % Clip::kSeconds]);
     }
     EXPECT_EQ(player->framesDecodedHere(), 0);
     player->Stop();  // joins the thread while it may be decoding

@@ -25,7 +25,7 @@
 namespace engine::testing {
 namespace {
 
-using Spec = tools::PromoVideoSpec;
+using Clip = tools::PromoClip;
 
 TEST(VideoWindow, ShowsTheClipsKnownColoursAtHalfASecondAndASecondAndAHalf) {
     TestWorld tw;
@@ -45,7 +45,7 @@ TEST(VideoWindow, ShowsTheClipsKnownColoursAtHalfASecondAndASecondAndAHalf) {
     rt.sizeDelta = {0, 0};
     auto& board = screen.AddComponent<RawImage>();
     auto& player = screen.AddComponent<VideoPlayer>();
-    player.url = std::string(HR_SOURCE_DIR) + "/assets/server/" + Spec::kPath;
+    player.url = std::string(HR_SOURCE_DIR) + "/assets/server/" + Clip::kPath;
     board.textureName = player.OutputTexture();
 
     render::WindowConfig config;
@@ -77,7 +77,7 @@ TEST(VideoWindow, ShowsTheClipsKnownColoursAtHalfASecondAndASecondAndAHalf) {
         ASSERT_TRUE(renderer.Screenshot(tw.world(), file).ok());
         Picture png;
         ASSERT_TRUE(png.Load(file));
-        const tools::PromoColour want = Spec::kColours[static_cast<int>(at)];
+        const tools::PromoColour want = Clip::kColours[static_cast<int>(at)];
         const auto* p = png.At(640, 240);  // above the clip's bottom strip
         SCOPED_TRACE("at " + std::to_string(at) + " s");
         EXPECT_NEAR(p[0], want.r, 16);

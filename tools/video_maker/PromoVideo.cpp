@@ -15,7 +15,7 @@ namespace tools {
 
 namespace {
 
-using Spec = PromoVideoSpec;
+using Clip = PromoClip;
 
 std::string AvError(const char* what, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -25,9 +25,9 @@ std::string AvError(const char* what, int code) {
 
 // Frame i as RGB24: the second's colour, and a white block crossing the bottom strip once a second.
 void DrawFrame(const ClipOptions& o, int i, std::vector<std::uint8_t>& rgb) {
-    const PromoColour c = Spec::kColours[(i / o.frameRate) % Spec::kSeconds];
-    const int stripTop = o.height * Spec::kStripTop / Spec::kHeight;
-    const int block = std::max(1, o.height * 32 / Spec::kHeight);
+    const PromoColour c = Clip::kColours[(i / o.frameRate) % Clip::kSeconds];
+    const int stripTop = o.height * Clip::kStripTop / Clip::kHeight;
+    const int block = std::max(1, o.height * 32 / Clip::kHeight);
     const int blockX = (i % o.frameRate) * (o.width - block) / std::max(1, o.frameRate - 1);
     for (int y = 0; y < o.height; ++y) {
         for (int x = 0; x < o.width; ++x) {
@@ -114,7 +114,7 @@ std::string WriteClip(const std::string& path, const ClipOptions& o) {
     w.enc->gop_size = o.frameRate;  // a keyframe every second
     w.enc->max_b_frames = 0;
     w.enc->bit_rate =
-        static_cast<std::int64_t>(Spec::kBitRate) * o.width * o.height / (Spec::kWidth * Spec::kHeight);
+        static_cast<std::int64_t>(Clip::kBitRate) * o.width * o.height / (Clip::kWidth * Clip::kHeight);
     w.enc->thread_count = 1;  // one thread encodes the same bytes every run
     w.enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER | AV_CODEC_FLAG_BITEXACT;
     if (o.encoder == "libx264") {

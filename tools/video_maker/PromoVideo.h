@@ -11,7 +11,7 @@ struct PromoColour {
     std::uint8_t r, g, b;
 };
 
-struct PromoVideoSpec {
+struct PromoClip {
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 270;
     static constexpr int kFrameRate = 30;
@@ -30,10 +30,10 @@ std::string WritePromoVideo(const std::string& path);
 // The same drawing at another size, rate, length or codec (FFmpeg encoder names: "libx264",
 // "mpeg4"): small clips for the fuzz corpus and for tests of what the player refuses.
 struct ClipOptions {
-    int width = PromoVideoSpec::kWidth;
-    int height = PromoVideoSpec::kHeight;
-    int frameRate = PromoVideoSpec::kFrameRate;
-    int frames = PromoVideoSpec::kFrameRate * PromoVideoSpec::kSeconds;
+    int width = PromoClip::kWidth;
+    int height = PromoClip::kHeight;
+    int frameRate = PromoClip::kFrameRate;
+    int frames = PromoClip::kFrameRate * PromoClip::kSeconds;
     std::string encoder = "libx264";
     std::string container = "mp4";
     bool busy = false;  // moving noise over the colours: a clip as hard to code as camera footage

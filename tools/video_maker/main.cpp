@@ -10,13 +10,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: hr_make_promo_video FOLDER\n");
         return 2;
     }
-    const std::string path = std::string(argv[1]) + "/" + tools::PromoVideoSpec::kPath;
+    const std::string path = std::string(argv[1]) + "/" + tools::PromoClip::kPath;
     if (std::string error = tools::WritePromoVideo(path); !error.empty()) {
         std::fprintf(stderr, "hr_make_promo_video: %s: %s\n", path.c_str(), error.c_str());
         return 1;
     }
-    std::printf("%s %dx%d %d fps %d s\n", path.c_str(), tools::PromoVideoSpec::kWidth,
-                tools::PromoVideoSpec::kHeight, tools::PromoVideoSpec::kFrameRate,
-                tools::PromoVideoSpec::kSeconds);
+    std::printf("%s %dx%d %d fps %d s\n", path.c_str(), tools::PromoClip::kWidth, tools::PromoClip::kHeight,
+                tools::PromoClip::kFrameRate, tools::PromoClip::kSeconds);
     return 0;
 }
