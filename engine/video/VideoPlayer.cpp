@@ -74,7 +74,10 @@ void VideoPlayer::Reset() {
 }
 
 void VideoPlayer::Prepare() {
+    // The file it holds or is preparing is kept: a panel shown again plays on at once.
+    if ((prepared_ || isPreparing()) && url == preparedUrl_) return;
     Reset();
+    preparedUrl_ = url;
     auto path = FilePath(url);
     if (!path) {
         error_ = path.error();
@@ -111,7 +114,7 @@ void VideoPlayer::OnEnable() {
 }
 
 void VideoPlayer::OnDisable() {
-    Stop();
+    Pause();  // keeps the file and its thread (which idles with its few frames ahead)
 }
 
 void VideoPlayer::OnDestroy() {

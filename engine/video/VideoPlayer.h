@@ -86,6 +86,7 @@ private:
     bool justStarted_ = false;  // the clock stands still on the frame playback starts
     VideoInfo info_;
     std::string error_;
+    std::string preparedUrl_;
     std::shared_ptr<const Texture> shown_;
     bool published_ = false;      // the texture library asks this player for its frame
     long long shownNumber_ = -1;  // running number (ahead) or frame index (on demand) of shown_

@@ -134,15 +134,24 @@ TEST(GifAdShowing, TapOpensThePromotedAppsStorePageOnlyForAPackageName) {
     }
 }
 
-TEST(GifAdShowing, HideAdAndShowAdHideAndShowTheParent) {
+TEST(GifAdShowing, APanelHiddenAndShownAgainPlaysOnAtOnce) {
     PanelRig p;
     p.PutClip();
     p.facade.plugin->OnGifAdLoaded();
     p.handler->showAd();
     EXPECT_TRUE(p.holder->activeSelf());
+    p.rig.tw_.Advance(1.5);
+    ASSERT_TRUE(p.player->isPlaying());
+    const double shownFor = p.player->time();
     p.handler->HideAd();
     EXPECT_FALSE(p.holder->activeSelf());
-    EXPECT_FALSE(p.player->isPreparing()) << "a hidden panel's player lets its file go";
+    p.rig.tw_.Advance(2.0);  // another menu page
+    EXPECT_FALSE(p.player->isPlaying());
+    p.handler->showAd();
+    p.rig.tw_.Step();
+    EXPECT_FLOAT_EQ(p.PanelScale(), 1.0f) << "no second of waiting on a clip already prepared";
+    EXPECT_TRUE(p.player->isPlaying());
+    EXPECT_NEAR(p.player->time(), shownFor, 0.05) << "it goes on where it was";
 }
 
 }  // namespace
