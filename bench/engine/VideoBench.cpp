@@ -151,4 +151,29 @@ void BM_PictureArrivalFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureArrivalFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Ten cached 600x372 pictures arriving together (a slider's pages): the longest single Update.
+void BM_TenPicturesArrivingLongestUpdate(benchmark::State& state) {
+    const std::string picture = std::string(HR_SOURCE_DIR) + "/assets/server/promo/ad_landscape.jpg";
+    WebSystem web;
+    double longest = 0;
+    long long updates = 0;
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<TextureRequest>> requests;
+        for (int i = 0; i < 10; ++i) requests.push_back(TextureRequest::LoadFile(web, picture));
+        auto done = [&] {
+            return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->IsDone(); });
+        };
+        while (!done()) {
+            const auto t = Clock::now();
+            web.Update();
+            longest = std::max(longest, MsSince(t));
+            ++updates;
+        }
+    }
+    state.counters["longest_update_ms"] = longest;
+    state.counters["updates"] =
+        benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TenPicturesArrivingLongestUpdate)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
