@@ -224,6 +224,28 @@ TEST_F(TextureRequestTest, ErrorStatusIsNoPictureEvenWithAPictureBody) {
     EXPECT_FALSE(request->Picture());
 }
 
+// Pictures arriving together decode one per update, so no single frame pays for all of them; an error
+// takes no turn.
+TEST_F(TextureRequestTest, PicturesArrivingTogetherDecodeOnePerUpdate) {
+    const std::string picture = std::string(HR_SOURCE_DIR) + "/assets/server/promo/ad_landscape.jpg";
+    std::vector<std::shared_ptr<TextureRequest>> requests;
+    for (int i = 0; i < 4; ++i) requests.push_back(TextureRequest::LoadFile(web_, picture));
+    auto missing = TextureRequest::LoadFile(web_, "/nonexistent/AD9.jpg");
+    std::vector<int> doneAfter;
+    for (int update = 1; update <= 12 && doneAfter.size() < requests.size(); ++update) {
+        web_.Update();
+        for (auto& r : requests)
+            if (r && r->IsDone()) {
+                EXPECT_EQ(r->Result(), WebResult::Success) << r->Error();
+                doneAfter.push_back(update);
+                r.reset();
+            }
+    }
+    ASSERT_EQ(doneAfter.size(), 4u);
+    for (std::size_t i = 1; i < doneAfter.size(); ++i) EXPECT_GT(doneAfter[i], doneAfter[i - 1]);
+    EXPECT_TRUE(missing->IsDone());
+}
+
 TEST_F(TextureRequestTest, LocalFileLoadsAsTexture) {
     const auto file =
         std::filesystem::temp_directory_path() / ("hr_AD0_I " + std::to_string(::getpid()) + ".png");
