@@ -13,5 +13,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# Video: container, H.264 decoder and pixel conversion (Debian's FFmpeg libraries).
+pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 find_package(OpenGL REQUIRED)

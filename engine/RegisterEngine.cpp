@@ -28,6 +28,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ void RegisterEngineComponents(Registry& r) {
     RenderSettings::Register(r);
     AudioSource::Register(r);
     AudioListener::Register(r);
+    VideoPlayer::Register(r);
     TweenPath::Register(r);
     RegisterPhysicsComponents(r);
 }

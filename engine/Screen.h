@@ -6,6 +6,9 @@ namespace engine {
 struct Screen {
     static inline int width = 1280;
     static inline int height = 720;
+    // Renderers alive now (windows, a screenshot's offscreen one); not touched by Reset, as renderers
+    // outlive the worlds they draw.
+    static inline int renderers = 0;
     static void Reset() {
         width = 1280;
         height = 720;

@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libbullet-dev libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev libtinygltf-dev
-  libfreetype-dev libharfbuzz-dev fonts-noto-core fonts-dejavu-core fonts-roboto-unhinted xvfb xauth
+  libfreetype-dev libharfbuzz-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  fonts-noto-core fonts-dejavu-core fonts-roboto-unhinted xvfb xauth
 )
 
 missing=()

@@ -22,9 +22,9 @@ if [ "${1:-}" != "--quick" ]; then
   # Only the test programs whose tests cross threads are built, to keep the run short.
   echo "== tsan: build the cross-thread tests"
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target hr_tests_sdk
+  cmake --build --preset tsan -j "$jobs" --target hr_tests_sdk hr_tests_engine
   echo "== tsan: test"
-  ctest --preset tsan -j "$jobs" -R '^(MainThread|AdSdkThreads|RewardedFlow|AppOpenAd)\.'
+  ctest --preset tsan -j "$jobs" -R '^(MainThread|AdSdkThreads|RewardedFlow|AppOpenAd|VideoPlayerTest)\.'
 fi
 if [ -x scripts/fuzz-smoke.sh ] && [ "${1:-}" != "--quick" ]; then
   echo "== fuzz: short runs over the seed corpora"

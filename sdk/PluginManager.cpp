@@ -20,6 +20,7 @@
 #include "platform/ports/StorePort.h"
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/FacadeForServices.h"
+#include "sdk/GifAdShowingHandler.h"
 #include "sdk/InHouseAdFiles.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/ReferenceConfiguration.h"
@@ -314,6 +315,8 @@ void PluginManager::OnDataLoaded() {
 
 void PluginManager::OnGifAdLoaded() {
     engine::ByName::SetFieldAny(kGifAdLoader, "isDownloaded", true);
+    // A video panel that hid itself because the file was not ready yet shows now.
+    if (GifAdShowingHandler* panel = GifAdShowingHandler::Instace; panel && !panel->isLoaded) panel->showAd();
 }
 
 engine::Coroutine PluginManager::loadExitGameTexture() {

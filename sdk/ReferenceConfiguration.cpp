@@ -52,6 +52,7 @@ CommonData ReferenceCommonData() {
     c.MiniMoreGames.folderLocation = "{server_url}/moregames/";
     c.MiniMoreGames.miniGamesPkg = kOtherApps;
     c.MiniMoreGames.version = 1;
+    c.GifAd = {"{server_url}/promo/ad_video.mp4", kOtherApps[2], "Train Rush"};  // the menu's video panel
     return c;
 }
 

@@ -4,6 +4,7 @@
 #include "sdk/AppOpenAdManager.h"
 #include "sdk/BridgeManager_Velmora.h"
 #include "sdk/GifAdLoadingHandler.h"
+#include "sdk/GifAdShowingHandler.h"
 #include "sdk/InternetHandler.h"
 #include "sdk/MainThread.h"
 #include "sdk/MenuAdHandler_Velmora.h"
@@ -26,6 +27,7 @@ void RegisterSdk(engine::Registry& r) {
     VelmoraAdHandler_Velmora::Register(r);
     MenuAdHandler_Velmora::Register(r);
     GifAdLoadingHandler::Register(r);
+    GifAdShowingHandler::Register(r);
 }
 
 }  // namespace sdk

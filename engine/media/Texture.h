@@ -27,6 +27,8 @@ constexpr long long kMaxPicturePixels = 4096LL * 4096LL;
 
 // Decodes a JPEG or PNG picture. Any other bytes, a damaged picture or one over the limits is an error
 // naming `name` (a file or address), never a crash.
-Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string name = {});
+// `maxPixels` may only lower the limit (the fuzz target keeps its pictures quick to decode).
+Result<Texture> DecodePicture(std::span<const std::uint8_t> bytes, std::string name = {},
+                              long long maxPixels = kMaxPicturePixels);
 
 }  // namespace engine

@@ -9,8 +9,12 @@
 namespace engine {
 namespace {
 std::mutex mutex;
-std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& Table() {
-    static std::map<std::string, std::shared_ptr<const Texture>, std::less<>> table;
+struct Entry {
+    std::shared_ptr<const Texture> texture;
+    TextureLibrary::Source source;
+};
+std::map<std::string, Entry, std::less<>>& Table() {
+    static std::map<std::string, Entry, std::less<>> table;
     return table;
 }
 std::string_view Bare(std::string_view uri) {
@@ -21,7 +25,12 @@ std::string_view Bare(std::string_view uri) {
 
 void TextureLibrary::Add(std::string name, std::shared_ptr<const Texture> texture) {
     std::lock_guard lock(mutex);
-    Table()[std::string(Bare(name))] = std::move(texture);
+    Table()[std::string(Bare(name))] = Entry{std::move(texture), {}};
+}
+
+void TextureLibrary::AddSource(std::string name, Source source) {
+    std::lock_guard lock(mutex);
+    Table()[std::string(Bare(name))] = Entry{nullptr, std::move(source)};
 }
 
 Result<void> TextureLibrary::Load(std::string name, const std::string& path) {
@@ -36,9 +45,15 @@ Result<void> TextureLibrary::Load(std::string name, const std::string& path) {
 }
 
 std::shared_ptr<const Texture> TextureLibrary::Find(std::string_view uriOrName) {
-    std::lock_guard lock(mutex);
-    auto it = Table().find(Bare(uriOrName));
-    return it == Table().end() ? nullptr : it->second;
+    Source source;
+    {
+        std::lock_guard lock(mutex);
+        auto it = Table().find(Bare(uriOrName));
+        if (it == Table().end()) return nullptr;
+        if (!it->second.source) return it->second.texture;
+        source = it->second.source;
+    }
+    return source();
 }
 
 void TextureLibrary::Clear() {

@@ -38,6 +38,15 @@ std::shared_ptr<TextureRequest> TextureRequest::Start(WebSystem& system, std::sh
 }
 
 void TextureRequest::Decode(WebRequest& request) {
+    // One picture decodes per frame: ten arriving together (the slider's pages) take ten frames of
+    // about 1 ms each instead of one frame of 10 ms.
+    if (request.Result() == WebResult::Success && !system_->TakeHeavyTurn()) {
+        std::weak_ptr<TextureRequest> weak = shared_from_this();
+        system_->Post([weak] {
+            if (auto self = weak.lock(); self && self->request_) self->Decode(*self->request_);
+        });
+        return;
+    }
     if (request.Result() != WebResult::Success) {
         result_ = request.Result();
         error_ = request.Error();

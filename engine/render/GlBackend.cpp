@@ -671,6 +671,16 @@ std::uint32_t GlBackend::Texture(const std::string& key,
                                  const std::shared_ptr<const engine::Texture>& picture) {
     Uploaded& t = textures_[key];
     if (t.picture != picture || !t.id) {
+        // A video's next frame: the same size again, so the texture is refilled, not remade.
+        if (t.id && t.picture && picture && picture->width == t.picture->width &&
+            picture->height == t.picture->height &&
+            picture->pixels.size() >= static_cast<std::size_t>(picture->width) * picture->height * 4) {
+            glBindTexture(GL_TEXTURE_2D, t.id);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture->width, picture->height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, picture->pixels.data());
+            t.picture = picture;
+            return t.id;
+        }
         glDeleteTextures(1, &t.id);
         t.id = 0;
         const bool ok =

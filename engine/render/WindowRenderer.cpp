@@ -103,8 +103,13 @@ struct WindowRenderer::Impl {
     }
 };
 
-WindowRenderer::WindowRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-WindowRenderer::~WindowRenderer() = default;
+// While a renderer lives, video players decode ahead of the frames it draws.
+WindowRenderer::WindowRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    ++Screen::renderers;
+}
+WindowRenderer::~WindowRenderer() {
+    --Screen::renderers;
+}
 
 Result<std::unique_ptr<WindowRenderer>> WindowRenderer::Create(const WindowConfig& config) {
     auto impl = std::make_unique<Impl>();

@@ -52,6 +52,7 @@ void WebSystem::QueueCompletion(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebSystem::Update() {
+    ++updates_;
     if (active_.empty() && ready_.empty() && posted_.empty()) return;
 
     if (!active_.empty()) {

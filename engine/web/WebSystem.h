@@ -3,6 +3,7 @@
 // per frame on the main thread, never blocks, and is where every completion callback runs. No worker
 // threads, so there is no shutdown handshake; a request torn down mid-transfer is simply removed.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -34,6 +35,14 @@ public:
     // Runs `call` inside the next Update, for completions that are known before any transfer ran.
     void Post(std::function<void()> call) { posted_.push_back(std::move(call)); }
 
+    // True for the first caller in an Update, false for the rest: work too heavy for one frame (a
+    // picture's decoding) takes its turn and goes on in later Updates.
+    bool TakeHeavyTurn() {
+        if (heavyTurn_ == updates_) return false;
+        heavyTurn_ = updates_;
+        return true;
+    }
+
     // Transfers in flight plus completions not yet delivered.
     std::size_t PendingCount() const { return active_.size() + ready_.size() + posted_.size(); }
 
@@ -48,6 +57,7 @@ private:
     std::unordered_map<void*, WebRequest*> active_;  // easy handle -> its request (alive while listed)
     std::vector<std::weak_ptr<WebRequest>> ready_;   // done, callback not yet run
     std::vector<std::function<void()>> posted_;
+    std::uint64_t updates_ = 0, heavyTurn_ = ~std::uint64_t{0};
 };
 
 }  // namespace engine

@@ -42,6 +42,7 @@
 #include "menu/UI_Handler.h"
 #include "services/FacebookFriendsHandler.h"
 #include "services/FacebookRequestFriendsHandler.h"
+#include "sdk/GifAdShowingHandler.h"
 #include "services/GameDataHandler.h"
 #include "services/SdkFacade.h"
 #include "services/StackManager.h"
@@ -136,6 +137,7 @@ struct MenuWorld {
         RegisterMenu(tw.registry());
         services::GameDataHandler::Register(tw.registry());
         services::StackManager::Register(tw.registry());
+        sdk::GifAdShowingHandler::Register(tw.registry());  // the main menu's video panel
         services::VelmoraLibHandler_Velmora::Register(tw.registry());
         // The menu scene holds the friends page (inactive).
         services::FacebookRequestFriendsHandler::Register(tw.registry());

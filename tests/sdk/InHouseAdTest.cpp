@@ -425,14 +425,14 @@ TEST(InHouseVideo, DownloadsOncePerDayAndPackageAndKeepsNothingOfAFailure) {
     engine::DeviceClock::Set(Day(2024, 3, 7, 15));
     auto video = [](const char* pkg) {
         return [pkg](sdk::CommonData& d) {
-            d.GifAd = {"{server_url}/promo/ad_portrait.jpg", pkg, "Racer"};  // any served bytes will do
+            d.GifAd = {"{server_url}/promo/ad_video.mp4", pkg, "Racer"};
             d.MiniMoreGames.miniGamesPkg.clear();
         };
     };
     ASSERT_TRUE(o.Start({}, video(kPromoted)));
     auto* loader = sdk::GifAdLoadingHandler::Instance;
     ASSERT_TRUE(o.rig.StepUntil([&] { return loader->isDownloaded; }));
-    EXPECT_EQ(ReadBytes(o.Data("velmora_gif_ad.mp4")), Served("promo/ad_portrait.jpg"));
+    EXPECT_EQ(ReadBytes(o.Data("velmora_gif_ad.mp4")), Served("promo/ad_video.mp4"));
     EXPECT_EQ(PlayerPrefs::GetString("previous_gif_pkg"), kPromoted);
     EXPECT_EQ(PlayerPrefs::GetString("gif_last_download_time"), "03/07/2024 00:00:00");
 
@@ -451,7 +451,7 @@ TEST(InHouseVideo, DownloadsOncePerDayAndPackageAndKeepsNothingOfAFailure) {
     ASSERT_TRUE(o.rig.StepUntil([&] { return !loader->IsDownloading(); }));
     EXPECT_FALSE(loader->isDownloaded);
     EXPECT_EQ(PlayerPrefs::GetString("previous_gif_pkg"), kPromoted);
-    EXPECT_EQ(ReadBytes(o.Data("velmora_gif_ad.mp4")), Served("promo/ad_portrait.jpg"));
+    EXPECT_EQ(ReadBytes(o.Data("velmora_gif_ad.mp4")), Served("promo/ad_video.mp4"));
     engine::DeviceClock::UseSystemClock();
 }
 

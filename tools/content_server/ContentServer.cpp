@@ -27,6 +27,7 @@ std::string ContentTypeFor(const std::filesystem::path& path) {
     if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
     if (ext == ".png") return "image/png";
     if (ext == ".mp4") return "video/mp4";
+    if (ext == ".mp4") return "video/mp4";
     if (ext == ".json") return "application/json";
     if (ext == ".txt") return "text/plain; charset=utf-8";
     return "application/octet-stream";

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
@@ -75,6 +76,16 @@ TEST(DecodePicture, JpegGivesOpaqueRgba) {
     EXPECT_EQ(texture->pixels[3], 255);
 }
 
+TEST(DecodePicture, ProgressiveJpegWithTablesBetweenScansDecodes) {
+    std::ifstream in(std::string(HR_SOURCE_DIR) + "/tests/web/fixtures/progressive.jpg", std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    auto texture = DecodePicture(bytes, "progressive.jpg");
+    ASSERT_TRUE(texture.ok()) << texture.error();
+    EXPECT_EQ(texture->width, 64);
+    EXPECT_EQ(texture->height, 48);
+}
+
 // A big-endian 32-bit value, for hand-made PNG headers.
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -88,6 +99,35 @@ std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
     Put32(out, h);
     out.insert(out.end(), {8, 6, 0, 0, 0});
     Put32(out, 0);  // CRC, not checked by the reader
+    return out;
+}
+
+// A valid 8x6 header followed by a data chunk that declares far more bytes than follow.
+std::vector<std::uint8_t> ChunkClaiming(std::uint32_t length) {
+    std::vector<std::uint8_t> out = PngHeaderClaiming(8, 6);
+    Put32(out, length);
+    for (char c : std::string("IDATxxxx")) out.push_back(static_cast<std::uint8_t>(c));
+    return out;
+}
+
+// A JPEG whose scan uses a code table that was never defined.
+std::vector<std::uint8_t> JpegScanWithoutTables() {
+    return {0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8,    0, 8,  0, 8,    1,    1,    0x11,
+            0,  // 8x8 grey, one component
+            0xFF, 0xDA, 0,    8,    1, 1,  0x00, 0, 63, 0, 0x12, 0x34, 0xFF, 0xD9};
+}
+
+// A JPEG whose code table declares 300 codes where 256 fit.
+std::vector<std::uint8_t> JpegTableOfCodes(int codes) {
+    std::vector<std::uint8_t> out = {0xFF, 0xD8, 0xFF, 0xC4};
+    const int length = 2 + 17 + codes;
+    out.push_back(static_cast<std::uint8_t>(length >> 8));
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.push_back(0x10);  // an AC table
+    out.push_back(255);
+    out.push_back(static_cast<std::uint8_t>(codes - 255));
+    out.insert(out.end(), 14, 0);
+    out.insert(out.end(), static_cast<std::size_t>(codes), 1);
     return out;
 }
 
@@ -115,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DecodePictureRejects,
     ::testing::Values(
         BadBytes{"Empty", {}, "not a JPEG or PNG"},
+        BadBytes{"ChunkLongerThanTheFile", ChunkClaiming(0x5AFFFFFF), "runs past the end"},
+        BadBytes{"JpegTableOfTooManyCodes", JpegTableOfCodes(300), "code table"},
+        BadBytes{"JpegScanWithUndefinedTables", JpegScanWithoutTables(), "code table"},
         BadBytes{"ErrorPage", Bytes("<html><body>404 Not Found</body></html>"), "not a JPEG or PNG"},
         BadBytes{"Gif", Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), "not a JPEG or PNG"},
         BadBytes{"PngSignatureOnly", Bytes("\x89PNG\r\n\x1a\n"), "damaged"},
@@ -179,6 +222,28 @@ TEST_F(TextureRequestTest, ErrorStatusIsNoPictureEvenWithAPictureBody) {
     auto request = Wait(TextureRequest::Get(web_, server_.Url("/me.png")));
     EXPECT_EQ(request->Result(), WebResult::ProtocolError);
     EXPECT_FALSE(request->Picture());
+}
+
+// Pictures arriving together decode one per update, so no single frame pays for all of them; an error
+// takes no turn.
+TEST_F(TextureRequestTest, PicturesArrivingTogetherDecodeOnePerUpdate) {
+    const std::string picture = std::string(HR_SOURCE_DIR) + "/assets/server/promo/ad_landscape.jpg";
+    std::vector<std::shared_ptr<TextureRequest>> requests;
+    for (int i = 0; i < 4; ++i) requests.push_back(TextureRequest::LoadFile(web_, picture));
+    auto missing = TextureRequest::LoadFile(web_, "/nonexistent/AD9.jpg");
+    std::vector<int> doneAfter;
+    for (int update = 1; update <= 12 && doneAfter.size() < requests.size(); ++update) {
+        web_.Update();
+        for (auto& r : requests)
+            if (r && r->IsDone()) {
+                EXPECT_EQ(r->Result(), WebResult::Success) << r->Error();
+                doneAfter.push_back(update);
+                r.reset();
+            }
+    }
+    ASSERT_EQ(doneAfter.size(), 4u);
+    for (std::size_t i = 1; i < doneAfter.size(); ++i) EXPECT_GT(doneAfter[i], doneAfter[i - 1]);
+    EXPECT_TRUE(missing->IsDone());
 }
 
 TEST_F(TextureRequestTest, LocalFileLoadsAsTexture) {

@@ -39,6 +39,7 @@
 #include "menu/RatePopUp_Velmora.h"
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
+#include "sdk/RegisterSdk.h"
 #include "services/RegisterServices.h"
 #include "tests/engine/render/TestDisplay.h"
 #include "tests/support/SdlEvents.h"
@@ -91,6 +92,7 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     RegisterUi(registry);
     RegisterGameplay(registry);
     RegisterMenu(registry);
+    sdk::RegisterSdk(registry);  // the menu's video panel
     World world(registry);
     InstallEngineSystems(world);
     world.MakeCurrent();
@@ -161,6 +163,7 @@ TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
     RegisterUi(registry);
     RegisterGameplay(registry);
     RegisterMenu(registry);
+    sdk::RegisterSdk(registry);  // the menu's video panel
     World world(registry);
     InstallEngineSystems(world);
     world.MakeCurrent();

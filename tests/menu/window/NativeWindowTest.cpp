@@ -37,6 +37,7 @@
 #include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "platform/NativePluginStandIn.h"
+#include "sdk/RegisterSdk.h"
 #include "services/RegisterServices.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
@@ -70,6 +71,7 @@ TEST(NativeWindow, EscapeOpensAndClosesTheExitPageAndTheExitDialogKeepsItUntilNo
     RegisterUi(registry);
     RegisterGameplay(registry);
     RegisterMenu(registry);
+    sdk::RegisterSdk(registry);  // the menu's video panel
     World world(registry);
     InstallEngineSystems(world);
     herorider::InstallBackKey(world);
