@@ -19,9 +19,13 @@ SceneManager::SceneManager(World& world, std::string assetsDir, std::vector<std:
 }
 
 void SceneManager::LoadUiSkin() const {
+    engine::LoadUiSkin(assetsDir_);
+}
+
+void LoadUiSkin(const std::string& assetsDir) {
     // The documents' "theme:" colours and "sprite:" pictures come from the assets' UI folder. Without
     // it a document naming a theme colour fails its load, and images draw as plain rectangles.
-    const std::string ui = assetsDir_ + "/ui/";
+    const std::string ui = assetsDir + "/ui/";
     if (std::filesystem::exists(ui + "Theme.json"))
         if (auto r = Theme::LoadOnce(ui + "Theme.json"); !r) Log::Error("scene") << r.error();
     if (std::filesystem::exists(ui + "UiAtlas.json"))

@@ -30,6 +30,10 @@ public:
     bool IsDone() const { return isDone; }
 };
 
+// The UI skin of an assets folder (ui/Theme.json, ui/UiAtlas.json), read once a process: a scene
+// manager reads it when made; code that builds documents without one reads it first.
+void LoadUiSkin(const std::string& assetsDir);
+
 class SceneManager {
 public:
     SceneManager(World& world, std::string assetsDir, std::vector<std::string> buildOrder);

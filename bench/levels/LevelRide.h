@@ -14,6 +14,7 @@
 #include "engine/Registry.h"
 #include "engine/Result.h"
 #include "engine/SceneDocument.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -61,6 +62,7 @@ struct LevelRide {
         StaticVariables::my_charactedSelected = 1;
         StaticVariables::my_bikeSelected = 1;
         const std::string& assets = kAssets;
+        LoadUiSkin(assets);
         auto doc = ReadDocument(assets + "/scenes/GameSceneLevels.json", "scenes/GameSceneLevels.json");
         if (!doc) return Fail(doc.error());
         world.BeginBatch();

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
+#include "app/Modules.h"
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/RegisterEngine.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -17,13 +17,9 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Text.h"
-#include "gameplay/RegisterGameplay.h"
-#include "menu/RegisterMenu.h"
-#include "services/RegisterServices.h"
 #include "ui/LanguageHandler.h"
 #include "ui/LanguageTable.h"
 #include "ui/Observer.h"
-#include "ui/RegisterUi.h"
 #include "ui/TextReader.h"
 
 using namespace engine;
@@ -47,11 +43,7 @@ struct L10nWorld {
         Log::SetMemoryLimit(1000);
         PlayerPrefs::Close();
         Time::Reset();
-        RegisterEngineComponents(registry);
-        services::RegisterServices(registry);
-        RegisterUi(registry);
-        RegisterGameplay(registry);
-        RegisterMenu(registry);
+        RegisterAllComponents(registry);  // the program's own list: every component the menu scene names
         InstallEngineSystems(world);
         world.MakeCurrent();
         LanguageHandler::ResetState();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Modules.h"
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -12,11 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "gameplay/RegisterGameplay.h"
-#include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
-#include "services/RegisterServices.h"
-#include "ui/RegisterUi.h"
 
 using namespace engine;
 
@@ -32,11 +29,7 @@ struct MenuRun {
         Log::SetMemoryLimit(1000);
         PlayerPrefs::Close();
         Time::Reset();
-        RegisterEngineComponents(registry);
-        services::RegisterServices(registry);
-        RegisterUi(registry);
-        RegisterGameplay(registry);
-        RegisterMenu(registry);
+        RegisterAllComponents(registry);  // the program's own list: every component the menu scene names
         InstallEngineSystems(world);
         world.MakeCurrent();
     }

@@ -19,6 +19,7 @@
 #include "engine/RegisterEngine.h"
 #include "engine/Registry.h"
 #include "engine/SceneDocument.h"
+#include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -180,6 +181,7 @@ void BM_LevelFrameWithAdUp(benchmark::State& state) {
     StaticVariables::my_charactedSelected = 1;
     StaticVariables::my_bikeSelected = 1;
     const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
+    LoadUiSkin(assets);
     auto doc = ReadDocument(assets + "/scenes/GameSceneLevels.json", "scenes/GameSceneLevels.json");
     if (!doc) return state.SkipWithError(doc.error().c_str());
     world.BeginBatch();
