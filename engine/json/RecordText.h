@@ -10,6 +10,7 @@
 // the tree's dump (compact; with `ascii`, every character above U+007E as a \u escape); a text that is
 // not valid UTF-8 goes through the tree's dump, which replaces the bad bytes.
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -365,6 +366,7 @@ private:
                 constexpr std::size_t kCount = std::tuple_size_v<decltype(T::Fields())>;
                 std::string key;
                 std::size_t next = 0;  // texts we wrote list the fields in order: try the next one first
+                std::bitset<kCount> seen;
                 do {
                     key.clear();
                     if (!String(&key) || !Eat(':')) return false;
@@ -373,6 +375,10 @@ private:
                         if (!Skip(depth_ + 1)) return false;
                         continue;
                     }
+                    // A field written twice: the tree keeps the last whole value, which is not what
+                    // reading each into the same place gives for a record; the tree reader decides.
+                    if (seen[field]) return false;
+                    seen[field] = true;
                     next = field + 1;
                     if (!FieldValue(out, field, std::make_index_sequence<kCount>{})) return false;
                 } while (Eat(','));

@@ -197,7 +197,11 @@ TEST(RecordText, TheDirectReaderAgreesWithTheTreeOnEveryText) {
         {"spaces everywhere", " {\n\t\"zeta\" : 3 , \"counts\" : [ 4 , 5 ] , \"note\" : null }\r\n", true},
         {"unknown keys of every kind",
          R"({"x":{"a":[1,{"b":null}],"c":"\"}"},"y":[true,false,-1.5e3],"zeta":2})", true},
-        {"a repeated key: the last wins", R"({"zeta":1,"zeta":9})", true},
+        // The tree keeps a repeated key's last whole value; a record read field by field into the same
+        // place would keep fields the last value lacks, so repeats are the tree's to read.
+        {"a repeated key goes to the tree", R"({"zeta":1,"zeta":9})", false},
+        {"a repeated record, the last without a field",
+         R"({"mAdData":{"interstitial":[{"id":"u"}]},"mAdData":{},"zeta":3})", false},
         {"escapes and a surrogate pair", R"({"alpha":"a\"\\\/\b\f\n\r\t\u00e9\u20ac\ud83d\ude00\u0000z"})",
          true},
         {"raw UTF-8", "{\"alpha\":\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"}", true},
