@@ -269,9 +269,14 @@ private:
                 } while (Eat(','));
                 return Eat('}');
             default: {
+                // A number the tree would refuse (one past a double's range) makes the text the
+                // tree's, even where the record does not read it.
                 std::string_view token;
                 bool integral;
-                return NumberToken(token, integral);
+                if (!NumberToken(token, integral)) return false;
+                double d = 0;
+                return std::from_chars(token.data(), token.data() + token.size(), d).ec == std::errc() &&
+                       std::isfinite(d);
             }
         }
     }

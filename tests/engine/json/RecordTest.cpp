@@ -226,6 +226,7 @@ TEST(RecordText, TheDirectReaderAgreesWithTheTreeOnEveryText) {
         {"an empty text", "", false},
         {"not an object", "[1]", false},
         {"a float out of range", R"({"ratio":1e39})", false},
+        {"past a double's range under an unknown key", R"({"x":{"y":4e1444},"zeta":1})", false},
         {"too deep", std::string(200, '[') + std::string(200, ']'), false},
     };
     for (const Case& c : cases) {
