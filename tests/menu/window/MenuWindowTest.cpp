@@ -13,6 +13,7 @@
 
 #include <stb/stb_image.h>
 
+#include "app/Modules.h"
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -30,21 +31,16 @@
 #include "gameplay/BtnAct_AdsRelated.h"
 #include "gameplay/CarUpgradeManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/RegisterGameplay.h"
 #include "menu/CharSelection.h"
 #include "menu/DailyBonusPage.h"
 #include "menu/LevelSelectionManager.h"
 #include "menu/MenuHandler.h"
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
-#include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
-#include "sdk/RegisterSdk.h"
-#include "services/RegisterServices.h"
 #include "tests/engine/render/TestDisplay.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/LanguageHandler.h"
-#include "ui/RegisterUi.h"
 #include "ui/TextReader.h"
 
 namespace {
@@ -87,12 +83,7 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
     ModelLibrary::SetRoot(assets);
     Registry registry;
-    RegisterEngineComponents(registry);
-    services::RegisterServices(registry);
-    RegisterUi(registry);
-    RegisterGameplay(registry);
-    RegisterMenu(registry);
-    sdk::RegisterSdk(registry);  // the menu's video panel
+    RegisterAllComponents(registry);  // the program's own list
     World world(registry);
     InstallEngineSystems(world);
     world.MakeCurrent();
@@ -158,12 +149,7 @@ TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
     const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
     ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
     Registry registry;
-    RegisterEngineComponents(registry);
-    services::RegisterServices(registry);
-    RegisterUi(registry);
-    RegisterGameplay(registry);
-    RegisterMenu(registry);
-    sdk::RegisterSdk(registry);  // the menu's video panel
+    RegisterAllComponents(registry);  // the program's own list
     World world(registry);
     InstallEngineSystems(world);
     world.MakeCurrent();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/BackKey.h"
+#include "app/Modules.h"
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -27,23 +28,18 @@
 #include "gameplay/BtnAct_AdsRelated.h"
 #include "gameplay/CarUpgradeManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/RegisterGameplay.h"
 #include "menu/CharSelection.h"
 #include "menu/DailyBonusPage.h"
 #include "menu/LevelSelectionManager.h"
 #include "menu/MenuHandler.h"
 #include "menu/RatePopHandler.h"
 #include "menu/RatePopUp_Velmora.h"
-#include "menu/RegisterMenu.h"
 #include "menu/UI_Handler.h"
 #include "platform/NativePluginStandIn.h"
-#include "sdk/RegisterSdk.h"
-#include "services/RegisterServices.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/engine/render/TestDisplay.h"
 #include "tests/support/SdlEvents.h"
-#include "ui/RegisterUi.h"
 
 namespace {
 
@@ -66,12 +62,7 @@ TEST(NativeWindow, EscapeOpensAndClosesTheExitPageAndTheExitDialogKeepsItUntilNo
     ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
     AudioClipLibrary::SetRoot(assets);
     Registry registry;
-    RegisterEngineComponents(registry);
-    services::RegisterServices(registry);
-    RegisterUi(registry);
-    RegisterGameplay(registry);
-    RegisterMenu(registry);
-    sdk::RegisterSdk(registry);  // the menu's video panel
+    RegisterAllComponents(registry);  // the program's own list
     World world(registry);
     InstallEngineSystems(world);
     herorider::InstallBackKey(world);
