@@ -15,11 +15,7 @@ SceneManager::SceneManager(World& world, std::string assetsDir, std::vector<std:
     : world_(world), assetsDir_(std::move(assetsDir)), buildOrder_(std::move(buildOrder)) {
     instance_ = this;
     world_.AddFrameHook(FramePhase::SceneLoad, [this] { Update(); });
-    LoadUiSkin();
-}
-
-void SceneManager::LoadUiSkin() const {
-    engine::LoadUiSkin(assetsDir_);
+    LoadUiSkin(assetsDir_);
 }
 
 void LoadUiSkin(const std::string& assetsDir) {

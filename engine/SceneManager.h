@@ -65,7 +65,6 @@ public:
     void Update();  // FramePhase::SceneLoad
 
 private:
-    void LoadUiSkin() const;
     struct Pending {
         std::string name;
         std::shared_ptr<AsyncOperation> op;
