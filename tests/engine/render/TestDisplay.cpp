@@ -53,15 +53,17 @@ bool StartXvfb() {
         xvfbPid = 0;
         return false;
     }
-    char buf[16] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    // The server writes the number and its line feed in two writes and ends itself ("Cannot write
+    // display number") when the pipe is closed between them: read up to the line feed.
+    std::string number;
+    char c = 0;
+    while (number.size() < 16 && read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
     close(fds[0]);
-    if (n <= 0) {
+    if (c != '\n' || number.empty()) {
         StopXvfb();
         return false;
     }
-    std::string display = ":" + std::string(buf, static_cast<std::size_t>(n));
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
+    const std::string display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);
     std::atexit(StopXvfb);
     return true;
