@@ -130,10 +130,14 @@ void DailyBonusPage::SetCliamButton(int k) {
         menu::SetActive(Tomorrow_Pic[i], static_cast<int>(i) > k);
     for (std::size_t i = 0; i < DailyBonusPriceText.size(); ++i)
         if (i < DailyCashAmount.size()) Write(DailyBonusPriceText[i], std::to_string(DailyCashAmount[i]));
-    for (const auto& t : TodayText) Write(t, "TODAY");
-    for (std::size_t i = 0; i < OverText1.size(); ++i) Write(OverText1[i], "DAY " + std::to_string(i + 1));
+    // The card captions are written in the player's language: "TODAY" and "DAY" are keys of the
+    // translation table like every other text on the menu.
+    const std::string today = LanguageHandler::Translate("TODAY");
+    const std::string day = LanguageHandler::Translate("DAY") + " ";
+    for (const auto& t : TodayText) Write(t, today);
+    for (std::size_t i = 0; i < OverText1.size(); ++i) Write(OverText1[i], day + std::to_string(i + 1));
     for (std::size_t i = 0; i < TomorrowText2.size(); ++i)
-        Write(TomorrowText2[i], "DAY " + std::to_string(i + 1));
+        Write(TomorrowText2[i], day + std::to_string(i + 1));
 }
 
 void DailyBonusPage::Open() {

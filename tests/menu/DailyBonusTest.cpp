@@ -1,4 +1,5 @@
 #include "tests/menu/MenuFixture.h"
+#include "ui/TextReader.h"
 
 using namespace menu_test;
 using engine::DeviceClock;
@@ -58,6 +59,22 @@ TEST_F(DailyBonus, FirstStartOffersTheFirstCardAndAClaimRecordsIt) {
     EXPECT_FALSE(m.claim[0]->interactable);
     m.tw.Step();
     EXPECT_EQ(m.coinsA->text, "100");
+}
+
+TEST_F(DailyBonus, CardCaptionsAreInThePlayersLanguage) {
+    Menu& m = *menu;
+    m.tw.world().BeginBatch();
+    GameObject& l10n = m.Make("Localization");
+    auto& reader = l10n.AddComponent<Localization::TextReader>();
+    reader.resourceFileName = "";
+    auto& languages = l10n.AddComponent<LanguageHandler>();
+    m.tw.world().EndBatch();
+    reader.LoadFromText("Key\tEnglish\tRussian\nTODAY\tTODAY\tСЕГОДНЯ\nDAY\tDAY\tДЕНЬ", "test table");
+    languages.SetLanguageIndex(1);
+    EXPECT_EQ(StartMenu(), 0);
+    EXPECT_EQ(m.bonus->TodayText[0]->text, "СЕГОДНЯ");
+    EXPECT_EQ(m.bonus->TomorrowText2[1]->text, "ДЕНЬ 2");
+    EXPECT_EQ(m.bonus->OverText1[6]->text, "ДЕНЬ 7");
 }
 
 TEST_F(DailyBonus, DueAtTwentyFourHoursNotAMinuteBefore) {
