@@ -1,82 +1,36 @@
 #include "engine/audio/AudioClipLibrary.h"
 
-#include <cctype>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
-#include "engine/Log.h"
+#include "engine/NamedAssetFiles.h"
 #include "engine/audio/WavCodec.h"
 
 namespace engine {
 
 namespace {
 
-struct Library {
-    std::string root;
-    std::map<std::string, ClipPtr, std::less<>> clips;
-    std::set<std::string, std::less<>> failed;
-};
-
-Library& L() {
-    static Library l;
-    return l;
-}
-
-// Names come from documents and the driver: only plain file names may reach the file system.
-bool SafeName(std::string_view n) {
-    if (n.empty() || n.size() > 128 || n.front() == '.') return false;
-    for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ' '))
-            return false;
-    return n.find("..") == std::string_view::npos;
+NamedAssetFiles<AudioClip>& Files() {
+    static NamedAssetFiles<AudioClip> files(
+        {"audio", "clip", "clip:", "clips", ".wav", WavCodec::kMaxBytes, /*spacesInNames=*/true},
+        &WavCodec::Decode);
+    return files;
 }
 
 }  // namespace
 
 void AudioClipLibrary::SetRoot(std::string assetsRoot) {
-    L().root = std::move(assetsRoot);
+    Files().SetRoot(std::move(assetsRoot));
 }
 
 void AudioClipLibrary::Add(AudioClip clip) {
     std::string name = clip.name;
-    L().failed.erase(name);
-    L().clips[name] = std::make_shared<const AudioClip>(std::move(clip));
+    Files().Add(std::move(name), std::move(clip));
 }
 
-ClipPtr AudioClipLibrary::Find(std::string_view n) {
-    constexpr std::string_view prefix = "clip:";
-    if (n.substr(0, prefix.size()) == prefix) n.remove_prefix(prefix.size());
-    Library& l = L();
-    if (auto it = l.clips.find(n); it != l.clips.end()) return it->second;
-    if (n.empty() || l.failed.count(n)) return nullptr;
-    std::string name(n);
-    auto fail = [&](const std::string& why) -> ClipPtr {
-        l.failed.insert(name);
-        Log::Error("audio") << "clip " << name << ": " << why;
-        return nullptr;
-    };
-    if (!SafeName(name)) return fail("not a clip name");
-    if (l.root.empty()) return fail("not found (no assets folder)");
-    std::string path = l.root + "/clips/" + name + ".wav";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("not found at " + path);
-    std::vector<std::uint8_t> bytes;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buf, buf + in.gcount());
-        if (bytes.size() > WavCodec::kMaxBytes) return fail(path + ": file too large");
-    }
-    auto clip = WavCodec::Decode(bytes, path);
-    if (!clip) return fail(clip.error());
-    clip->name = name;
-    auto ptr = std::make_shared<const AudioClip>(std::move(*clip));
-    l.clips[name] = ptr;
-    return ptr;
+ClipPtr AudioClipLibrary::Find(std::string_view nameOrUri) {
+    return Files().Find(nameOrUri);
 }
 
 void AudioClipLibrary::Clear() {
-    L() = Library{};
+    Files().Clear();
 }
 
 }  // namespace engine
