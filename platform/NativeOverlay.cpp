@@ -4,65 +4,23 @@
 #include "engine/Refs.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/NativePluginStandIn.h"
+#include "platform/OverlayWidgets.h"
 
 namespace platform {
 namespace {
 
-constexpr int kUiLayer = 5;
+using overlay::Label;
+using overlay::Panel;
+using overlay::Rect;
 
-engine::GameObject& Rect(engine::World& world, engine::GameObject* parent, const char* name,
-                         engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 position,
-                         engine::Vector2 size) {
-    engine::GameObject& go = world.CreateObject(name, parent ? &parent->transform() : nullptr);
-    go.SetLayer(kUiLayer);
-    auto& rect = go.AddComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return go;
-}
-
-engine::GameObject& Panel(engine::World& world, engine::GameObject* parent, const char* name,
-                          engine::Vector2 position, engine::Vector2 size, engine::Color color) {
-    engine::GameObject& go = Rect(world, parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    go.AddComponent<engine::Image>().color = color;
-    return go;
-}
-
-engine::Text& Label(engine::World& world, engine::GameObject& parent, int fontSize, engine::Color color,
-                    engine::Vector2 position = {0, 0}, engine::Vector2 size = {0, 0}) {
-    const bool fill = size.x == 0 && size.y == 0;
-    engine::GameObject& go = fill ? Rect(world, &parent, "Text", {0, 0}, {1, 1}, {0, 0}, {0, 0})
-                                  : Rect(world, &parent, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto& text = go.AddComponent<engine::Text>();
-    text.fontSize = fontSize;
-    text.alignment = engine::TextAnchor::MiddleCenter;
-    text.color = color;
-    text.raycastTarget = false;
-    return text;
-}
-
-// A press clicks like every button of the game, then acts. The sound plays on the overlay's root, which
-// stays live when the pressed window closes.
+// The overlay's buttons: the game's blue, one size.
 engine::Text& AddButton(engine::World& world, engine::GameObject& parent, const char* name,
                         engine::Vector2 position, std::function<void()> onClick) {
-    engine::GameObject& go = Panel(world, &parent, name, position, {220, 70}, {0.16f, 0.45f, 0.85f, 1});
-    engine::Ref<engine::AudioSource> click =
-        world.Find("/NativeOverlay")->GetComponent<engine::AudioSource>();
-    go.AddComponent<engine::Button>().AddListener([click, onClick = std::move(onClick)] {
-        if (engine::AudioSource* sound = click.Get()) sound->Play();
-        onClick();
-    });
-    return Label(world, go, 28, {1, 1, 1, 1});
+    return overlay::Button(world, *world.Find("/NativeOverlay"), parent, name, position, {220, 70},
+                           {0.16f, 0.45f, 0.85f, 1}, std::move(onClick));
 }
 
 }  // namespace
@@ -81,16 +39,7 @@ void NativePluginStandIn::DrawOverlay() {
         overlay_ = std::make_unique<Overlay>();
         Overlay& o = *overlay_;
         engine::World& w = world_;
-        engine::GameObject& root = w.CreateObject("NativeOverlay");
-        root.SetLayer(kUiLayer);
-        w.DontDestroyOnLoad(&root);
-        root.AddComponent<engine::Canvas>().sortingOrder = 1000;  // above every scene canvas
-        auto& scaler = root.AddComponent<engine::CanvasScaler>();
-        scaler.referenceResolution = {1280, 720};
-        root.AddComponent<engine::RectTransform>();
-        auto& click = root.AddComponent<engine::AudioSource>();
-        click.playOnAwake = false;
-        click.clip = engine::AssetRef{"clip:BUTTON"};
+        engine::GameObject& root = overlay::CreateCanvas(w, "NativeOverlay");
         o.root = &root;
 
         // The web view: the loaded page's address and the actions such a page offers.

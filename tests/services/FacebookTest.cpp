@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RegisterEngine.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "platform/SocialStandIn.h"
 #include "platform/StoreApp.h"
@@ -435,7 +437,10 @@ TEST_F(Facebook, AnAskingLoginWaitsForThePlayersPressOnTheOverlay) {
     engine::GameObject* cont = tw_.world().Find(std::string("/SocialOverlay/") +
                                                 platform::SocialStandIn::kDialogPath + "/Box/Btn_Continue");
     ASSERT_NE(cont, nullptr);
+    engine::AudioClipLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
     cont->GetComponent<engine::Button>()->Click();
+    // The press clicks from the overlay's canvas, not from a point in the world the camera may be far from.
+    EXPECT_TRUE(tw_.world().Find("/SocialOverlay")->GetComponent<engine::AudioSource>()->isPlaying());
     Settle(4);
     EXPECT_FALSE(dialog->activeInHierarchy());
     ASSERT_FALSE(heard_.empty());
