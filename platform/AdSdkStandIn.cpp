@@ -2,7 +2,6 @@
 
 #include "engine/ui/Input.h"
 
-#include <chrono>
 
 #include "engine/Application.h"
 #include "engine/Driver.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr const char* kLog = "ads";
 constexpr std::size_t kRecentEvents = 64;
-constexpr auto kRaiseWait = std::chrono::seconds(1);
 
 int Index(ports::AdKind kind) {
     return static_cast<int>(kind);
@@ -36,7 +34,6 @@ ports::AdEvent Event(ports::AdKind kind, ports::AdEventType type, int show = 0, 
 
 AdSdkStandIn::AdSdkStandIn(std::uint64_t seed) {
     Seed(seed);
-    thread_ = std::thread([this] { Run(); });
 }
 
 AdSdkStandIn::~AdSdkStandIn() {
@@ -44,12 +41,7 @@ AdSdkStandIn::~AdSdkStandIn() {
 }
 
 void AdSdkStandIn::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    thread_.Stop();
 }
 
 void AdSdkStandIn::AttachOverlay(std::unique_ptr<AdOverlay> overlay) {
@@ -78,11 +70,7 @@ void AdSdkStandIn::Initialize() {
 }
 
 void AdSdkStandIn::Queue(double due, ports::AdEvent event) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_.push(Pending{due, order_++, false, ports::AppState::Foreground, std::move(event)});
-    }
-    wake_.notify_all();
+    thread_.Add(due - now_, [this, event = std::move(event)] { Raise(event); });
 }
 
 void AdSdkStandIn::Load(ports::AdKind kind, const std::string& unit) {
@@ -172,11 +160,7 @@ bool AdSdkStandIn::Answer(bool reward) {
 }
 
 void AdSdkStandIn::SetAppState(ports::AppState state) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_.push(Pending{now_, order_++, true, state, {}});
-    }
-    wake_.notify_all();
+    thread_.Add(0, [this, state] { RaiseState(state); });
 }
 
 void AdSdkStandIn::CreateBanner(int slot, const std::string& unit, ports::BannerSize size, int position) {
@@ -198,29 +182,10 @@ void AdSdkStandIn::DestroyBanner(int slot) {
     if (slot >= 0 && slot <= 2) banners_[slot] = AdBannerView{false, {}, {}, 0, false, banners_[slot].loads};
 }
 
-bool AdSdkStandIn::DueLocked() const {
-    return inFlight_ > 0 || ReleasedLocked();
-}
-
-bool AdSdkStandIn::ReleasedLocked() const {
-    if (pending_.empty()) return false;
-    const Pending& next = pending_.top();
-    return next.due <= released_ + 1e-9 && next.order < releasedOrder_;
-}
-
 void AdSdkStandIn::Advance(double now) {
-    {
-        std::unique_lock lock(mutex_);
-        now_ = now;
-        released_ = now;
-        releasedOrder_ = order_;
-        if (DueLocked()) {
-            wake_.notify_all();
-            if (!raised_.wait_for(lock, kRaiseWait, [this] { return stop_ || !DueLocked(); }))
-                engine::Log::Warn(kLog)
-                    << "the ad SDK's thread is slow: events due by " << now << " s not raised yet";
-        }
-    }
+    const double elapsed = now - now_;
+    now_ = now;
+    thread_.Advance(elapsed);
     // A full-screen ad takes the keyboard as its overlay takes the pointer: the ride does not go on
     // steering, and Escape does not close the page under it.
     engine::Input::SetKeysCaptured(showing_.has_value());
@@ -243,40 +208,32 @@ std::vector<std::string> AdSdkStandIn::RecentEvents() const {
     return {recent_.begin(), recent_.end()};
 }
 
-void AdSdkStandIn::Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock,
-                   [this] { return stop_ || (!pending_.empty() && pending_.top().due <= now_ + 1e-9); });
-        if (stop_) break;
-        Pending p = pending_.top();
-        pending_.pop();
-        ++inFlight_;
-        if (!p.isState) {
-            if (p.event.type == ports::AdEventType::Loaded && p.event.kind != ports::AdKind::Banner)
-                held_[Index(p.event.kind)] = true;
-            std::string line =
-                std::string(ports::AdKindName(p.event.kind)) + " " + ports::AdEventName(p.event.type);
-            if (p.event.show) line += " #" + std::to_string(p.event.show);
-            if (!p.event.error.empty()) line += ": " + p.event.error;
-            recent_.push_back(std::move(line));
-        } else {
-            recent_.push_back(std::string("app ") + ports::AppStateName(p.state));
-        }
-        if (recent_.size() > kRecentEvents) recent_.pop_front();
-        lock.unlock();
-        {
-            std::lock_guard sink(sinkMutex_);
-            if (p.isState) {
-                if (states_) states_(p.state);
-            } else if (events_) {
-                events_(p.event);
-            }
-        }
-        lock.lock();
-        --inFlight_;
-        raised_.notify_all();
+void AdSdkStandIn::Remember(std::string line) {
+    recent_.push_back(std::move(line));
+    if (recent_.size() > kRecentEvents) recent_.pop_front();
+}
+
+void AdSdkStandIn::Raise(const ports::AdEvent& event) {
+    {
+        std::lock_guard lock(mutex_);
+        if (event.type == ports::AdEventType::Loaded && event.kind != ports::AdKind::Banner)
+            held_[Index(event.kind)] = true;
+        std::string line = std::string(ports::AdKindName(event.kind)) + " " + ports::AdEventName(event.type);
+        if (event.show) line += " #" + std::to_string(event.show);
+        if (!event.error.empty()) line += ": " + event.error;
+        Remember(std::move(line));
     }
+    std::lock_guard sink(sinkMutex_);
+    if (events_) events_(event);
+}
+
+void AdSdkStandIn::RaiseState(ports::AppState state) {
+    {
+        std::lock_guard lock(mutex_);
+        Remember(std::string("app ") + ports::AppStateName(state));
+    }
+    std::lock_guard sink(sinkMutex_);
+    if (states_) states_(state);
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop ad SDK: fills or fails each load after a latency, by a seeded fill rate or a script, and
-// raises its events on a thread of its own, as a phone's SDK does. Latency counts the game's unscaled
-// time: each frame the main thread moves the stand-in's clock (Advance) and waits, bounded, until the
-// thread has raised every event due by then, so runs repeat exactly yet the events really cross threads.
+// raises its events on a thread of its own (AnswerThread), as a phone's SDK does. Latency counts the
+// game's unscaled time: each frame the main thread moves the stand-in's clock (Advance) and waits,
+// bounded, until the thread has raised every event due by then, so runs repeat exactly yet the events
+// really cross threads.
 //
 // Events queued during a frame (a show's "presented", an answer's "closed") are raised at the next
 // Advance, so they reach the game a frame later and always in the same frame.
@@ -11,20 +12,18 @@
 // (AdOverlay) covers the window; a person closes it or, for a rewarded video, waits out the countdown.
 // Headless, the driver answers ({"cmd":"ads","answer":...}), or the stand-in answers by itself (the
 // autoplay bot's runs).
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/AnswerThread.h"
 #include "platform/ports/AdSdkPort.h"
 
 namespace platform {
@@ -116,18 +115,11 @@ public:
     int screenWidth = 1280;
 
 private:
-    struct Pending {
-        double due;
-        std::uint64_t order;
-        bool isState;
-        ports::AppState state;
-        ports::AdEvent event;
-        bool operator>(const Pending& o) const { return due != o.due ? due > o.due : order > o.order; }
-    };
     void Queue(double due, ports::AdEvent event);
-    void Run();
-    bool DueLocked() const;
-    bool ReleasedLocked() const;  // the next pending event may be raised
+    // On the SDK's thread.
+    void Raise(const ports::AdEvent& event);
+    void RaiseState(ports::AppState state);
+    void Remember(std::string line);  // under mutex_
 
     AdKindScript scripts_[kKinds];
     int loads_[kKinds] = {};
@@ -142,23 +134,16 @@ private:
     bool autoAnswer_ = false;
     std::unique_ptr<AdOverlay> overlay_;
 
-    // Shared with the event thread.
-    mutable std::mutex mutex_;
-    std::condition_variable wake_, raised_;
-    std::priority_queue<Pending, std::vector<Pending>, std::greater<>> pending_;
-    std::uint64_t order_ = 0;
-    std::uint64_t releasedOrder_ = 0;  // events queued before the last Advance
-    double now_ = 0;                   // the main thread's clock: when new events fall due
-    double released_ = 0;              // events due by then may be raised; moved only by Advance, so an event
-                                       // queued mid-frame is raised at the next frame, never at a racy moment
+    double now_ = 0;  // the main thread's clock: when new events fall due
+
+    // Shared with the SDK's thread.
+    mutable std::mutex mutex_;  // held_ and recent_
     bool held_[kKinds] = {};
-    bool stop_ = false;
-    int inFlight_ = 0;
     std::deque<std::string> recent_;
     std::mutex sinkMutex_;  // held while a sink runs, so SetSinks(null) waits out a running one
     EventSink events_;
     StateSink states_;
-    std::thread thread_;
+    AnswerThread thread_{[](AnswerThread::Answer raise) { raise(); }};  // raises on the thread itself
 };
 
 }  // namespace platform
