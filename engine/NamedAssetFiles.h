@@ -3,12 +3,15 @@
 // read once and kept. Names come from documents and the driver, so only plain file names reach the
 // file system. An asset that cannot be had logs one error line the first time it is asked for and
 // reads as null after that, without more lines; adding one of that name clears the failure.
+// Scenes' assets may be read ahead on a loading thread: every call holds the lock, a read included, so
+// an asset being read ahead is waited for rather than read twice.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 #include <string>
@@ -40,9 +43,13 @@ public:
 
     NamedAssetFiles(const NamedAssetKind& kind, Reader read) : kind_(kind), read_(read) {}
 
-    void SetRoot(std::string assetsRoot) { root_ = std::move(assetsRoot); }
+    void SetRoot(std::string assetsRoot) {
+        std::lock_guard lock(mutex_);
+        root_ = std::move(assetsRoot);
+    }
 
     void Add(std::string name, T asset) {
+        std::lock_guard lock(mutex_);
         failed_.erase(name);
         assets_[std::move(name)] = std::make_shared<const T>(std::move(asset));
     }
@@ -50,6 +57,7 @@ public:
     // By name or URI (prefix and name); null when there is none. `name` of the read asset is set.
     Ptr Find(std::string_view n) {
         if (n.substr(0, kind_.uriPrefix.size()) == kind_.uriPrefix) n.remove_prefix(kind_.uriPrefix.size());
+        std::lock_guard lock(mutex_);
         if (auto it = assets_.find(n); it != assets_.end()) return it->second;
         if (n.empty() || failed_.count(n)) return nullptr;
         std::string name(n);
@@ -62,15 +70,14 @@ public:
         if (root_.empty()) return fail("not found (no assets folder)");
         const std::string path =
             root_ + "/" + std::string(kind_.folder) + "/" + name + std::string(kind_.extension);
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return fail("not found at " + path);
-        std::vector<std::uint8_t> bytes;
-        char buf[65536];
-        while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-            bytes.insert(bytes.end(), buf, buf + in.gcount());
-            if (bytes.size() > kind_.maxBytes) return fail(path + ": file too large");
-        }
-        if (in.bad()) return fail(path + ": unreadable");
+        const std::streamoff size = in.tellg();
+        if (size < 0) return fail(path + ": unreadable");
+        if (static_cast<std::uintmax_t>(size) > kind_.maxBytes) return fail(path + ": file too large");
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail(path + ": unreadable");
         auto asset = read_(bytes, path);
         if (!asset) return fail(asset.error());
         asset->name = name;
@@ -80,6 +87,7 @@ public:
     }
 
     void Clear() {  // assets, failures and root
+        std::lock_guard lock(mutex_);
         assets_.clear();
         failed_.clear();
         root_.clear();
@@ -95,6 +103,7 @@ private:
         return n.find("..") == std::string_view::npos;
     }
 
+    std::mutex mutex_;
     NamedAssetKind kind_;
     Reader read_;
     std::string root_;
