@@ -152,7 +152,6 @@ TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
     m.LoadMenu();
     EXPECT_EQ(m.ShownPage(), 5);
     EXPECT_EQ(m.Static("StaticVariables.Is_ShowLevels"), false);
-    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "700");
     EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "700");
     m.Ok({{"cmd", "advance"}, {"seconds", 0.2}});
     EXPECT_EQ(m.Ok({{"cmd", "find"}, {"path", "/Heros/Hero1"}})["objects"][0]["active"], true);
@@ -226,7 +225,6 @@ TEST(MenuScenario, NextFromTheLevelCompletePageLandsOnTheHeroPageWithTheNewProgr
     EXPECT_EQ(m.ShownPage(), 5);
     EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
     EXPECT_EQ(m.Coins(), 600 + 400);  // the start's two bonuses, then four passes
-    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "1000");
     EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "1000");
     const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
     EXPECT_EQ(m.Ok({{"cmd", "find"},
