@@ -1,8 +1,6 @@
 #include "engine/render/GlBackend.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstring>
 
 namespace engine::render {
@@ -132,28 +130,34 @@ void main() { oColor = texture(uTex, vUv) * vColor; }
 
 // The sky is drawn after the opaque meshes, at the far plane with the depth test, so only the pixels
 // nothing covers are shaded. Its gradient and the sun's glow change slowly across the screen: they are
-// worked out on the CPU at the corners of a grid of cells (rows denser than columns, as the gradient
-// runs up the view; SkyGridColor) into a texture of one texel a corner, which one triangle over the
-// whole view stretches with bilinear filtering. The software rasteriser shades the tiles a triangle
-// covers whole without testing its edges per pixel: drawing the grid itself as triangles cost it edge
-// tests in every tile, about three times the sky's time on the menu. Only the sun's disc needs
-// per-pixel work; a small quad over it adds that (kSunFs).
+// worked out at the corners of a grid of cells (rows denser than columns, as the gradient runs up the
+// view) and interpolated, so a pixel costs what a plain coloured triangle's does. Only the sun's disc
+// needs per-pixel work; a small quad over it adds that (kSunFs).
 const char* kSkyVs = R"(
-uniform vec2 uCells;
-out vec2 vUv;
+uniform vec3 uForward, uRight, uUp;
+uniform vec4 uZenith, uHorizon, uGround, uSun;
+uniform vec3 uSunDir;
+uniform ivec2 uCells;
+out vec4 vColor;
+const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    // Screen corner -1 at the first texel's centre, +1 at the last one's.
-    vUv = ((p * 0.5 + 0.5) * uCells + 0.5) / (uCells + 1.0);
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % uCells.x, cell / uCells.x) + kCorner[gl_VertexID % 6];
+    vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
+    vec3 ray = normalize(uForward + p.x * uRight + p.y * uUp);
+    float h = ray.y;
+    vec4 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
+    float s = max(dot(ray, uSunDir), 0.0);
+    c.rgb += uSun.rgb * clamp(h * 25.0 + 0.5, 0.0, 1.0) * (0.25 * pow(s, 24.0));
+    vColor = vec4(c.rgb, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 const char* kSkyFs = R"(
 precision mediump float;
-uniform sampler2D uTex;
-in vec2 vUv;
+in vec4 vColor;
 out vec4 oColor;
-void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+void main() { oColor = vColor; }
 )";
 // The sun's disc, added over the sky inside a quad around it (uQuad: centre and half size on screen).
 const char* kSunVs = R"(
@@ -206,7 +210,6 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &s->ibo);
     }
     glDeleteVertexArrays(1, &skyVao_);
-    glDeleteTextures(1, &skyTexture_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteBuffers(1, &casterIbo_);
     glDeleteTextures(1, &shadowDepth_);
@@ -250,10 +253,16 @@ Result<void> GlBackend::Init() {
         p->Use();
         glUniform1i(p->Uniform("uTex"), 0);
     }
+    skySun_ = skyProgram_.Uniform("uSun");
+    skySunDir_ = skyProgram_.Uniform("uSunDir");
     uiScreen_ = uiProgram_.Uniform("uScreen");
+    skyForward_ = skyProgram_.Uniform("uForward");
+    skyRight_ = skyProgram_.Uniform("uRight");
+    skyUp_ = skyProgram_.Uniform("uUp");
+    skyZenith_ = skyProgram_.Uniform("uZenith");
+    skyHorizon_ = skyProgram_.Uniform("uHorizon");
+    skyGround_ = skyProgram_.Uniform("uGround");
     skyCells_ = skyProgram_.Uniform("uCells");
-    skyProgram_.Use();
-    glUniform1i(skyProgram_.Uniform("uTex"), 0);
     sunForward_ = sunProgram_.Uniform("uForward");
     sunRight_ = sunProgram_.Uniform("uRight");
     sunUp_ = sunProgram_.Uniform("uUp");
@@ -351,48 +360,6 @@ void GlBackend::Clear(bool color, Color c, bool depth) {
     if (bits) glClear(bits);
 }
 
-Color GlBackend::SkyGridColor(Vector3 ray, const SkyGradient& sky, Vector3 sunDir) {
-    ray = ray.Normalized();
-    const float h = ray.y;
-    const Color end = h >= 0 ? sky.zenith : sky.ground;
-    const float t = std::sqrt(std::abs(h));
-    Color c{sky.horizon.r + (end.r - sky.horizon.r) * t, sky.horizon.g + (end.g - sky.horizon.g) * t,
-            sky.horizon.b + (end.b - sky.horizon.b) * t, 1};
-    // The sun's glow, fading out just under the horizon.
-    const float s = std::max(Dot(ray, sunDir), 0.0f);
-    const float glow = std::clamp(h * 25.0f + 0.5f, 0.0f, 1.0f) * 0.25f * std::pow(s, 24.0f);
-    c.r += sky.sun.r * glow, c.g += sky.sun.g * glow, c.b += sky.sun.b * glow;
-    return c;
-}
-
-void GlBackend::UpdateSkyTexture(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky,
-                                 Vector3 sunDir) {
-    const std::array<float, 25> key{forward.x,    forward.y,    forward.z,     right.x,       right.y,
-                                    right.z,      up.x,         up.y,          up.z,          sky.zenith.r,
-                                    sky.zenith.g, sky.zenith.b, sky.horizon.r, sky.horizon.g, sky.horizon.b,
-                                    sky.ground.r, sky.ground.g, sky.ground.b,  sky.sun.r,     sky.sun.g,
-                                    sky.sun.b,    sunDir.x,     sunDir.y,      sunDir.z,      1};
-    if (skyTexture_ && key == skyKey_) return;  // the same view of the same sky: the texture stands
-    skyKey_ = key;
-    constexpr int kW = kSkyColumns + 1, kH = kSkyRows + 1;
-    std::array<std::uint8_t, kW * kH * 4> texels{};
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    for (int j = 0; j < kH; ++j)  // the first row is the bottom of the view, as GL's rows run
-        for (int i = 0; i < kW; ++i) {
-            const float x = static_cast<float>(i) / kSkyColumns * 2 - 1,
-                        y = static_cast<float>(j) / kSkyRows * 2 - 1;
-            const Color c = SkyGridColor(forward + right * x + up * y, sky, sunDir);
-            std::uint8_t* t = &texels[static_cast<std::size_t>((j * kW + i) * 4)];
-            t[0] = byte(c.r), t[1] = byte(c.g), t[2] = byte(c.b), t[3] = 255;
-        }
-    if (!skyTexture_) {
-        skyTexture_ = MakeTexture(kW, kH, texels.data(), true);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, skyTexture_);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    }
-}
-
 void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky) {
     // Behind everything drawn so far: only where the depth is still the clear value.
     glEnable(GL_DEPTH_TEST);
@@ -400,16 +367,21 @@ void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGra
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    const Vector3 sunDir = sky.sunDirection.Normalized();
-    UpdateSkyTexture(forward, right, up, sky, sunDir);
     skyProgram_.Use();
-    glUniform2f(skyCells_, static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    glUniform3f(skyForward_, forward.x, forward.y, forward.z);
+    glUniform3f(skyRight_, right.x, right.y, right.z);
+    glUniform3f(skyUp_, up.x, up.y, up.z);
+    glUniform4f(skyZenith_, sky.zenith.r, sky.zenith.g, sky.zenith.b, 1);
+    glUniform4f(skyHorizon_, sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
+    glUniform4f(skyGround_, sky.ground.r, sky.ground.g, sky.ground.b, 1);
+    glUniform4f(skySun_, sky.sun.r, sky.sun.g, sky.sun.b, 1);
+    const Vector3 sunDir = sky.sunDirection.Normalized();
+    glUniform3f(skySunDir_, sunDir.x, sunDir.y, sunDir.z);
+    glUniform2i(skyCells_, kSkyColumns, kSkyRows);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats_.drawCalls;
-    ++stats_.triangles;
+    stats_.triangles += kSkyColumns * kSkyRows * 2;
     // The disc where the sun is in view: its direction on the screen, and a quad a little larger than
     // the disc (which is about 2.6 degrees across its middle).
     const float along = Dot(sunDir, forward.Normalized());

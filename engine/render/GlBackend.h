@@ -2,7 +2,6 @@
 // Everything that talks to GL: the shaders, the streamed vertex buffers, textures by name, render
 // target textures, and the draws of the 3D buckets, the sky and the UI batch. Needs a current
 // context (SdlWindow makes one).
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,8 +59,6 @@ public:
     // The camera's forward, and its right and up scaled to the view's half extent at distance 1. Drawn
     // after the opaque meshes and before the transparent ones: it fills what they left at the far plane.
     void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky);
-    // The sky's colour along a view ray: the gradient by the ray's height and the sun's glow.
-    static Color SkyGridColor(Vector3 ray, const SkyGradient& sky, Vector3 sunDir);
     // The batch's opaque bucket as depth seen from the light; leaves the shadow framebuffer bound,
     // so bind the target again before drawing. The next DrawMeshes reuses the upload.
     void DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightViewProjection);
@@ -99,8 +96,6 @@ public:
     std::size_t TextureBytes() const;  // what the textures held now take, by their sizes
 
 private:
-    // The sky's grid colours into skyTexture_, when the view or the sky changed since the last time.
-    void UpdateSkyTexture(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky, Vector3 sunDir);
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
@@ -127,15 +122,15 @@ private:
     std::map<const engine::Texture*, Uploaded> modelTextures_;
     void SetMeshProgram(GlProgram& program, const MeshUniforms& u, const Matrix4& viewProjection,
                         const MeshLook& look);
-    GLint meshViewProj_ = -1, uiScreen_ = -1;
+    GLint meshViewProj_ = -1, uiScreen_ = -1, skyForward_ = -1, skyRight_ = -1, skyUp_ = -1, skyZenith_ = -1,
+          skyHorizon_ = -1, skyGround_ = -1, skySun_ = -1, skySunDir_ = -1;
     GLint shadowViewProj_ = -1;
     GLint skyCells_ = -1, sunForward_ = -1, sunRight_ = -1, sunUp_ = -1, sunQuad_ = -1, sunColor_ = -1,
           sunDir_ = -1;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0, casterIbo_ = 0;
     bool shadowReady_ = false, opaqueUploaded_ = false;
     Stream opaque_, transparent_, ui_;
-    GLuint skyVao_ = 0, skyTexture_ = 0;
-    std::array<float, 25> skyKey_{};  // what the sky texture was worked out for
+    GLuint skyVao_ = 0;
     GLuint white_ = 0, font_ = 0;
     int fontGeneration_ = -1;
     std::map<std::string, Target> targets_;

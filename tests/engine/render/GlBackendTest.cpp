@@ -108,32 +108,6 @@ TEST_F(GlBackendTest, SkyFillsWhatTheMeshesLeftWithItsGradientAndSun) {
     EXPECT_NEAR(sun.b, beside.b, 12);
 }
 
-// The sky's colours are worked out again whenever the view or the sky changes: a camera tilted up
-// sees the zenith's blue where it saw the horizon's grey, and a new sky colour shows at once.
-TEST_F(GlBackendTest, SkyFollowsTheViewAndTheSkyFromFrameToFrame) {
-    SkyGradient sky{{0, 0, 0.6f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0, 0, 0, 1}};
-    const float tanY = std::tan(30 * kDeg2Rad), tanX = tanY * w_ / h_;
-    auto middle = [&](Vector3 forward, Vector3 up, const SkyGradient& s) {
-        gl_.Clear(true, {0, 1, 0, 1}, true);
-        gl_.DrawSky(forward, {tanX, 0, 0}, up * tanY, s);
-        return At(gl_.ReadPixels(w_, h_), w_ / 2, h_ / 2);
-    };
-    const Pixel ahead = middle({0, 0, 1}, {0, 1, 0}, sky);
-    EXPECT_NEAR(ahead.r, 102, 6);
-    EXPECT_NEAR(ahead.b, 102, 6);
-    const Pixel tilted = middle(Vector3{0, 0.8f, 0.6f}, Vector3{0, 0.6f, -0.8f}, sky);
-    EXPECT_LT(tilted.r, 40);
-    EXPECT_GT(tilted.b, 120);
-    SkyGradient red = sky;
-    red.horizon = {0.8f, 0, 0, 1};
-    const Pixel redAhead = middle({0, 0, 1}, {0, 1, 0}, red);
-    EXPECT_NEAR(redAhead.r, 204, 6);
-    EXPECT_LT(redAhead.b, 10);
-    // The sky as the CPU works it out at the view's middle is what is drawn there.
-    const Color c = GlBackend::SkyGridColor({0, 0, 1}, red, {0, 1, 0});
-    EXPECT_NEAR(redAhead.r, c.r * 255, 3);
-}
-
 TEST_F(GlBackendTest, UiQuadsFillsAndTextLandInTheirRects) {
     GlyphAtlas font;
     UiBatcher ui;
