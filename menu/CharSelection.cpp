@@ -93,10 +93,20 @@ void CharSelection::Start() {
 
 void CharSelection::HideCharOne() {
     if (GameObject* cam = Camera()) {
+        // A glide to a hero still under way would carry the camera off its place again.
+        gameObject().world().tweens().CancelAll(*cam);
         cam->transform().SetPosition({325.7f, 4.4f, 108.8f});
         gameObject().world().tweens().Rotate(*cam, {0, -90, 0}, 1.0f).SetEase(engine::Ease::Linear);
     }
     for (const engine::ObjectRef& hero : Heros) menu::SetActive(hero, false);
+}
+
+void CharSelection::HideHeroModels() {
+    for (const engine::ObjectRef& hero : Heros) menu::SetActive(hero, false);
+}
+
+void CharSelection::PresentShown() {
+    CheckToPresentHeroChar(HeroNumber);
 }
 
 void CharSelection::ShowCharOne() {

@@ -52,6 +52,10 @@ public:
     void Check_CurrentHero(int heroNumber);
     void CheckToPresentHeroChar(int heroNumber);
     void HideCharOne();
+    // Pages other than this one show none of the hero models; the number and the camera stay, so that
+    // coming back presents the same hero (PresentShown).
+    void HideHeroModels();
+    void PresentShown();
     void SetCoins(int coins);
     void SetCoinsText();
     void SetCashValue(int val);

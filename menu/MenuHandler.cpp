@@ -84,6 +84,16 @@ void MenuHandler::ShowCharOneLater(float seconds) {
 
 void MenuHandler::Page(int id) {
     if (UI_Handler* pages = UI_Handler::_instance.Get()) pages->Enable_UIObj(id);
+    // The 3D backdrop follows the page, so no page shows a model meant for another: the browsed hero
+    // stands only behind the hero page (which shows it itself, ShowCharOne), the menu's own hero with
+    // the camera at its place behind the main page.
+    CharSelection* heroes = CharSelection::Instance.Get();
+    if (id == kPageMenu) {
+        if (heroes) heroes->HideCharOne();
+        menu::SetActive(SpydeerMan, true);
+    } else if (id != kPageHeroes && heroes) {
+        heroes->HideHeroModels();
+    }
 }
 
 void MenuHandler::OnBtnClick(std::string Btn_Name) {
@@ -105,6 +115,8 @@ void MenuHandler::OnBtnClick(std::string Btn_Name) {
         menu::TweenOut(CharSel_UI);
     } else if (n == "Back_LevelSelect") {
         Page(kPageHeroes);
+        // Back to the hero the player chose from, which the level strip had put away.
+        if (CharSelection* heroes = CharSelection::Instance.Get()) heroes->PresentShown();
         menu::TweenOut(LevelSelection_UI);
         menu::TweenIn(CharSel_UI);
     } else if (n == "Btn_LSBack") {

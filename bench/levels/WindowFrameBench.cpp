@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/render/SkinnedMeshes.h"
 #include "engine/render/UiCollector.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/render/WorldLabels.h"
@@ -68,6 +70,38 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
+// Each skinned mesh the camera sees, posed on the CPU (every vertex by its weighted joints) and
+// appended to the opaque triangles in its tint.
+void AddSkinned(const std::vector<SkinnedItem>& items, std::uint32_t cullingMask,
+                std::vector<BatchVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    for (const SkinnedItem& item : items) {
+        if (!item.mesh || item.layer < 0 || item.layer > 31 ||
+            !(cullingMask & (1u << static_cast<unsigned>(item.layer))))
+            continue;
+        const ModelMesh& mesh = *item.mesh;
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const ModelVertex& v = mesh.vertices[i];
+            Vector3 at{};
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t joint = mesh.joints[i][static_cast<std::size_t>(k)];
+                const float w = mesh.weights[i][static_cast<std::size_t>(k)];
+                if (w > 0 && joint < item.joints.size())
+                    at = at + item.joints[joint].MultiplyPoint(v.position) * w;
+            }
+            BatchVertex b{};
+            b.x = at.x, b.y = at.y, b.z = at.z;
+            auto byte = [](float f) {
+                return static_cast<std::uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            b.r = byte(v.color.r * item.color.r), b.g = byte(v.color.g * item.color.g);
+            b.b = byte(v.color.b * item.color.b), b.a = 255;
+            vertices.push_back(b);
+        }
+        for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+    }
+}
+
 // One camera's triangles in static buffers.
 struct BareCamera {
     CameraView view;
@@ -106,11 +140,14 @@ public:
                         static_cast<std::uint32_t>(cam->cullingMask));
             std::vector<BatchVertex> vertices = batch.opaqueVertices();
             std::vector<std::uint32_t> indices = batch.opaqueIndices();
+            // The skinned heroes and riders, which ours skins on the GPU, as this frame poses them.
+            AddSkinned(scene.skinned(), static_cast<std::uint32_t>(cam->cullingMask), vertices, indices);
+            const std::size_t opaqueCount = indices.size();
             const auto base = static_cast<std::uint32_t>(vertices.size());
             vertices.insert(vertices.end(), batch.transparentVertices().begin(),
                             batch.transparentVertices().end());
             for (std::uint32_t i : batch.transparentIndices()) indices.push_back(base + i);
-            c.opaque = static_cast<GLsizei>(batch.opaqueIndices().size());
+            c.opaque = static_cast<GLsizei>(opaqueCount);
             c.transparent = static_cast<GLsizei>(batch.transparentIndices().size());
             triangles_ += (c.opaque + c.transparent) / 3;
             glGenVertexArrays(1, &c.vao);

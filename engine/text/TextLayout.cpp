@@ -172,10 +172,18 @@ const TextLayout::Shaped& TextLayout::Shape(std::string_view paragraph, std::str
 
 const TextLayoutResult& TextLayout::Layout(std::string_view utf8, const TextStyle& style, float boxWidth,
                                            float boxHeight) {
-    std::string key = style.face;
-    key += '\x1f' + std::to_string(style.pixelSize) + ',' + std::to_string(style.column) + ',' +
-           std::to_string(style.row) + ',' + std::to_string(style.lineSpacing) + ',' +
-           std::to_string(boxWidth) + ',' + std::to_string(boxHeight) + '\x1f';
+    // The face, then the numbers' own bytes (a fixed length, so the text after them cannot run into
+    // them), then the text: every label looks its layout up each frame, and formatting the numbers as
+    // decimals cost more than the lookup.
+    const struct {
+        int pixelSize, column, row;
+        float lineSpacing, boxWidth, boxHeight;
+    } numbers{style.pixelSize, style.column, style.row, style.lineSpacing, boxWidth, boxHeight};
+    std::string key;
+    key.reserve(style.face.size() + 1 + sizeof numbers + utf8.size());
+    key += style.face;
+    key += '\x1f';
+    key.append(reinterpret_cast<const char*>(&numbers), sizeof numbers);
     key += utf8;
     if (auto it = layoutCache_.find(key); it != layoutCache_.end()) return it->second;
     // Capped by starting over, here only: the shaped paragraphs of this layout must stay put meanwhile.

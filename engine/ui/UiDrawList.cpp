@@ -20,6 +20,9 @@ bool HasCanvasAbove(const GameObject& go) {
 
 void Walk(GameObject& go, Canvas& root, std::vector<UiDrawItem>& out) {
     if (!go.activeInHierarchy() || go.IsBeingDestroyed()) return;
+    // Scaled to nothing (the menu's hidden pages): neither it nor anything in it covers a pixel or
+    // catches the pointer, so the walk does not go in.
+    if (const Vector3 scale = go.transform().localScale(); scale.x == 0 || scale.y == 0) return;
     if (Canvas* c = go.GetComponent<Canvas>(); c && !c->enabled()) return;
     bool anyGraphic = false;
     bool anyRect = false;

@@ -4,7 +4,8 @@
 // draws this list; the event system hit-tests it from the end, so the last drawn is on top.
 //
 // Visible means: the object is active in the hierarchy, its root canvas and every canvas between are
-// enabled, and the graphic is enabled. A selectable on an object without any graphic is listed with
+// enabled, the graphic is enabled, and neither the object nor anything above it up to the canvas is
+// scaled to zero on an axis. A selectable on an object without any graphic is listed with
 // graphic null (not drawn, but its rectangle catches the pointer).
 #include <vector>
 

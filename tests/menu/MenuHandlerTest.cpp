@@ -291,3 +291,48 @@ TEST_F(MenuLoading, WithoutTheFlagOnlyTheBackgroundShows) {
     mh->FillAmountValue(0.99f);
     EXPECT_FALSE(Log::Contains("loadScene:"));
 }
+
+// The 3D backdrop follows the page: a hero model stands only behind the hero page, the menu's own
+// hero behind the main page, and the level strip, the coins pages and the rest show neither model.
+TEST(MenuHandler, TheBackdropShowsOnlyThePagesOwnModel) {
+    struct Case {
+        std::vector<const char*> presses;  // menu buttons, or "next" for the hero page's right arrow
+        int hero;                          // the hero model standing afterwards (1..6), 0: none
+        bool spydeer;                      // the menu's hero shown afterwards
+        bool cameraHome;                   // the camera back at the main page's place
+    };
+    const Case cases[] = {
+        {{"Btn_Play"}, 1, false, false},
+        {{"Btn_Play", "next", "next"}, 3, false, false},
+        {{"Btn_Play", "next", "Btn_CharSelect"}, 0, false, false},
+        {{"Btn_Play", "next", "Btn_CharSelect", "Back_LevelSelect"}, 2, false, false},
+        {{"Btn_Play", "Btn_CharSelect", "Btn_LSBack"}, 0, false, false},
+        {{"Btn_Play", "Btn_CharSelect", "Btn_LSBack", "Btn_FreeCoins1"}, 0, false, false},
+        {{"Btn_Play", "Btn_Home"}, 0, true, true},
+        {{"Btn_Play", "next", "Btn_CharSelect", "Btn_LSBack", "Btn_Home"}, 0, true, true},
+        {{"Btn_Play", "FreeCash_Btn", "FreeCash_Back"}, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const char* p : c.presses) what += std::string(p) + " ";
+        SCOPED_TRACE(what);
+        Menu m;
+        m.Build();
+        m.tw.Step();
+        for (const char* p : c.presses) {
+            if (std::string(p) == "next")
+                m.heroes->NextChar_Pressed();
+            else
+                m.mh->OnBtnClick(p);
+            m.tw.Advance(0.2f);  // the hero page opens on hero 1 a moment after "Btn_Play"
+        }
+        m.tw.Advance(1.5f);  // every glide and turn of the camera has ended
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(m.heroModels[static_cast<std::size_t>(i - 1)]->activeSelf(), i == c.hero)
+                << "hero " << i;
+        EXPECT_EQ(m.mh->SpydeerMan->activeSelf(), c.spydeer);
+        const engine::Vector3 at = m.camera->transform().position();
+        EXPECT_EQ((at - engine::Vector3{325.7f, 4.4f, 108.8f}).Length() < 0.01f, c.cameraHome)
+            << at.x << " " << at.y << " " << at.z;
+    }
+}

@@ -1,4 +1,5 @@
 // The checked-in menu scene, loaded for real: its content is what the screens rely on.
+#include <map>
 #include <set>
 
 #include "engine/SceneManager.h"
@@ -100,7 +101,6 @@ TEST_F(MenuScene, LevelButtonsCardsHeroesAndLabelsAreInPlace) {
     EXPECT_EQ(heroes->HeroPrices.size(), 6u);
     EXPECT_EQ(VideoCountList::Parse(heroes->HeroVideoCount, 6, "").size(), 6u);
     MenuHandler* mh = MenuHandler::Instance.Get();
-    EXPECT_EQ(mh->Text_TotalCoins.size(), 5u);
     for (const auto& label : mh->Text_TotalCoins) EXPECT_TRUE(label);
     EXPECT_TRUE(mh->Menu_BGS);
     EXPECT_TRUE(mh->ExitPage_UI);
@@ -138,4 +138,30 @@ TEST(MenuSceneStart, TheFirstPageEndsOnScreenWithTheRealAnimators) {
         EXPECT_NEAR(rect->anchoredPosition.x, 0, 1e-3);
         EXPECT_NEAR(rect->anchoredPosition.y, 0, 1e-3);
     }
+}
+
+// A page shows the balance once, where every other page shows it: the hero page's animated balance
+// is its counter, not one beside the menu's.
+TEST_F(MenuScene, EveryPageShowsOneCoinCounterInTheSameCorner) {
+    MenuHandler* mh = MenuHandler::Instance.Get();
+    CharSelection* heroes = CharSelection::Instance.Get();
+    std::vector<const engine::Text*> counters;
+    for (const auto& label : mh->Text_TotalCoins) counters.push_back(label.Get());
+    counters.push_back(heroes->AvailCash_Text.Get());
+    std::map<const GameObject*, int> perPage;
+    for (const engine::Text* t : counters) {
+        ASSERT_NE(t, nullptr);
+        const GameObject& go = t->gameObject();
+        ++perPage[&go.transform().parent()->gameObject()];
+        const auto* rt = go.GetComponent<engine::RectTransform>();
+        ASSERT_NE(rt, nullptr);
+        EXPECT_EQ(rt->anchoredPosition, (engine::Vector2{520, 320})) << go.name();
+        // Nothing else on its page says "COINS" over a second counter.
+        for (const engine::Text* other :
+             go.transform().parent()->gameObject().GetComponentsInChildren<engine::Text>(true))
+            EXPECT_NE(other->text, "COINS") << go.transform().parent()->gameObject().name();
+    }
+    for (const auto& [page, n] : perPage) EXPECT_EQ(n, 1) << page->name();
+    EXPECT_EQ(perPage.count(&heroes->AvailCash_Text->gameObject().transform().parent()->gameObject()), 1u);
+    EXPECT_EQ(perPage.size(), 5u);  // main, coins hub, heroes, levels, free coins
 }

@@ -1,6 +1,8 @@
 #include "UiFixture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBounds.h"
+#include "engine/ui/UiDrawList.h"
 
 using namespace engine;
 using engine::testing::UiTest;
@@ -198,5 +200,30 @@ TEST_F(UiTest, LaidOutTextSaysWhenALabelsTextRunsOutsideItsElement) {
                                      << "x" << laid.text.height << " in " << box.width << "x" << box.height;
         EXPECT_GT(laid.text.width, 0);
         EXPECT_LE(laid.pixelSize, c.fontSize);
+    }
+}
+
+// What the renderer draws and the pointer can reach: a page scaled to nothing on either axis (how the
+// menu hides its pages) lists none of its widgets, a half-scaled one still lists them all.
+TEST_F(UiTest, APageScaledToNothingListsNoneOfItsWidgets) {
+    struct Case {
+        Vector3 scale;
+        std::size_t listed;  // of the page's image and label, beside the canvas's own image
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 2}, {{0.5f, 0.5f, 1}, 2}, {{0, 0, 0}, 0}, {{0, 1, 1}, 0}, {{1, 0, 1}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.scale.x << " " << c.scale.y);
+        GameObject& canvas = MakeCanvas();
+        Widget<Image>("Backdrop", canvas, {0, 0}, {200, 100});
+        GameObject& page = tw.Spawn("Page", &canvas.transform());
+        GameObject& panel = Widget<Image>("Panel", page, {0, 0}, {100, 40});
+        Widget<Text>("Label", panel, {0, 0}, {80, 20}).GetComponent<Text>()->text = "PLAY";
+        page.transform().SetLocalScale(c.scale);
+        const std::vector<UiDrawItem> items = UiDrawList::Collect(tw.world());
+        ASSERT_GE(items.size(), 1u);
+        EXPECT_EQ(items.size() - 1, c.listed);
+        EXPECT_EQ(items.front().graphic->gameObject().name(), "Backdrop");
+        tw.world().DestroyImmediate(&canvas);
     }
 }

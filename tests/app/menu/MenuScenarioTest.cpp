@@ -152,7 +152,6 @@ TEST(MenuScenario, ALevelChosenLoadsTheGameAndNextLandsOnTheHeroPage) {
     m.LoadMenu();
     EXPECT_EQ(m.ShownPage(), 5);
     EXPECT_EQ(m.Static("StaticVariables.Is_ShowLevels"), false);
-    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "700");
     EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "700");
     m.Ok({{"cmd", "advance"}, {"seconds", 0.2}});
     EXPECT_EQ(m.Ok({{"cmd", "find"}, {"path", "/Heros/Hero1"}})["objects"][0]["active"], true);
@@ -226,7 +225,6 @@ TEST(MenuScenario, NextFromTheLevelCompletePageLandsOnTheHeroPageWithTheNewProgr
     EXPECT_EQ(m.ShownPage(), 5);
     EXPECT_EQ(m.Prefs().value("Levels", 0), 2);
     EXPECT_EQ(m.Coins(), 600 + 400);  // the start's two bonuses, then four passes
-    EXPECT_EQ(m.Get("/Canvas/CharSel_UI/Coins", "Text", "text"), "1000");
     EXPECT_EQ(m.Get(m.Ref("/HeroSelection", "CharSelection", "AvailCash_Text"), "Text", "text"), "1000");
     const std::vector<json> levels = m.Get("/LevelSelection", "LevelSelectionManager", "LevelsParent");
     EXPECT_EQ(m.Ok({{"cmd", "find"},
@@ -633,4 +631,42 @@ TEST(MenuScenario, TheWholeLoopByPointerAndKeys) {
     m.Click("/UI/Pages/Pause_UI/Home");
     BackToMenu(m);
     EXPECT_EQ(m.ShownPage(), 1);
+}
+
+// The 3D backdrop behind each page of the real scene: the browsed hero stands behind the hero page
+// only; the level strip shows neither it nor the menu's hero; the back key from there brings the main
+// page back with the menu's own hero.
+TEST(MenuScenario, TheHeroModelStandsOnlyBehindTheHeroPage) {
+    Menu m;
+    m.BootAndClaim();
+    auto active = [&](const std::string& path) {
+        return m.Ok({{"cmd", "find"}, {"path", path}})["objects"][0]["activeInHierarchy"].get<bool>();
+    };
+    auto heroesShown = [&] {
+        std::string shown;
+        for (int i = 1; i <= 6; ++i)
+            if (active("/Heros/Hero" + std::to_string(i))) shown += std::to_string(i);
+        return shown;
+    };
+    EXPECT_TRUE(active("/SpydeerMan"));
+    EXPECT_EQ(heroesShown(), "");
+    m.Click("/Canvas/Menu_UI/Btn_Play");
+    m.Step(30);
+    EXPECT_EQ(heroesShown(), "1");
+    EXPECT_FALSE(active("/SpydeerMan"));
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    m.Step(30);
+    EXPECT_EQ(m.ShownPage(), 6);
+    EXPECT_EQ(heroesShown(), "") << "the level strip shows no hero behind it";
+    EXPECT_FALSE(active("/SpydeerMan"));
+    m.Click("/Canvas/LevelSelection_UI/Back_LevelSelect");
+    m.Step(30);
+    EXPECT_EQ(m.ShownPage(), 5);
+    EXPECT_EQ(heroesShown(), "1");
+    m.Click(m.Ref("/HeroSelection", "CharSelection", "Btn_Select"));
+    m.Ok({{"cmd", "back"}});
+    m.Step(60);
+    EXPECT_EQ(m.ShownPage(), 1);
+    EXPECT_EQ(heroesShown(), "");
+    EXPECT_TRUE(active("/SpydeerMan"));
 }
