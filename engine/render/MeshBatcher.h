@@ -6,6 +6,7 @@
 // form; instancing would not help it.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -46,8 +47,20 @@ struct MeshItem {
     bool unlit = false;  // colour as is (sky-like or emissive materials)
     int layer = 0;
     const ModelMesh* model = nullptr;  // drawn instead of the shape; held by the model library
-    const std::shared_ptr<const Texture>* texture = nullptr;  // the model's base colour picture
+    // The model part's base colour picture, or the material's on a shape; held by the model library
+    // or the scene collector for the frame.
+    const std::shared_ptr<const Texture>* texture = nullptr;
     bool castShadows = true;
+    // Which renderer (and model part) this is, the same every frame while it lives; 0 for none. A
+    // shadow map kept across frames knows its casters by it.
+    std::uintptr_t id = 0;
+};
+
+// How the casters of a shadow map kept across frames are chosen (see SetShadowCasters).
+enum class ShadowKeep {
+    Off,     // every caster is drawn into the map each frame
+    Keep,    // the kept map still holds the casters that have not moved: only the others are drawn
+    Redraw,  // the kept map is drawn again from every caster (the shadowed square moved)
 };
 
 class MeshBatcher {
@@ -61,7 +74,19 @@ public:
     static constexpr float kFlatLayerHeight = 0.25f;
     // Which opaque items go into the shadow pass: those that cast and lie within `radius` of `centre`
     // (the shadowed square). Set before Build; a radius of 0 takes none.
-    void SetShadowCasters(Vector3 centre, float radius) { casterCentre_ = centre, casterRadius_ = radius; }
+    // With `keep`, casters that stood still since the kept map was drawn stay out of this frame's caster
+    // lists; one that moved, or left the scene, makes Build redraw the kept map (Keep becomes Redraw).
+    void SetShadowCasters(Vector3 centre, float radius, ShadowKeep keep = ShadowKeep::Off) {
+        casterCentre_ = centre, casterRadius_ = radius, keep_ = keep;
+    }
+    // What Build chose: Redraw when the kept map is to be drawn again from casterIndices(), Keep when
+    // it stands and only the moving casters are drawn over a copy of it.
+    ShadowKeep shadowKeep() const { return keep_; }
+    // With a kept map: the casters drawn over its copy each frame (moved, new, or without an id).
+    const std::vector<std::uint32_t>& movingCasterIndices() const { return movingCasters_; }
+    const std::vector<std::uint32_t>& movingClosedCasterIndices() const { return movingClosedCasters_; }
+    // Forgets the kept map's casters (a new scene, or the map itself was lost).
+    void ForgetKeptShadows() { kept_.clear(); }
     // Items crossing the segment from `from` to `to` are drawn with their opacity times `opacity`
     // (scenery between the camera and what it follows). Set before Build; off until set.
     void SetFade(bool on, Vector3 from = {}, Vector3 to = {}, float opacity = 1) {
@@ -101,9 +126,22 @@ private:
     };
     void Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting, Vector3 lightToward);
     void SetAsideTurnedAway(std::size_t firstIndex);
+    void CheckKeptCasters(const std::vector<MeshItem>& items);
+    bool InKeptMap(const MeshItem& item) const;
 
     Bucket opaque_, transparent_;
-    std::vector<std::uint32_t> casters_, closedCasters_;
+    std::vector<std::uint32_t> casters_, closedCasters_, movingCasters_, movingClosedCasters_;
+    ShadowKeep keep_ = ShadowKeep::Off;
+    struct KeptCaster {
+        Matrix4 world;
+        unsigned seen = 0;  // the last Build that found it
+    };
+    std::unordered_map<std::uintptr_t, KeptCaster> kept_;  // what the kept map was drawn from
+    // The casters of the last and this Build with their placements, sorted by id: only one that stood
+    // still since the last frame goes into a redrawn map (a car driving by stays a moving caster).
+    std::vector<std::pair<std::uintptr_t, Matrix4>> lastCasters_, theseCasters_;
+    bool StoodStill(const MeshItem& item) const;
+    unsigned build_ = 0;
     std::vector<std::uint32_t> turnedAway_;  // faces of the shadowed run that the light does not reach
     std::size_t shadowedIndices_ = 0;
     bool fadeOn_ = false;

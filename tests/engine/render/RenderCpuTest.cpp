@@ -149,6 +149,82 @@ TEST(MeshBatcher, FacesTheLightDoesNotReachSkipTheShadowLookup) {
     EXPECT_EQ(batch.closedCasterIndices().size(), box) << "all of its faces still cast";
 }
 
+// A shadow map kept across frames: what stood still goes into a redrawn map and is left out while the
+// map is kept; what moves, is new, or has no id is drawn over it each frame; a kept caster that moves
+// or leaves the scene has the map redrawn, one merely out of view does not.
+TEST(MeshBatcher, KeptShadowMapHoldsTheStandingCastersAndRedrawsWhenOneMoves) {
+    const Matrix4 vp = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 200) * Matrix4::View({0, 5, -20}, {});
+    SceneLighting light;
+    const std::size_t box = GetPrimitiveMesh(PrimitiveShape::Box).indices.size();
+    auto boxAt = [](std::uintptr_t id, Vector3 at) {
+        MeshItem item;
+        item.id = id;
+        item.world = Matrix4::TRS(at, {}, {2, 2, 2});
+        return item;
+    };
+    const MeshItem wall = boxAt(1, {0, 1, 10}), kiosk = boxAt(2, {4, 1, 12}),
+                   nameless = boxAt(0, {-4, 1, 12});
+    const MeshItem movedWall = boxAt(1, {0, 1, 11});
+    struct Frame {
+        const char* what;
+        std::vector<MeshItem> items;
+        bool lookAway;  // the camera turned round: every box out of view
+        ShadowKeep asked, chosen;
+        std::size_t kept, moving;  // boxes drawn into the kept map, and over its copy
+    };
+    const Frame frames[] = {
+        {"first frame: nothing stood still yet",
+         {wall, kiosk, nameless},
+         false,
+         ShadowKeep::Redraw,
+         ShadowKeep::Redraw,
+         0,
+         3},
+        {"redrawn: the two that stood still",
+         {wall, kiosk, nameless},
+         false,
+         ShadowKeep::Redraw,
+         ShadowKeep::Redraw,
+         2,
+         1},
+        {"kept: only the nameless box is drawn",
+         {wall, kiosk, nameless},
+         false,
+         ShadowKeep::Keep,
+         ShadowKeep::Keep,
+         0,
+         1},
+        {"kept while out of view", {wall, kiosk, nameless}, true, ShadowKeep::Keep, ShadowKeep::Keep, 0, 0},
+        {"kept on looking back", {wall, kiosk, nameless}, false, ShadowKeep::Keep, ShadowKeep::Keep, 0, 1},
+        {"the wall moved: redrawn without it",
+         {movedWall, kiosk, nameless},
+         false,
+         ShadowKeep::Keep,
+         ShadowKeep::Redraw,
+         1,
+         2},
+        {"redrawn with the wall where it stopped",
+         {movedWall, kiosk, nameless},
+         false,
+         ShadowKeep::Redraw,
+         ShadowKeep::Redraw,
+         2,
+         1},
+        {"the wall gone: redrawn", {kiosk, nameless}, false, ShadowKeep::Keep, ShadowKeep::Redraw, 1, 1},
+    };
+    const Matrix4 away = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 200) *
+                         Matrix4::View({0, 5, -20}, Quaternion::AngleAxis(180, Vector3::Up()));
+    MeshBatcher batch;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        batch.SetShadowCasters({0, 0, 10}, 60, f.asked);
+        batch.Build(f.items, f.lookAway ? away : vp, {0, 5, -20}, light);
+        EXPECT_EQ(batch.shadowKeep(), f.chosen);
+        EXPECT_EQ(batch.closedCasterIndices().size(), f.kept * box);
+        EXPECT_EQ(batch.movingClosedCasterIndices().size(), f.moving * box);
+    }
+}
+
 TEST(MeshBatcher, DrawsTransparentObjectsFarthestFirstAfterTheOpaqueOnes) {
     const Matrix4 vp = Matrix4::Perspective(60, 1, 0.3f, 100) * Matrix4::View({}, {});
     std::vector<MeshItem> items(3);
