@@ -96,6 +96,10 @@ bool FlatLayer(const MeshItem& item) {
 void MeshBatcher::CheckKeptCasters(const std::vector<MeshItem>& items) {
     ++build_;
     if (keep_ != ShadowKeep::Keep) return;
+    if (redrawSoon_) {
+        keep_ = ShadowKeep::Redraw;
+        return;
+    }
     std::size_t found = 0;
     for (const MeshItem& item : items) {
         if (!item.id) continue;
@@ -111,11 +115,11 @@ void MeshBatcher::CheckKeptCasters(const std::vector<MeshItem>& items) {
     if (found != kept_.size()) keep_ = ShadowKeep::Redraw;
 }
 
-bool MeshBatcher::StoodStill(const MeshItem& item) const {
+int MeshBatcher::FramesStill(const MeshItem& item) const {
     auto it = std::lower_bound(lastCasters_.begin(), lastCasters_.end(), item.id,
-                               [](const auto& e, std::uintptr_t id) { return e.first < id; });
-    return it != lastCasters_.end() && it->first == item.id &&
-           std::memcmp(it->second.m, item.world.m, sizeof item.world.m) == 0;
+                               [](const SeenCaster& e, std::uintptr_t id) { return e.id < id; });
+    if (it == lastCasters_.end() || it->id != item.id) return 0;
+    return std::memcmp(it->world.m, item.world.m, sizeof item.world.m) == 0 ? it->still + 1 : 0;
 }
 
 bool MeshBatcher::InKeptMap(const MeshItem& item) const {
@@ -131,8 +135,10 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
     movingCasters_.clear();
     movingClosedCasters_.clear();
     CheckKeptCasters(items);
-    if (keep_ == ShadowKeep::Redraw) kept_.clear();
+    if (keep_ == ShadowKeep::Redraw) kept_.clear(), keptIndices_ = 0;
+    redrawSoon_ = false;
     theseCasters_.clear();
+    std::size_t standingOutside = 0;  // indices of casters that stand still yet are drawn each frame
     faded_.clear();
     faded_.reserve(fadeOn_ ? items.size() : 0);
     const Vector3 fadeDir = fadeTo_ - fadeFrom_;
@@ -214,10 +220,14 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
                 // (a cape, a wheel's rim) and casts with both faces. With a kept map, what it holds
                 // is not drawn again; what it lacks is drawn over its copy, and a redrawn map takes
                 // every caster with an id.
-                if (keep_ != ShadowKeep::Off && item.id) theseCasters_.push_back({item.id, item.world});
+                const int still = keep_ != ShadowKeep::Off && item.id ? FramesStill(item) : 0;
+                if (keep_ != ShadowKeep::Off && item.id)
+                    theseCasters_.push_back({item.id, item.world, still});
+                const bool standing = item.id && still >= kStandingFrames;
                 const bool moving = keep_ == ShadowKeep::Keep     ? !InKeptMap(item)
-                                    : keep_ == ShadowKeep::Redraw ? !item.id || !StoodStill(item)
+                                    : keep_ == ShadowKeep::Redraw ? !standing
                                                                   : false;
+                const std::size_t count = opaque_.indices.size() - first;
                 if (keep_ == ShadowKeep::Keep && !moving) {
                     // in the kept map already
                 } else {
@@ -226,7 +236,11 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
                                : (item.model ? casters_ : closedCasters_);
                     list.insert(list.end(), opaque_.indices.begin() + static_cast<long>(first),
                                 opaque_.indices.end());
-                    if (keep_ == ShadowKeep::Redraw && item.id) kept_[item.id] = {item.world, build_};
+                    if (keep_ == ShadowKeep::Redraw && !moving) {
+                        kept_[item.id] = {item.world, build_};
+                        keptIndices_ += count;
+                    }
+                    if (keep_ == ShadowKeep::Keep && standing) standingOutside += count;
                 }
             }
             SetAsideTurnedAway(first);
@@ -237,8 +251,12 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
         opaque_.indices.insert(opaque_.indices.end(), turnedAway_.begin(), turnedAway_.end());
     }
     std::sort(theseCasters_.begin(), theseCasters_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const SeenCaster& a, const SeenCaster& b) { return a.id < b.id; });
     if (keep_ != ShadowKeep::Off) lastCasters_.swap(theseCasters_);  // another camera's batch keeps none
+    // Standing casters the kept map lacks (they came into view, or settled, since it was drawn) are
+    // drawn every frame: once they are a good share of the casters, the next frame redraws the map.
+    if (keep_ == ShadowKeep::Keep && standingOutside > std::max(keptIndices_ / 4, kRedrawAtIndices))
+        redrawSoon_ = true;
     std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, item] : sorted_) Append(transparent_, *item, lighting, toward);
 }

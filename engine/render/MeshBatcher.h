@@ -70,6 +70,11 @@ public:
     // Only items whose layer bit is in cullingMask are drawn.
     void Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
                const SceneLighting& lighting, std::uint32_t cullingMask = 0xFFFFFFFFu);
+    // Frames a caster stands still before a redrawn kept map takes it.
+    static constexpr int kStandingFrames = 30;
+    // Standing casters outside the kept map, in indices, that have it redrawn (or a quarter of the
+    // kept map's own, if more).
+    static constexpr std::size_t kRedrawAtIndices = 6000;
     // Opaque items no taller than this (metres) cast no shadow: see FlatLayer.
     static constexpr float kFlatLayerHeight = 0.25f;
     // Which opaque items go into the shadow pass: those that cast and lie within `radius` of `centre`
@@ -137,10 +142,19 @@ private:
         unsigned seen = 0;  // the last Build that found it
     };
     std::unordered_map<std::uintptr_t, KeptCaster> kept_;  // what the kept map was drawn from
-    // The casters of the last and this Build with their placements, sorted by id: only one that stood
-    // still since the last frame goes into a redrawn map (a car driving by stays a moving caster).
-    std::vector<std::pair<std::uintptr_t, Matrix4>> lastCasters_, theseCasters_;
-    bool StoodStill(const MeshItem& item) const;
+    // The casters of the last and this Build with their placements and how many Builds in a row they
+    // stood still, sorted by id. Only one that stood still kStandingFrames goes into a redrawn map: a
+    // car driving by stays a moving caster, and so does a body that physics moves on most frames only
+    // (its steps come at another rate than the frames).
+    struct SeenCaster {
+        std::uintptr_t id;
+        Matrix4 world;
+        int still;
+    };
+    std::vector<SeenCaster> lastCasters_, theseCasters_;
+    int FramesStill(const MeshItem& item) const;
+    std::size_t keptIndices_ = 0;  // what the kept map was drawn from
+    bool redrawSoon_ = false;
     unsigned build_ = 0;
     std::vector<std::uint32_t> turnedAway_;  // faces of the shadowed run that the light does not reach
     std::size_t shadowedIndices_ = 0;
