@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine::render {
@@ -374,6 +375,30 @@ void GlBackend::Clear(bool color, Color c, bool depth) {
     if (bits) glClear(bits);
 }
 
+Color GlBackend::SkyFloorColour(const SkyGradient& sky) {
+    const float t = std::sqrt(kSkyFloorDepth);  // as the sky's vertex shader blends below the horizon
+    return {sky.horizon.r + (sky.ground.r - sky.horizon.r) * t,
+            sky.horizon.g + (sky.ground.g - sky.horizon.g) * t,
+            sky.horizon.b + (sky.ground.b - sky.horizon.b) * t, 1};
+}
+
+int GlBackend::FirstSkyRow(Vector3 forward, Vector3 right, Vector3 up) {
+    // A row's top edge at the screen's left, middle and right: the highest of its rays (the row's rays
+    // rise with p.y when up points up; otherwise draw every row).
+    if (up.y <= 0) return 0;
+    for (int row = 0; row < kSkyRows; ++row) {
+        const float py = static_cast<float>(row + 1) / kSkyRows * 2 - 1;
+        float highest = -1;
+        for (float px : {-1.0f, 0.0f, 1.0f}) {
+            const Vector3 ray = forward + right * px + up * py;
+            const float length = ray.Length();
+            if (length > 0) highest = std::max(highest, ray.y / length);
+        }
+        if (highest >= -kSkyFloorDepth) return row;
+    }
+    return kSkyRows;
+}
+
 void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky) {
     // Behind everything drawn so far: only where the depth is still the clear value.
     glEnable(GL_DEPTH_TEST);
@@ -393,9 +418,14 @@ void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGra
     glUniform3f(skySunDir_, sunDir.x, sunDir.y, sunDir.z);
     glUniform2i(skyCells_, kSkyColumns, kSkyRows);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    // Rows whose every ray points further below the horizon than kSkyFloorDepth are left out: there the
+    // gradient is close to its floor colour, which the caller clears to, and the ground covers them in
+    // nearly every view. It spares the rasteriser the depth test of most of the screen when the camera
+    // looks down at the road.
+    const int first = FirstSkyRow(forward, right, up);
+    glDrawArrays(GL_TRIANGLES, first * kSkyColumns * 6, (kSkyRows - first) * kSkyColumns * 6);
     ++stats_.drawCalls;
-    stats_.triangles += kSkyColumns * kSkyRows * 2;
+    stats_.triangles += (kSkyRows - first) * kSkyColumns * 2;
     // The disc where the sun is in view: its direction on the screen, and a quad a little larger than
     // the disc (which is about 2.6 degrees across its middle).
     const float along = Dot(sunDir, forward.Normalized());

@@ -57,8 +57,15 @@ public:
     void SetViewport(int x, int y, int width, int height, int targetWidth, int targetHeight);
     void Clear(bool color, Color c, bool depth);
     // The camera's forward, and its right and up scaled to the view's half extent at distance 1. Drawn
-    // after the opaque meshes and before the transparent ones: it fills what they left at the far plane.
+    // after the opaque meshes and before the transparent ones: it fills what they left at the far plane,
+    // down to kSkyFloorDepth below the horizon; clear the target to SkyFloorColour first, which is
+    // what it shows further down.
     void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky);
+    // How far below the horizon (the sine of the angle) the sky's gradient is drawn.
+    static constexpr float kSkyFloorDepth = 0.3f;
+    static Color SkyFloorColour(const SkyGradient& sky);
+    // The first of the sky's rows (from the bottom) that reaches above kSkyFloorDepth below the horizon.
+    static int FirstSkyRow(Vector3 forward, Vector3 right, Vector3 up);
     // The batch's opaque casters as depth seen from the light; leaves the shadow framebuffer bound,
     // so bind the target again before drawing. The next DrawMeshes reuses the upload. With a kept map
     // (the batch's shadowKeep), the standing casters are drawn only when it is redrawn, and the moving

@@ -277,7 +277,13 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             const bool sky = cam->clearFlags == CameraClearFlags::Skybox && hasSky_ && !cam->orthographic;
             switch (cam->clearFlags) {
                 case CameraClearFlags::Skybox:
-                    gl.Clear(!sky, hasSky_ ? sky_.horizon : cam->backgroundColor, true);
+                    // Under the sky, the colour it shows below the rows it draws (a tile clear costs the
+                    // rasteriser far less than shading those rows).
+                    gl.Clear(true,
+                             sky       ? GlBackend::SkyFloorColour(sky_)
+                             : hasSky_ ? sky_.horizon
+                                       : cam->backgroundColor,
+                             true);
                     break;
                 case CameraClearFlags::SolidColor:
                     gl.Clear(true, cam->backgroundColor, true);
