@@ -32,8 +32,9 @@ struct CameraView {
 
 class SceneCollector {
 public:
-    // Cameras that draw into a named target use this size (the minimap's).
-    static constexpr int kTargetSize = 512;
+    // Cameras that draw into a named target use this size (the minimap's, shown about 200 pixels a side
+    // in a 720-line window: a larger picture only costs the rasteriser more).
+    static constexpr int kTargetSize = 256;
     // ... and draw into it on every this many frames (the first time at once).
     static constexpr int kTargetEvery = 2;
 

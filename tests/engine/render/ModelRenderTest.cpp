@@ -13,6 +13,7 @@
 #include "engine/media/TextureLibrary.h"
 #include "engine/model/ModelLibrary.h"
 #include "engine/render/Matrix4.h"
+#include "engine/render/MeshBatcher.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
@@ -180,6 +181,68 @@ TEST(ModelWindow, TheSkinnedHeroFollowsItsJoints) {
     const auto [ox, oy] = stage.Project({0, 0, 2.5f});  // open ground ahead
     EXPECT_LT(raised.Brightness(gx, gy), 0.8f * raised.Brightness(ox, oy)) << "the hero's shadow";
     ModelLibrary::Clear();
+}
+
+// The shadow map of the standing casters is kept across frames: a box that stood long enough to be
+// kept casts where it stands, and once it moves, or is switched off, no shadow is left where it was.
+TEST(ModelWindow, AKeptShadowFollowsItsCasterWhenItMovesOrGoes) {
+    Stage stage({0, 3, -10}, {0, 0, 0}, {89, 0, 0});
+    GameObject& box = stage.tw.Spawn("Box");
+    box.transform().SetPosition({0, 2, 0});
+    box.transform().SetLocalScale({2, 2, 2});
+    box.AddComponent<MeshRenderer>().color = {0.9f, 0.2f, 0.2f, 1};
+    // A crowd of posts further on, enough standing casters for the kept map to be drawn again once
+    // they (and the box) have stood still.
+    const std::size_t posts = render::MeshBatcher::kRedrawAtIndices / 36 + 20;
+    for (std::size_t i = 0; i < posts; ++i) {
+        GameObject& post = stage.tw.Spawn("Post");
+        post.transform().SetPosition(
+            {static_cast<float>(i % 20) - 10, 0.5f, 20 + static_cast<float>(i / 20)});
+        post.transform().SetLocalScale({0.3f, 1, 0.3f});
+        post.AddComponent<MeshRenderer>();
+    }
+    render::WindowConfig config;
+    config.videoDriver = AcquireTestDisplay().videoDriver;
+    config.vsync = false;
+    auto created = render::WindowRenderer::Create(config);
+    ASSERT_TRUE(created) << created.error();
+    render::WindowRenderer& window = **created;
+    int redraws = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window.Render(stage.tw.world());
+            window.Present();
+            redraws += window.stats().shadowRedraws;
+        }
+    };
+    auto shoot = [&](const std::string& name) {
+        Picture pic;
+        const fs::path file =
+            fs::temp_directory_path() / ("hr_kept_" + std::to_string(getpid()) + name + ".png");
+        EXPECT_TRUE(window.Screenshot(stage.tw.world(), file.string()));
+        EXPECT_TRUE(pic.Load(file.string()));
+        fs::remove(file);
+        return pic;
+    };
+    const auto [ax, ay] = stage.Project({0, 0, 0});      // under the box where it stood
+    const auto [bx, by] = stage.Project({4.5f, 0, 0});   // where it goes
+    const auto [ox, oy] = stage.Project({-4.5f, 0, 0});  // open ground throughout
+    frames(render::MeshBatcher::kStandingFrames + 5);
+    EXPECT_EQ(redraws, 2) << "drawn at the start, and again once everything had stood still";
+    const Picture standing = shoot("standing");
+    ASSERT_EQ(standing.width, 1280);
+    EXPECT_LT(standing.Brightness(ax, ay), 0.75f * standing.Brightness(ox, oy)) << "the kept box's shadow";
+    const int before = redraws;
+    frames(5);
+    EXPECT_EQ(redraws, before) << "kept while nothing moves";
+    box.transform().SetPosition({4.5f, 2, 0});
+    const Picture moved = shoot("moved");
+    EXPECT_NEAR(moved.Brightness(ax, ay), moved.Brightness(ox, oy), 4) << "no shadow left where it stood";
+    EXPECT_LT(moved.Brightness(bx, by), 0.75f * moved.Brightness(ox, oy)) << "the shadow where it is";
+    frames(render::MeshBatcher::kStandingFrames + 5);
+    box.SetActive(false);
+    const Picture gone = shoot("gone");
+    EXPECT_NEAR(gone.Brightness(bx, by), gone.Brightness(ox, oy), 4) << "no shadow once it is switched off";
 }
 
 // A textured model shows its picture: the same block wall, straight on, with its bricks and with
