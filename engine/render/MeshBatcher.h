@@ -90,8 +90,6 @@ public:
     // With a kept map: the casters drawn over its copy each frame (moved, new, or without an id).
     const std::vector<std::uint32_t>& movingCasterIndices() const { return movingCasters_; }
     const std::vector<std::uint32_t>& movingClosedCasterIndices() const { return movingClosedCasters_; }
-    // Forgets the kept map's casters (a new scene, or the map itself was lost).
-    void ForgetKeptShadows() { kept_.clear(); }
     // Items crossing the segment from `from` to `to` are drawn with their opacity times `opacity`
     // (scenery between the camera and what it follows). Set before Build; off until set.
     void SetFade(bool on, Vector3 from = {}, Vector3 to = {}, float opacity = 1) {
