@@ -138,9 +138,13 @@ TEST(MeshBatcher, FacesTheLightDoesNotReachSkipTheShadowLookup) {
     const auto& idx = batch.opaqueIndices();
     for (std::size_t i = 0; i < idx.size(); ++i) {
         const float y = v[idx[i]].y;
-        if (i < 6) EXPECT_FLOAT_EQ(y, 2) << "a top corner";
+        if (i < 6) {
+            EXPECT_FLOAT_EQ(y, 2) << "a top corner";
+        }
         // The near box's other faces, then the far box: its corners lie beyond the square.
-        if (i >= box) EXPECT_GT(v[idx[i]].z, 100) << i;
+        if (i >= box) {
+            EXPECT_GT(v[idx[i]].z, 100) << i;
+        }
     }
     std::vector<std::uint32_t> sorted(idx.begin(), idx.begin() + static_cast<long>(box));
     std::sort(sorted.begin(), sorted.end());
