@@ -18,8 +18,9 @@ struct RenderStats {
     int triangles = 0;
     int objectsDrawn = 0;  // mesh renderers that passed culling, summed over cameras
     int objectsCulled = 0;
-    int batches = 0;                // vertex streams filled and sent (each may take several draw calls)
-    std::size_t textureBytes = 0;   // texture memory held on the GPU (render targets, atlas, pictures)
+    int batches = 0;               // vertex streams filled and sent (each may take several draw calls)
+    std::size_t textureBytes = 0;  // texture memory held on the GPU (render targets, atlas, pictures)
+    int shadowRedraws = 0;         // the kept shadow map of the standing casters drawn again
 };
 
 class Renderer {

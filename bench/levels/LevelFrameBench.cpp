@@ -2,6 +2,9 @@
 // without drawing; windowed: drawn and presented.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "LevelRide.h"
 #include "engine/Renderer.h"
 #include "engine/render/WindowRenderer.h"
@@ -18,13 +21,20 @@ void RideLevelFrames(benchmark::State& state, Renderer* renderer) {
     World& world = ride.world;
     GameObject* bike = ride.bike;
     const float timeBefore = ride.timeBefore;
+    std::int64_t redraws = 0, frames = 0;
     for (auto _ : state) {
         ride.Frame();
         if (renderer) {
             renderer->Render(world);
             renderer->Present();
+            redraws += renderer->stats().shadowRedraws;
         }
+        ++frames;
     }
+    // How often the kept shadow map of the standing casters was drawn again: a share of the frames.
+    if (renderer)
+        state.counters["shadow_redraws"] =
+            static_cast<double>(redraws) / static_cast<double>(std::max<std::int64_t>(frames, 1));
     int objects = 0, live = 0;
     world.ForEachObject([&](GameObject& go) {
         ++objects;
@@ -54,6 +64,11 @@ void BM_GameSceneLevelsWindowedFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GameSceneLevelsWindowedFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_GameSceneLevelsWindowedFrame)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 }  // namespace

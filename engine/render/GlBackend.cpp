@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine::render {
@@ -199,8 +200,20 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool smooth) {
 
 }  // namespace
 
-const char* GlBackend::MeshFragmentShader(bool shadowed) {
+const char* GlBackend::MeshFragmentShader(bool shadowed, bool textured) {
+    if (textured) return shadowed ? kMeshTexShadowFs : kMeshTexFs;
     return shadowed ? kMeshShadowFs : kMeshFs;
+}
+
+void GlBackend::ReleaseUnheldTextures() {
+    for (auto it = modelTextures_.begin(); it != modelTextures_.end();) {
+        if (it->second.picture.use_count() > 1) {
+            ++it;
+            continue;
+        }
+        if (it->second.id != white_) glDeleteTextures(1, &it->second.id);
+        it = modelTextures_.erase(it);
+    }
 }
 
 GlBackend::~GlBackend() {
@@ -211,6 +224,8 @@ GlBackend::~GlBackend() {
     }
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(1, &keptFbo_);
+    glDeleteTextures(1, &keptDepth_);
     glDeleteBuffers(1, &casterIbo_);
     glDeleteTextures(1, &shadowDepth_);
     glDeleteTextures(1, &white_);
@@ -360,6 +375,30 @@ void GlBackend::Clear(bool color, Color c, bool depth) {
     if (bits) glClear(bits);
 }
 
+Color GlBackend::SkyFloorColour(const SkyGradient& sky) {
+    const float t = std::sqrt(kSkyFloorDepth);  // as the sky's vertex shader blends below the horizon
+    return {sky.horizon.r + (sky.ground.r - sky.horizon.r) * t,
+            sky.horizon.g + (sky.ground.g - sky.horizon.g) * t,
+            sky.horizon.b + (sky.ground.b - sky.horizon.b) * t, 1};
+}
+
+int GlBackend::FirstSkyRow(Vector3 forward, Vector3 right, Vector3 up) {
+    // A row's top edge at the screen's left, middle and right: the highest of its rays (the row's rays
+    // rise with p.y when up points up; otherwise draw every row).
+    if (up.y <= 0) return 0;
+    for (int row = 0; row < kSkyRows; ++row) {
+        const float py = static_cast<float>(row + 1) / kSkyRows * 2 - 1;
+        float highest = -1;
+        for (float px : {-1.0f, 0.0f, 1.0f}) {
+            const Vector3 ray = forward + right * px + up * py;
+            const float length = ray.Length();
+            if (length > 0) highest = std::max(highest, ray.y / length);
+        }
+        if (highest >= -kSkyFloorDepth) return row;
+    }
+    return kSkyRows;
+}
+
 void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky) {
     // Behind everything drawn so far: only where the depth is still the clear value.
     glEnable(GL_DEPTH_TEST);
@@ -379,9 +418,14 @@ void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGra
     glUniform3f(skySunDir_, sunDir.x, sunDir.y, sunDir.z);
     glUniform2i(skyCells_, kSkyColumns, kSkyRows);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    // Rows whose every ray points further below the horizon than kSkyFloorDepth are left out: there the
+    // gradient is close to its floor colour, which the caller clears to, and the ground covers them in
+    // nearly every view. It spares the rasteriser the depth test of most of the screen when the camera
+    // looks down at the road.
+    const int first = FirstSkyRow(forward, right, up);
+    glDrawArrays(GL_TRIANGLES, first * kSkyColumns * 6, (kSkyRows - first) * kSkyColumns * 6);
     ++stats_.drawCalls;
-    stats_.triangles += kSkyColumns * kSkyRows * 2;
+    stats_.triangles += (kSkyRows - first) * kSkyColumns * 2;
     // The disc where the sun is in view: its direction on the screen, and a quad a little larger than
     // the disc (which is about 2.6 degrees across its middle).
     const float along = Dot(sunDir, forward.Normalized());
@@ -422,34 +466,42 @@ void GlBackend::Upload(Stream& s, const void* vertices, std::size_t vertexBytes,
                  indices, GL_STREAM_DRAW);
 }
 
-void GlBackend::DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightViewProjection) {
-    if (!shadowFbo_) {
-        glGenTextures(1, &shadowDepth_);
-        glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-        // 16 bits over the light's 300 m of depth are steps of under 5 mm, finer than the offset the
-        // casters are drawn with; half the bytes of 24 for the rasteriser to write and read.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-        // One compare per pixel: filtered (four-texel) compares cost the software rasteriser
-        // several milliseconds a frame.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+namespace {
+
+// A depth texture for a shadow map with its framebuffer.
+void MakeShadowTarget(GLuint& texture, GLuint& fbo, int size) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // 16 bits over the light's 300 m of depth are steps of under 5 mm, finer than the offset the
+    // casters are drawn with; half the bytes of 24 for the rasteriser to write and read.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 nullptr);
+    // One compare per pixel: filtered (four-texel) compares cost the software rasteriser
+    // several milliseconds a frame.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+}
+
+}  // namespace
+
+void GlBackend::BeginShadowPass(GLuint fbo, bool clear) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
-    glClearDepth(1.0);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) {
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     // The outermost texels stay clear (far, so lit): lookups outside the square clamp to them.
     glEnable(GL_SCISSOR_TEST);
     glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
@@ -458,37 +510,69 @@ void GlBackend::DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightView
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    shadowProgram_.Use();
-    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProjection.m);
-    const std::vector<std::uint32_t>& open = batch.casterIndices();
-    const std::vector<std::uint32_t>& closed = batch.closedCasterIndices();
-    if (!open.empty() || !closed.empty()) {
-        // The opaque vertices go up once for both passes; the casters have an index list of their own.
+}
+
+// Open casters with both faces, closed ones with their back faces, from one index buffer.
+void GlBackend::DrawCasters(const std::vector<std::uint32_t>& open,
+                            const std::vector<std::uint32_t>& closed) {
+    if (open.empty() && closed.empty()) return;
+    if (!casterIbo_) glGenBuffers(1, &casterIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, casterIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>((open.size() + closed.size()) * 4), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(open.size() * 4), open.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(open.size() * 4),
+                    static_cast<GLsizeiptr>(closed.size() * 4), closed.data());
+    if (!open.empty()) {
+        glDisable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(open.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+    if (!closed.empty()) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glFrontFace(GL_CCW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(closed.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(open.size() * 4));
+        glCullFace(GL_BACK);
+        ++stats_.drawCalls;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, opaque_.ibo);  // the array's own list, for the main pass
+}
+
+void GlBackend::DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightViewProjection) {
+    if (!shadowFbo_) MakeShadowTarget(shadowDepth_, shadowFbo_, kShadowMapSize);
+    const ShadowKeep keep = batch.shadowKeep();
+    if (keep != ShadowKeep::Off && !keptFbo_) MakeShadowTarget(keptDepth_, keptFbo_, kShadowMapSize);
+    const bool anything = !batch.casterIndices().empty() || !batch.closedCasterIndices().empty() ||
+                          !batch.movingCasterIndices().empty() || !batch.movingClosedCasterIndices().empty();
+    if (anything) {
+        // The opaque vertices go up once for both passes; the casters have index lists of their own.
         Upload(opaque_, batch.opaqueVertices().data(), batch.opaqueVertices().size() * sizeof(BatchVertex),
                batch.opaqueIndices().data(), batch.opaqueIndices().size());
         opaqueUploaded_ = true;
-        if (!casterIbo_) glGenBuffers(1, &casterIbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, casterIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>((open.size() + closed.size()) * 4),
-                     nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(open.size() * 4), open.data());
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(open.size() * 4),
-                        static_cast<GLsizeiptr>(closed.size() * 4), closed.data());
-        if (!open.empty()) {
-            glDisable(GL_CULL_FACE);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(open.size()), GL_UNSIGNED_INT, nullptr);
-            ++stats_.drawCalls;
+    }
+    shadowProgram_.Use();
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, lightViewProjection.m);
+    if (keep == ShadowKeep::Off) {
+        BeginShadowPass(shadowFbo_, true);
+        DrawCasters(batch.casterIndices(), batch.closedCasterIndices());
+    } else {
+        // The standing casters' map is drawn only when it is redrawn; each frame starts from a copy of
+        // it (a copy of its texels, far cheaper than rasterising the city again) and adds what moves.
+        if (keep == ShadowKeep::Redraw || !keptReady_) {
+            BeginShadowPass(keptFbo_, true);
+            DrawCasters(batch.casterIndices(), batch.closedCasterIndices());
+            keptReady_ = true;
+            ++stats_.shadowRedraws;
         }
-        if (!closed.empty()) {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            glFrontFace(GL_CCW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(closed.size()), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(open.size() * 4));
-            glCullFace(GL_BACK);
-            ++stats_.drawCalls;
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, opaque_.ibo);  // the array's own list, for the main pass
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        BeginShadowPass(shadowFbo_, false);
+        DrawCasters(batch.movingCasterIndices(), batch.movingClosedCasterIndices());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);

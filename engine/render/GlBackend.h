@@ -57,10 +57,19 @@ public:
     void SetViewport(int x, int y, int width, int height, int targetWidth, int targetHeight);
     void Clear(bool color, Color c, bool depth);
     // The camera's forward, and its right and up scaled to the view's half extent at distance 1. Drawn
-    // after the opaque meshes and before the transparent ones: it fills what they left at the far plane.
+    // after the opaque meshes and before the transparent ones: it fills what they left at the far plane,
+    // down to kSkyFloorDepth below the horizon; clear the target to SkyFloorColour first, which is
+    // what it shows further down.
     void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky);
-    // The batch's opaque bucket as depth seen from the light; leaves the shadow framebuffer bound,
-    // so bind the target again before drawing. The next DrawMeshes reuses the upload.
+    // How far below the horizon (the sine of the angle) the sky's gradient is drawn.
+    static constexpr float kSkyFloorDepth = 0.3f;
+    static Color SkyFloorColour(const SkyGradient& sky);
+    // The first of the sky's rows (from the bottom) that reaches above kSkyFloorDepth below the horizon.
+    static int FirstSkyRow(Vector3 forward, Vector3 right, Vector3 up);
+    // The batch's opaque casters as depth seen from the light; leaves the shadow framebuffer bound,
+    // so bind the target again before drawing. The next DrawMeshes reuses the upload. With a kept map
+    // (the batch's shadowKeep), the standing casters are drawn only when it is redrawn, and the moving
+    // ones over a copy of it each frame.
     void DrawShadowMap(const MeshBatcher& batch, const Matrix4& lightViewProjection);
     void DrawMeshes(const MeshBatcher& batch, const Matrix4& viewProjection, const MeshLook& look = {});
     // DrawMeshes in its two halves, for a sky between them.
@@ -73,7 +82,7 @@ public:
     std::uint32_t ShadowTexture() const { return shadowReady_ ? shadowDepth_ : 0; }
     // The meshes' pixel shader (fog; with `shadowed` the shadow lookup), for other vertex shaders that
     // hand it the same inputs.
-    static const char* MeshFragmentShader(bool shadowed);
+    static const char* MeshFragmentShader(bool shadowed, bool textured = false);
     void DrawUi(const UiBatcher& ui, int screenWidth, int screenHeight);
 
     // A picture as a texture, uploaded again when `key` comes with another picture. The cache holds
@@ -89,6 +98,9 @@ public:
     std::uint32_t WhiteTexture() const { return white_; }
     // A model's base colour picture on the GPU (mip-mapped, repeating), uploaded on first use.
     std::uint32_t ModelTexture(const std::shared_ptr<const engine::Texture>& picture);
+    // Drops the model textures of pictures no one else holds any more (a replaced material picture,
+    // an unloaded model): once a frame, before drawing.
+    void ReleaseUnheldTextures();
 
     PixelImage ReadPixels(int width, int height);  // the bound framebuffer, rows top to bottom
 
@@ -128,7 +140,10 @@ private:
     GLint skyCells_ = -1, sunForward_ = -1, sunRight_ = -1, sunUp_ = -1, sunQuad_ = -1, sunColor_ = -1,
           sunDir_ = -1;
     GLuint shadowFbo_ = 0, shadowDepth_ = 0, casterIbo_ = 0;
-    bool shadowReady_ = false, opaqueUploaded_ = false;
+    GLuint keptFbo_ = 0, keptDepth_ = 0;  // the standing casters' map, kept across frames
+    bool shadowReady_ = false, opaqueUploaded_ = false, keptReady_ = false;
+    void BeginShadowPass(GLuint fbo, bool clear);
+    void DrawCasters(const std::vector<std::uint32_t>& open, const std::vector<std::uint32_t>& closed);
     Stream opaque_, transparent_, ui_;
     GLuint skyVao_ = 0;
     GLuint white_ = 0, font_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/MeshBatcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine::render {
 namespace {
@@ -90,12 +91,54 @@ bool FlatLayer(const MeshItem& item) {
 
 }  // namespace
 
+// A kept caster that moved or is gone (switched off, destroyed) leaves a stale shadow in the kept map:
+// the map is drawn again. One that is merely out of view still stands where its shadow says.
+void MeshBatcher::CheckKeptCasters(const std::vector<MeshItem>& items) {
+    ++build_;
+    if (keep_ != ShadowKeep::Keep) return;
+    if (redrawSoon_) {
+        keep_ = ShadowKeep::Redraw;
+        return;
+    }
+    std::size_t found = 0;
+    for (const MeshItem& item : items) {
+        if (!item.id) continue;
+        auto it = kept_.find(item.id);
+        if (it == kept_.end()) continue;
+        if (std::memcmp(it->second.world.m, item.world.m, sizeof item.world.m) != 0) {
+            keep_ = ShadowKeep::Redraw;
+            return;
+        }
+        if (it->second.seen != build_) ++found;
+        it->second.seen = build_;
+    }
+    if (found != kept_.size()) keep_ = ShadowKeep::Redraw;
+}
+
+int MeshBatcher::FramesStill(const MeshItem& item) const {
+    auto it = std::lower_bound(lastCasters_.begin(), lastCasters_.end(), item.id,
+                               [](const SeenCaster& e, std::uintptr_t id) { return e.id < id; });
+    if (it == lastCasters_.end() || it->id != item.id) return 0;
+    return std::memcmp(it->world.m, item.world.m, sizeof item.world.m) == 0 ? it->still + 1 : 0;
+}
+
+bool MeshBatcher::InKeptMap(const MeshItem& item) const {
+    return item.id && kept_.contains(item.id);  // unmoved: CheckKeptCasters saw to that
+}
+
 void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
                         const SceneLighting& lighting, std::uint32_t cullingMask) {
     opaque_.Clear();
     transparent_.Clear();
     casters_.clear();
     closedCasters_.clear();
+    movingCasters_.clear();
+    movingClosedCasters_.clear();
+    CheckKeptCasters(items);
+    if (keep_ == ShadowKeep::Redraw) kept_.clear(), keptIndices_ = 0;
+    redrawSoon_ = false;
+    theseCasters_.clear();
+    std::size_t standingOutside = 0;  // indices of casters that stand still yet are drawn each frame
     faded_.clear();
     faded_.reserve(fadeOn_ ? items.size() : 0);
     const Vector3 fadeDir = fadeTo_ - fadeFrom_;
@@ -174,10 +217,31 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
             if (item.castShadows && !FlatLayer(item)) {
                 // A closed shape's back faces cover the same texels from the light as its front ones:
                 // only those need drawing (half the shadow map's pixels). A model part may be open
-                // (a cape, a wheel's rim) and casts with both faces.
-                std::vector<std::uint32_t>& list = item.model ? casters_ : closedCasters_;
-                list.insert(list.end(), opaque_.indices.begin() + static_cast<long>(first),
-                            opaque_.indices.end());
+                // (a cape, a wheel's rim) and casts with both faces. With a kept map, what it holds
+                // is not drawn again; what it lacks is drawn over its copy, and a redrawn map takes
+                // every caster with an id.
+                const int still = keep_ != ShadowKeep::Off && item.id ? FramesStill(item) : 0;
+                if (keep_ != ShadowKeep::Off && item.id)
+                    theseCasters_.push_back({item.id, item.world, still});
+                const bool standing = item.id && still >= kStandingFrames;
+                const bool moving = keep_ == ShadowKeep::Keep     ? !InKeptMap(item)
+                                    : keep_ == ShadowKeep::Redraw ? !standing
+                                                                  : false;
+                const std::size_t count = opaque_.indices.size() - first;
+                if (keep_ == ShadowKeep::Keep && !moving) {
+                    // in the kept map already
+                } else {
+                    std::vector<std::uint32_t>& list =
+                        moving ? (item.model ? movingCasters_ : movingClosedCasters_)
+                               : (item.model ? casters_ : closedCasters_);
+                    list.insert(list.end(), opaque_.indices.begin() + static_cast<long>(first),
+                                opaque_.indices.end());
+                    if (keep_ == ShadowKeep::Redraw && !moving) {
+                        kept_[item.id] = {item.world, build_};
+                        keptIndices_ += count;
+                    }
+                    if (keep_ == ShadowKeep::Keep && standing) standingOutside += count;
+                }
             }
             SetAsideTurnedAway(first);
         }
@@ -186,6 +250,13 @@ void MeshBatcher::Build(const std::vector<MeshItem>& items, const Matrix4& viewP
         shadowedIndices_ = opaque_.indices.size();
         opaque_.indices.insert(opaque_.indices.end(), turnedAway_.begin(), turnedAway_.end());
     }
+    std::sort(theseCasters_.begin(), theseCasters_.end(),
+              [](const SeenCaster& a, const SeenCaster& b) { return a.id < b.id; });
+    if (keep_ != ShadowKeep::Off) lastCasters_.swap(theseCasters_);  // another camera's batch keeps none
+    // Standing casters the kept map lacks (they came into view, or settled, since it was drawn) are
+    // drawn every frame: once they are a good share of the casters, the next frame redraws the map.
+    if (keep_ == ShadowKeep::Keep && standingOutside > std::max(keptIndices_ / 4, kRedrawAtIndices))
+        redrawSoon_ = true;
     std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, item] : sorted_) Append(transparent_, *item, lighting, toward);
 }
@@ -263,7 +334,7 @@ void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighti
                          Vector3 toward) {
     const Matrix4& w = item.world;
     const Shader shader(w, lighting, toward, item.unlit);
-    const auto* texture = item.model ? item.texture : nullptr;
+    const auto* texture = item.texture;
     if (bucket.cut || bucket.runs.empty() || bucket.runs.back().texture != texture)
         bucket.runs.push_back({texture, bucket.indices.size(), 0});
     bucket.cut = false;
@@ -287,7 +358,7 @@ void MeshBatcher::Append(Bucket& bucket, const MeshItem& item, const SceneLighti
     const std::uint8_t alpha = ToByte(col.a);
     for (const MeshVertex& v : mesh.vertices) {
         const Vector3 p = w.MultiplyPoint(v.position);
-        BatchVertex out{p.x, p.y, p.z, 0, 0, 0, alpha, 0, 0, 0, 0};
+        BatchVertex out{p.x, p.y, p.z, 0, 0, 0, alpha, 0, 0, 0, 0, v.u, v.v};
         shader.Shade(out, v.normal, col.r, col.g, col.b);
         bucket.vertices.push_back(out);
     }

@@ -6,6 +6,7 @@
 // form; instancing would not help it.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -46,8 +47,20 @@ struct MeshItem {
     bool unlit = false;  // colour as is (sky-like or emissive materials)
     int layer = 0;
     const ModelMesh* model = nullptr;  // drawn instead of the shape; held by the model library
-    const std::shared_ptr<const Texture>* texture = nullptr;  // the model's base colour picture
+    // The model part's base colour picture, or the material's on a shape; held by the model library
+    // or the scene collector for the frame.
+    const std::shared_ptr<const Texture>* texture = nullptr;
     bool castShadows = true;
+    // Which renderer (and model part) this is, the same every frame while it lives; 0 for none. A
+    // shadow map kept across frames knows its casters by it.
+    std::uintptr_t id = 0;
+};
+
+// How the casters of a shadow map kept across frames are chosen (see SetShadowCasters).
+enum class ShadowKeep {
+    Off,     // every caster is drawn into the map each frame
+    Keep,    // the kept map still holds the casters that have not moved: only the others are drawn
+    Redraw,  // the kept map is drawn again from every caster (the shadowed square moved)
 };
 
 class MeshBatcher {
@@ -57,11 +70,26 @@ public:
     // Only items whose layer bit is in cullingMask are drawn.
     void Build(const std::vector<MeshItem>& items, const Matrix4& viewProjection, Vector3 eye,
                const SceneLighting& lighting, std::uint32_t cullingMask = 0xFFFFFFFFu);
+    // Frames a caster stands still before a redrawn kept map takes it.
+    static constexpr int kStandingFrames = 30;
+    // Standing casters outside the kept map, in indices, that have it redrawn (or a quarter of the
+    // kept map's own, if more).
+    static constexpr std::size_t kRedrawAtIndices = 6000;
     // Opaque items no taller than this (metres) cast no shadow: see FlatLayer.
     static constexpr float kFlatLayerHeight = 0.25f;
     // Which opaque items go into the shadow pass: those that cast and lie within `radius` of `centre`
     // (the shadowed square). Set before Build; a radius of 0 takes none.
-    void SetShadowCasters(Vector3 centre, float radius) { casterCentre_ = centre, casterRadius_ = radius; }
+    // With `keep`, casters that stood still since the kept map was drawn stay out of this frame's caster
+    // lists; one that moved, or left the scene, makes Build redraw the kept map (Keep becomes Redraw).
+    void SetShadowCasters(Vector3 centre, float radius, ShadowKeep keep = ShadowKeep::Off) {
+        casterCentre_ = centre, casterRadius_ = radius, keep_ = keep;
+    }
+    // What Build chose: Redraw when the kept map is to be drawn again from casterIndices(), Keep when
+    // it stands and only the moving casters are drawn over a copy of it.
+    ShadowKeep shadowKeep() const { return keep_; }
+    // With a kept map: the casters drawn over its copy each frame (moved, new, or without an id).
+    const std::vector<std::uint32_t>& movingCasterIndices() const { return movingCasters_; }
+    const std::vector<std::uint32_t>& movingClosedCasterIndices() const { return movingClosedCasters_; }
     // Items crossing the segment from `from` to `to` are drawn with their opacity times `opacity`
     // (scenery between the camera and what it follows). Set before Build; off until set.
     void SetFade(bool on, Vector3 from = {}, Vector3 to = {}, float opacity = 1) {
@@ -101,9 +129,31 @@ private:
     };
     void Append(Bucket& bucket, const MeshItem& item, const SceneLighting& lighting, Vector3 lightToward);
     void SetAsideTurnedAway(std::size_t firstIndex);
+    void CheckKeptCasters(const std::vector<MeshItem>& items);
+    bool InKeptMap(const MeshItem& item) const;
 
     Bucket opaque_, transparent_;
-    std::vector<std::uint32_t> casters_, closedCasters_;
+    std::vector<std::uint32_t> casters_, closedCasters_, movingCasters_, movingClosedCasters_;
+    ShadowKeep keep_ = ShadowKeep::Off;
+    struct KeptCaster {
+        Matrix4 world;
+        unsigned seen = 0;  // the last Build that found it
+    };
+    std::unordered_map<std::uintptr_t, KeptCaster> kept_;  // what the kept map was drawn from
+    // The casters of the last and this Build with their placements and how many Builds in a row they
+    // stood still, sorted by id. Only one that stood still kStandingFrames goes into a redrawn map: a
+    // car driving by stays a moving caster, and so does a body that physics moves on most frames only
+    // (its steps come at another rate than the frames).
+    struct SeenCaster {
+        std::uintptr_t id;
+        Matrix4 world;
+        int still;
+    };
+    std::vector<SeenCaster> lastCasters_, theseCasters_;
+    int FramesStill(const MeshItem& item) const;
+    std::size_t keptIndices_ = 0;  // what the kept map was drawn from
+    bool redrawSoon_ = false;
+    unsigned build_ = 0;
     std::vector<std::uint32_t> turnedAway_;  // faces of the shadowed run that the light does not reach
     std::size_t shadowedIndices_ = 0;
     bool fadeOn_ = false;

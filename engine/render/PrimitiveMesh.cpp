@@ -1,5 +1,6 @@
 #include "engine/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -9,8 +10,8 @@ namespace {
 class MeshBuilder {
 public:
     explicit MeshBuilder(PrimitiveMesh& mesh) : mesh_(mesh) {}
-    std::uint16_t Vertex(Vector3 p, Vector3 n) {
-        mesh_.vertices.push_back({p, n.Normalized()});
+    std::uint16_t Vertex(Vector3 p, Vector3 n, float u = 0, float v = 0) {
+        mesh_.vertices.push_back({p, n.Normalized(), u, v});
         return static_cast<std::uint16_t>(mesh_.vertices.size() - 1);
     }
     // Winds each triangle so that it faces along its vertices' normals. In a left-handed world a
@@ -36,8 +37,8 @@ void BuildBox(MeshBuilder& b) {
         for (float s : {-1.0f, 1.0f}) {
             Vector3 n = axes[axis] * s, u = axes[(axis + 1) % 3] * 0.5f, v = axes[(axis + 2) % 3] * 0.5f;
             Vector3 c = n * 0.5f;
-            b.Quad(b.Vertex(c - u - v, n), b.Vertex(c + u - v, n), b.Vertex(c + u + v, n),
-                   b.Vertex(c - u + v, n));
+            b.Quad(b.Vertex(c - u - v, n, 0, 1), b.Vertex(c + u - v, n, 1, 1), b.Vertex(c + u + v, n, 1, 0),
+                   b.Vertex(c - u + v, n, 0, 0));
         }
 }
 
@@ -46,20 +47,24 @@ struct Ring {
     float y, r, ny, nr;
 };
 
+// Each ring has segments + 1 vertices: the last sits on the first with u = 1, so a texture wraps
+// once around without running backwards across the seam.
 void BuildRevolution(MeshBuilder& b, const std::vector<Ring>& rings, int segments) {
+    const float bottom = rings.front().y, height = std::max(rings.back().y - bottom, 1e-6f);
     std::vector<std::uint16_t> prev;
     for (std::size_t i = 0; i < rings.size(); ++i) {
         const Ring& ring = rings[i];
         std::vector<std::uint16_t> cur;
-        for (int s = 0; s < segments; ++s) {
+        for (int s = 0; s <= segments; ++s) {
             float a = 2 * kPi * s / segments;
             Vector3 dir{std::cos(a), 0, std::sin(a)};
-            cur.push_back(
-                b.Vertex(dir * ring.r + Vector3{0, ring.y, 0}, dir * ring.nr + Vector3{0, ring.ny, 0}));
+            cur.push_back(b.Vertex(dir * ring.r + Vector3{0, ring.y, 0},
+                                   dir * ring.nr + Vector3{0, ring.ny, 0}, static_cast<float>(s) / segments,
+                                   1 - (ring.y - bottom) / height));
         }
         if (!prev.empty())
             for (int s = 0; s < segments; ++s) {
-                int t = (s + 1) % segments;
+                int t = s + 1;
                 if (ring.r < 1e-6f)
                     b.Triangle(prev[s], prev[t], cur[s]);
                 else if (rings[i - 1].r < 1e-6f)
@@ -90,31 +95,35 @@ void BuildCylinder(MeshBuilder& b, int segments) {
     BuildRevolution(b, {{-1, 0.5f, 0, 1}, {1, 0.5f, 0, 1}}, segments);
     for (float s : {-1.0f, 1.0f}) {
         Vector3 n{0, s, 0};
-        std::uint16_t centre = b.Vertex({0, s, 0}, n);
+        std::uint16_t centre = b.Vertex({0, s, 0}, n, 0.5f, 0.5f);
         std::vector<std::uint16_t> rim;
         for (int i = 0; i < segments; ++i) {
             float a = 2 * kPi * i / segments;
-            rim.push_back(b.Vertex({0.5f * std::cos(a), s, 0.5f * std::sin(a)}, n));
+            const float x = 0.5f * std::cos(a), z = 0.5f * std::sin(a);
+            rim.push_back(b.Vertex({x, s, z}, n, x + 0.5f, 0.5f - z));
         }
         for (int i = 0; i < segments; ++i) b.Triangle(centre, rim[i], rim[(i + 1) % segments]);
     }
 }
 
+// Around the ring u, around the tube v; both seams doubled as the revolutions' is.
 void BuildTorus(MeshBuilder& b, float ring, float tube, int segments, int sides) {
     std::vector<std::uint16_t> idx;
-    for (int i = 0; i < segments; ++i) {
+    const int across = sides + 1;
+    for (int i = 0; i <= segments; ++i) {
         float a = 2 * kPi * i / segments;
         Vector3 dir{std::cos(a), 0, std::sin(a)};
-        for (int j = 0; j < sides; ++j) {
+        for (int j = 0; j <= sides; ++j) {
             float t = 2 * kPi * j / sides;
             Vector3 n = dir * std::cos(t) + Vector3{0, std::sin(t), 0};
-            idx.push_back(b.Vertex(dir * ring + n * tube, n));
+            idx.push_back(b.Vertex(dir * ring + n * tube, n, static_cast<float>(i) / segments,
+                                   static_cast<float>(j) / sides));
         }
     }
     for (int i = 0; i < segments; ++i)
         for (int j = 0; j < sides; ++j) {
-            int i2 = (i + 1) % segments, j2 = (j + 1) % sides;
-            b.Quad(idx[i * sides + j], idx[i2 * sides + j], idx[i2 * sides + j2], idx[i * sides + j2]);
+            int i2 = i + 1, j2 = j + 1;
+            b.Quad(idx[i * across + j], idx[i2 * across + j], idx[i2 * across + j2], idx[i * across + j2]);
         }
 }
 
@@ -139,8 +148,8 @@ PrimitiveMesh BuildPrimitiveMesh(PrimitiveShape shape) {
         case PrimitiveShape::Plane: {
             // One unit a side like every other shape, so a plane scaled (6, 1, 6) covers 6 x 6 m.
             Vector3 n = Vector3::Up();
-            b.Quad(b.Vertex({-0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, -0.5f}, n),
-                   b.Vertex({0.5f, 0, 0.5f}, n), b.Vertex({-0.5f, 0, 0.5f}, n));
+            b.Quad(b.Vertex({-0.5f, 0, -0.5f}, n, 0, 1), b.Vertex({0.5f, 0, -0.5f}, n, 1, 1),
+                   b.Vertex({0.5f, 0, 0.5f}, n, 1, 0), b.Vertex({-0.5f, 0, 0.5f}, n, 0, 0));
             break;
         }
         case PrimitiveShape::Torus:

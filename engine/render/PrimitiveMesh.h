@@ -15,6 +15,9 @@ enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane, Torus, Count 
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;
+    // Where a material's texture is read: each box face and the plane span it once; round shapes wrap
+    // it once around (u) and once from bottom to top (v), with the seam's column doubled.
+    float u = 0, v = 0;
 };
 
 struct PrimitiveMesh {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/media/TextureLibrary.h"
 #include "engine/model/ModelLibrary.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
@@ -12,6 +13,25 @@
 #include "engine/scene/RenderSettings.h"
 
 namespace engine::render {
+
+// A model part's own picture (a model's parts are drawn in their own colours; its material tints only).
+const std::shared_ptr<const Texture>* SceneCollector::PartTexture(const Model& model, const ModelMesh& mesh) {
+    if (mesh.texture >= 0 && mesh.texture < static_cast<int>(model.textures.size()))
+        return &model.textures[static_cast<std::size_t>(mesh.texture)];
+    return nullptr;
+}
+
+// A material's picture from the texture library, looked up once a frame per name and held here until
+// the next frame's collection (a video's picture changes between frames). A name the library does not
+// know draws the shape in its colour alone.
+const std::shared_ptr<const Texture>* SceneCollector::MaterialTexture(const std::string& uri) {
+    auto [it, added] = materialTextures_.try_emplace(uri);
+    if (added || !texturesLooked_.contains(uri)) {
+        it->second = TextureLibrary::Find(uri);
+        texturesLooked_.insert(uri);
+    }
+    return it->second ? &it->second : nullptr;
+}
 
 void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
     GameObject& go = t.gameObject();
@@ -26,9 +46,13 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
             item.world = world;
             item.color = mr->color;
             if (!mr->material.empty())
-                if (const Material* m = MaterialLibrary::Find(mr->material)) item.color = m->color;
+                if (const Material* m = MaterialLibrary::Find(mr->material)) {
+                    item.color = m->color;
+                    if (!m->texture.empty()) item.texture = MaterialTexture(m->texture.uri);
+                }
             item.layer = go.layer();
             item.unlit = mr->unlit;
+            item.id = reinterpret_cast<std::uintptr_t>(mr) * kIdsPerRenderer;
             // Flat ground only receives: a plane has nothing under it to shade.
             item.castShadows = mr->castShadows && item.shape != PrimitiveShape::Plane;
             if (ModelPtr model = mr->model.empty() ? nullptr : ModelLibrary::Find(mr->model))
@@ -66,9 +90,8 @@ void SceneCollector::AddModel(const ModelPtr& modelPtr, const MeshItem& object,
         MeshItem item = object;
         item.world = nodeWorld_[i];
         item.model = &mesh;
-        item.texture = mesh.texture >= 0 && mesh.texture < static_cast<int>(model.textures.size())
-                           ? &model.textures[static_cast<std::size_t>(mesh.texture)]
-                           : nullptr;
+        item.id = i < kIdsPerRenderer ? object.id + i : 0;
+        item.texture = PartTexture(model, mesh);
         meshes_.push_back(item);
     }
     for (const ModelNode& n : model.nodes) {
@@ -80,6 +103,7 @@ void SceneCollector::AddModel(const ModelPtr& modelPtr, const MeshItem& object,
         item.color = object.color;
         item.layer = object.layer;
         item.castShadows = object.castShadows;
+        item.texture = PartTexture(model, *item.mesh);
         item.joints.resize(skin.joints.size());
         for (std::size_t j = 0; j < skin.joints.size(); ++j) {
             Matrix4 inverseBind;
@@ -94,6 +118,7 @@ void SceneCollector::Collect(World& world) {
     world_ = &world;
     meshes_.clear();
     skinned_.clear();
+    texturesLooked_.clear();
     lighting_ = SceneLighting{};
     lighting_.hasLight = false;
     lightFound_ = false;
@@ -124,24 +149,44 @@ void SceneCollector::Collect(World& world) {
 
 // An orthographic view along the light over the ground around and ahead of the camera. Its centre
 // moves in whole shadow-map texels, so edges do not crawl as the camera moves.
-Vector3 SceneCollector::ShadowCentre(Vector3 eye, Vector3 forward) {
+Vector3 SceneCollector::ShadowCentre(Vector3 eye, Vector3 forward, float halfExtent) {
     Vector3 flat{forward.x, 0, forward.z};
     flat = flat.SqrLength() > 1e-6f ? flat.Normalized() : Vector3{};
-    return eye + flat * (kShadowHalfExtent * 0.6f);
+    return eye + flat * (halfExtent * 0.6f);
 }
 
-Matrix4 SceneCollector::ShadowView(Vector3 centre, Vector3 lightDirection) {
+float SceneCollector::ShadowHalfExtent(const Camera& cam) {
+    return cam.shadowDistance > 0 ? std::clamp(cam.shadowDistance, 2.0f, 200.0f) : kShadowHalfExtent;
+}
+
+Matrix4 SceneCollector::ShadowView(Vector3 centre, Vector3 lightDirection, float halfExtent) {
     const Vector3 dir = lightDirection.Normalized();
     const Quaternion rot =
         Quaternion::LookRotation(dir, std::abs(dir.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
     const Quaternion inv = rot.Inverse();
     Vector3 local = inv * centre;
-    const float texel = 2 * kShadowHalfExtent / static_cast<float>(GlBackend::kShadowMapSize);
+    const float texel = 2 * halfExtent / static_cast<float>(GlBackend::kShadowMapSize);
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
     const Vector3 snapped = rot * local;
     const Matrix4 view = Matrix4::View(snapped - dir * kShadowDepth * 0.5f, rot);
-    return Matrix4::Orthographic(kShadowHalfExtent, 1, 0.5f, kShadowDepth) * view;
+    return Matrix4::Orthographic(halfExtent, 1, 0.5f, kShadowDepth) * view;
+}
+
+ShadowKeep SceneCollector::KeptShadowSquare(const Camera& cam, Vector3 centre, float halfExtent,
+                                            Vector3& keptCentre) {
+    const Vector3 d = centre - keptCentre_;
+    const float margin = halfExtent * kShadowKeepShare;
+    const bool moved = !keptValid_ || &cam != keptCamera_ || halfExtent != keptHalfExtent_ ||
+                       d.x * d.x + d.z * d.z > margin * margin || std::abs(d.y) > margin ||
+                       (lighting_.lightDirection - keptLight_).SqrLength() > 1e-8f;
+    if (moved) {
+        keptCentre_ = centre, keptLight_ = lighting_.lightDirection, keptCamera_ = &cam;
+        keptHalfExtent_ = halfExtent;
+        keptValid_ = true;
+    }
+    keptCentre = keptCentre_;
+    return moved ? ShadowKeep::Redraw : ShadowKeep::Keep;
 }
 
 bool SceneCollector::ViewOf(const Camera& cam, int screenWidth, int screenHeight, CameraView& view) {
@@ -169,6 +214,10 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
                                  bool shadows) {
     drawn_ = culled_ = 0;
     ++frame_;
+    // The kept map's camera is gone (a new scene) or drew nothing last frame: the next one takes it.
+    if (!keptSeen_) keptCamera_ = nullptr, keptValid_ = false;
+    keptSeen_ = false;
+    gl.ReleaseUnheldTextures();
     std::vector<Camera*> cameras = world_ ? Camera::allCameras(*world_) : std::vector<Camera*>{};
     bool screenCleared = false;
     // Render targets first, so that a RawImage on screen shows this frame's picture.
@@ -187,8 +236,19 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             const float aspect = view.aspect;
             const Matrix4& viewProj = view.viewProjection;
             const bool shadowed = shadows && lighting_.hasLight && !toTarget && !cam->orthographic;
-            const Vector3 shadowCentre = ShadowCentre(eye, rot * Vector3::Forward());
-            batcher.SetShadowCasters(shadowCentre, shadowed ? kShadowHalfExtent * 1.42f : 0.0f);
+            const float seen = ShadowHalfExtent(*cam);
+            Vector3 shadowCentre = ShadowCentre(eye, rot * Vector3::Forward(), seen);
+            // The first shadowed camera keeps the standing casters' map while the camera stays within
+            // a margin of where it was drawn; the square is that much larger, so what the camera sees
+            // stays inside it. Others draw theirs each frame.
+            ShadowKeep keep = ShadowKeep::Off;
+            float halfExtent = seen;
+            if (shadowed && (!keptCamera_ || keptCamera_ == cam)) {
+                keep = KeptShadowSquare(*cam, shadowCentre, seen, shadowCentre);
+                halfExtent = seen * (1 + kShadowKeepShare);
+                keptSeen_ = true;
+            }
+            batcher.SetShadowCasters(shadowCentre, shadowed ? halfExtent * 1.42f : 0.0f, keep);
             if (cam->fadeOccluders && !toTarget) {
                 // Up to 2 m short of the target: the bike and its rider are never faded.
                 const Vector3 toTargetDir = cam->fadeTarget - eye;
@@ -207,7 +267,7 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             // The screen's perspective cameras get shadows; the minimap's top view does without.
             if (shadowed) {
                 look.shadows = true;
-                look.lightViewProjection = ShadowView(shadowCentre, lighting_.lightDirection);
+                look.lightViewProjection = ShadowView(shadowCentre, lighting_.lightDirection, halfExtent);
                 gl.DrawShadowMap(batcher, look.lightViewProjection);
                 skinnedGl_.DrawShadows(skinned_, look.lightViewProjection, gl.stats());
             }
@@ -217,7 +277,13 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             const bool sky = cam->clearFlags == CameraClearFlags::Skybox && hasSky_ && !cam->orthographic;
             switch (cam->clearFlags) {
                 case CameraClearFlags::Skybox:
-                    gl.Clear(!sky, hasSky_ ? sky_.horizon : cam->backgroundColor, true);
+                    // Under the sky, the colour it shows below the rows it draws (a tile clear costs the
+                    // rasteriser far less than shading those rows).
+                    gl.Clear(true,
+                             sky       ? GlBackend::SkyFloorColour(sky_)
+                             : hasSky_ ? sky_.horizon
+                                       : cam->backgroundColor,
+                             true);
                     break;
                 case CameraClearFlags::SolidColor:
                     gl.Clear(true, cam->backgroundColor, true);
@@ -230,7 +296,7 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             }
             if (!toTarget) screenCleared = true;
             gl.DrawOpaque(batcher, viewProj, look);
-            skinnedGl_.Draw(skinned_, viewProj, look, lighting_, look.shadows ? gl.ShadowTexture() : 0,
+            skinnedGl_.Draw(gl, skinned_, viewProj, look, lighting_, look.shadows ? gl.ShadowTexture() : 0,
                             static_cast<std::uint32_t>(cam->cullingMask), gl.stats());
             if (sky) {
                 const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);

@@ -2,6 +2,9 @@
 // Reads the World's 3D side each frame (mesh renderers, the directional light, the ambient and sky
 // settings, the cameras) and draws every camera: render targets first, then the screen, each in
 // depth order.
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/render/GlBackend.h"
@@ -29,8 +32,9 @@ struct CameraView {
 
 class SceneCollector {
 public:
-    // Cameras that draw into a named target use this size (the minimap's).
-    static constexpr int kTargetSize = 512;
+    // Cameras that draw into a named target use this size (the minimap's, shown about 200 pixels a side
+    // in a 720-line window: a larger picture only costs the rasteriser more).
+    static constexpr int kTargetSize = 256;
     // ... and draw into it on every this many frames (the first time at once).
     static constexpr int kTargetEvery = 2;
 
@@ -43,9 +47,14 @@ public:
     // Metres each side of the shadowed square, and the depth of the light's view.
     static constexpr float kShadowHalfExtent = 40.0f;
     static constexpr float kShadowDepth = 300.0f;
+    // How far the camera's shadowed square may move, as a share of its half extent, before the kept
+    // map of the standing casters is drawn again (it covers that much more each side).
+    static constexpr float kShadowKeepShare = 0.2f;
+    // The half extent of a camera's shadowed square: its shadowDistance, within reason, or the default.
+    static float ShadowHalfExtent(const Camera& cam);
     // The middle of the shadowed square: on the ground ahead of the camera.
-    static Vector3 ShadowCentre(Vector3 eye, Vector3 forward);
-    static Matrix4 ShadowView(Vector3 centre, Vector3 lightDirection);
+    static Vector3 ShadowCentre(Vector3 eye, Vector3 forward, float halfExtent = kShadowHalfExtent);
+    static Matrix4 ShadowView(Vector3 centre, Vector3 lightDirection, float halfExtent = kShadowHalfExtent);
 
     const std::vector<MeshItem>& meshes() const { return meshes_; }
     const std::vector<SkinnedItem>& skinned() const { return skinned_; }
@@ -56,11 +65,25 @@ public:
 private:
     void Walk(Transform& t, const Matrix4& parent);
     void AddModel(const ModelPtr& model, const MeshItem& object, const std::vector<Quaternion>& turns);
+    static const std::shared_ptr<const Texture>* PartTexture(const Model& model, const ModelMesh& mesh);
+    const std::shared_ptr<const Texture>* MaterialTexture(const std::string& uri);
+
+    // Ids of a renderer's model parts: its address times this, plus the part's node.
+    static constexpr std::uintptr_t kIdsPerRenderer = 1024;
+    // Whether the kept shadow map still serves `cam` with its square about `centre`; its centre.
+    ShadowKeep KeptShadowSquare(const Camera& cam, Vector3 centre, float halfExtent, Vector3& keptCentre);
+    const Camera* keptCamera_ = nullptr;
+    bool keptValid_ = false, keptSeen_ = false;
+    Vector3 keptCentre_, keptLight_;
+    float keptHalfExtent_ = 0;
 
     std::vector<MeshItem> meshes_;
     std::vector<SkinnedItem> skinned_;  // drawn on the GPU, after each camera's batches
     SkinnedMeshes skinnedGl_;
     std::vector<Matrix4> nodeWorld_;
+    // Materials' pictures by name: the nodes stay put, so items point at them for the frame.
+    std::map<std::string, std::shared_ptr<const Texture>, std::less<>> materialTextures_;
+    std::set<std::string, std::less<>> texturesLooked_;  // names looked up this frame
     SceneLighting lighting_;
     bool lightFound_ = false;
     SkyGradient sky_;

@@ -15,8 +15,9 @@ struct SkinVertex {
     std::uint8_t er, eg, eb, pad;  // the part's own light
     std::uint8_t j[4];             // joints, as whole numbers
     float w[4];
+    float u, v;  // into the part's picture
 };
-static_assert(sizeof(SkinVertex) == 52);
+static_assert(sizeof(SkinVertex) == 60);
 
 // Four joints a vertex; the weights sum to one. The lighting matches MeshBatcher's Shader.
 #define HR_SKIN_HEADER                                                                           \
@@ -26,6 +27,7 @@ static_assert(sizeof(SkinVertex) == 52);
     "layout(location = 3) in vec4 aGlow;\n"                                                      \
     "layout(location = 4) in vec4 aJoints;\n"                                                    \
     "layout(location = 5) in vec4 aWeights;\n"                                                   \
+    "layout(location = 6) in vec2 aUv;\n"                                                        \
     "uniform mat4 uJoints[32];\n"                                                                \
     "mat4 Skin() {\n"                                                                            \
     "    return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +\n" \
@@ -42,7 +44,9 @@ uniform float uEmission;
 out vec4 vColor;
 out float vDepth;
 out vec4 vLight;
+out vec2 vUv;
 void main() {
+    vUv = aUv;
     mat4 skin = Skin();
     vec4 world = skin * vec4(aPos, 1.0);
     vec3 n = mat3(skin) * aNormal;
@@ -87,15 +91,20 @@ bool SkinnedMeshes::Ready() {
     if (tried_) return ready_;
     tried_ = true;
     for (auto [program, vs, fs, name] :
-         {std::tuple{&lit_, kSkinVs, GlBackend::MeshFragmentShader(false), "skinned"},
-          std::tuple{&litShadowed_, kSkinVs, GlBackend::MeshFragmentShader(true), "skinned_shadow"},
+         {std::tuple{&lit_[0], kSkinVs, GlBackend::MeshFragmentShader(false), "skinned"},
+          std::tuple{&lit_[1], kSkinVs, GlBackend::MeshFragmentShader(true), "skinned_shadow"},
+          std::tuple{&lit_[2], kSkinVs, GlBackend::MeshFragmentShader(false, true), "skinned_textured"},
+          std::tuple{&lit_[3], kSkinVs, GlBackend::MeshFragmentShader(true, true), "skinned_textured_shadow"},
           std::tuple{&depth_, kSkinDepthVs, kDepthFs, "skinned_depth"}})
         if (auto r = program->Build(name, vs, fs); !r) {
             Log::Error("render") << "skinned models are not drawn: " << r.error();
             return false;
         }
-    litShadowed_.Use();
-    glUniform1i(litShadowed_.Uniform("uShadow"), 1);
+    for (int i = 1; i < 4; ++i) {
+        lit_[i].Use();
+        if (i & 1) glUniform1i(lit_[i].Uniform("uShadow"), 1);
+        if (i & 2) glUniform1i(lit_[i].Uniform("uTex"), 0);
+    }
     ready_ = true;
     return true;
 }
@@ -123,7 +132,9 @@ SkinnedMeshes::Buffers& SkinnedMeshes::Upload(const SkinnedItem& item) {
              Byte(v.emissive.b),
              0,
              {},
-             {}};
+             {},
+             v.u,
+             v.v};
         std::memcpy(s.j, m.joints[i].data(), 4);
         std::memcpy(s.w, m.weights[i].data(), sizeof s.w);
     }
@@ -148,6 +159,7 @@ SkinnedMeshes::Buffers& SkinnedMeshes::Upload(const SkinnedItem& item) {
     attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(SkinVertex, er));
     attribute(4, 4, GL_UNSIGNED_BYTE, false, offsetof(SkinVertex, j));
     attribute(5, 4, GL_FLOAT, false, offsetof(SkinVertex, w));
+    attribute(6, 2, GL_FLOAT, false, offsetof(SkinVertex, u));
     glBindVertexArray(0);
     b.indexCount = static_cast<GLsizei>(m.indices.size());
     b.keep = item.model;
@@ -188,15 +200,12 @@ void SkinnedMeshes::DrawShadows(const std::vector<SkinnedItem>& items, const Mat
     glBindVertexArray(0);
 }
 
-void SkinnedMeshes::Draw(const std::vector<SkinnedItem>& items, const Matrix4& viewProjection,
-                         const MeshLook& look, const SceneLighting& lighting, std::uint32_t shadowMap,
-                         std::uint32_t cullingMask, RenderStats& stats) {
-    if (items.empty() || !Ready()) return;
-    const GlProgram& p = shadowMap ? litShadowed_ : lit_;
+void SkinnedMeshes::SetLook(const GlProgram& p, const Matrix4& viewProjection, const MeshLook& look,
+                            const SceneLighting& lighting, bool shadowed) {
     p.Use();
     glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
     glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, look.lightViewProjection.m);
-    glUniform1f(p.Uniform("uShadowStrength"), shadowMap ? look.shadowStrength : 0.0f);
+    glUniform1f(p.Uniform("uShadowStrength"), shadowed ? look.shadowStrength : 0.0f);
     glUniform3f(p.Uniform("uFogColor"), look.fogColor.r, look.fogColor.g, look.fogColor.b);
     const bool fog = look.fogEnd > look.fogStart;
     const float scale = fog ? 1.0f / (look.fogEnd - look.fogStart) : 0.0f;
@@ -208,19 +217,32 @@ void SkinnedMeshes::Draw(const std::vector<SkinnedItem>& items, const Matrix4& v
                 lighting.lightColor.b * k);
     glUniform3f(p.Uniform("uAmbient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
     glUniform1f(p.Uniform("uEmission"), lighting.emission);
+}
+
+void SkinnedMeshes::Draw(GlBackend& gl, const std::vector<SkinnedItem>& items, const Matrix4& viewProjection,
+                         const MeshLook& look, const SceneLighting& lighting, std::uint32_t shadowMap,
+                         std::uint32_t cullingMask, RenderStats& stats) {
+    if (items.empty() || !Ready()) return;
     if (shadowMap) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glActiveTexture(GL_TEXTURE0);
     }
-    const GLint tint = p.Uniform("uTint"), joints = p.Uniform("uJoints");
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
+    const GlProgram* current = nullptr;
     for (const SkinnedItem& item : items) {
         if (item.layer < 0 || item.layer > 31 || !(cullingMask & (1u << item.layer))) continue;
+        const bool textured = item.texture && *item.texture;
+        const GlProgram& p = lit_[(textured ? 2 : 0) + (shadowMap ? 1 : 0)];
+        if (&p != current) {
+            SetLook(p, viewProjection, look, lighting, shadowMap != 0);
+            current = &p;
+        }
+        if (textured) glBindTexture(GL_TEXTURE_2D, gl.ModelTexture(*item.texture));
         const bool seeThrough = item.color.a < 0.999f;
         if (seeThrough) {
             glEnable(GL_BLEND);
@@ -230,8 +252,8 @@ void SkinnedMeshes::Draw(const std::vector<SkinnedItem>& items, const Matrix4& v
         }
         glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
         Buffers& b = Upload(item);
-        glUniform4f(tint, item.color.r, item.color.g, item.color.b, item.color.a);
-        SetJoints(p, joints, item);
+        glUniform4f(p.Uniform("uTint"), item.color.r, item.color.g, item.color.b, item.color.a);
+        SetJoints(p, p.Uniform("uJoints"), item);
         glBindVertexArray(b.vao);
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;

@@ -23,6 +23,7 @@ struct SkinnedItem {
     Color color{1, 1, 1, 1};      // the renderer's tint
     int layer = 0;
     bool castShadows = true;
+    const std::shared_ptr<const Texture>* texture = nullptr;  // the part's base colour picture
 };
 
 class SkinnedMeshes {
@@ -36,9 +37,10 @@ public:
     void DrawShadows(const std::vector<SkinnedItem>& items, const Matrix4& lightViewProjection,
                      RenderStats& stats);
     // Into the bound target, after the batches; `shadowMap` 0 draws without shadows.
-    void Draw(const std::vector<SkinnedItem>& items, const Matrix4& viewProjection, const MeshLook& look,
-              const SceneLighting& lighting, std::uint32_t shadowMap, std::uint32_t cullingMask,
-              RenderStats& stats);
+    // Textured parts take their picture from `gl`'s model textures.
+    void Draw(GlBackend& gl, const std::vector<SkinnedItem>& items, const Matrix4& viewProjection,
+              const MeshLook& look, const SceneLighting& lighting, std::uint32_t shadowMap,
+              std::uint32_t cullingMask, RenderStats& stats);
 
 private:
     struct Buffers {
@@ -51,7 +53,10 @@ private:
     void SetJoints(const GlProgram& program, GLint location, const SkinnedItem& item);
 
     bool tried_ = false, ready_ = false;
-    GlProgram lit_, litShadowed_, depth_;
+    // Indexed by textured * 2 + shadowed.
+    GlProgram lit_[4], depth_;
+    void SetLook(const GlProgram& p, const Matrix4& viewProjection, const MeshLook& look,
+                 const SceneLighting& lighting, bool shadowed);
     std::map<const ModelMesh*, Buffers> uploaded_;
 };
 

@@ -48,7 +48,8 @@ void Camera::Register(Registry& r) {
         .Field("depth", &Camera::depth)
         .Field("targetTexture", &Camera::targetTexture)
         .Field("cullingMask", &Camera::cullingMask)
-        .Field("rect", &Camera::rect);
+        .Field("rect", &Camera::rect)
+        .Field("shadowDistance", &Camera::shadowDistance);
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ public:
     bool fadeOccluders = false;
     Vector3 fadeTarget;
     float fadeOpacity = 0.3f;
+    // Metres each side of the square of sun shadows ahead of the camera; 0 takes the renderer's own
+    // (40). A close view (the menu's heroes) asks for less, so each shadow texel covers less ground.
+    float shadowDistance = 0;
 
     // The enabled camera on an active object tagged "MainCamera" (first in hierarchy order); null when none.
     static Camera* main();

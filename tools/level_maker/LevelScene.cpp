@@ -972,7 +972,8 @@ Json Scene() {
             .Tag("MainCamera")
             .At(0, 3, -4)
             .Rot(15, 0, 0)
-            .Add(Comp("Camera", {{"depth", 1}}))
+            // On foot the view is close: a smaller square of sun shadows gives the hero's a finer grain.
+            .Add(Comp("Camera", {{"depth", 1}, {"shadowDistance", 20}}))
             // The camera keeps its heading while the hero turns: the stick works in the camera's view,
             // so a camera swinging round behind him would turn a held "left" into a circle.
             .Add(Comp("SmoothFollow",

@@ -92,14 +92,23 @@ TEST_F(GlBackendTest, SkyFillsWhatTheMeshesLeftWithItsGradientAndSun) {
     const Pixel box = At(img, w_ / 2, h_ / 2);
     EXPECT_GT(box.r, 150) << "the box in front of the sky";
     EXPECT_LT(box.b, 60);
-    // The sky to the left of the box: the horizon's grey, the zenith's blue above, the ground's dark below.
-    const Pixel horizon = At(img, w_ / 8, h_ / 2), top = At(img, w_ / 8, 1), bottom = At(img, w_ / 8, h_ - 2);
+    // The sky to the left of the box: the horizon's grey, the zenith's blue above, darker toward the
+    // ground below; far below the horizon (beyond kSkyFloorDepth) the sky leaves the clear colour, which
+    // the scene clears to the sky's floor colour.
+    const int below = h_ / 2 + static_cast<int>(0.15f / tanY * h_ / 2);  // about 0.15 below the horizon
+    const Pixel horizon = At(img, w_ / 8, h_ / 2), top = At(img, w_ / 8, 1), under = At(img, w_ / 8, below),
+                bottom = At(img, w_ / 8, h_ - 2);
     EXPECT_NEAR(horizon.r, 102, 6);
     EXPECT_NEAR(horizon.b, 102, 6);
     EXPECT_LT(top.r, horizon.r - 40);
     EXPECT_GT(top.b, top.r + 60);
-    EXPECT_LT(bottom.r, 60);
-    EXPECT_LT(bottom.g, 60) << "nothing of the clear colour is left under the sky";
+    EXPECT_LT(under.r, horizon.r - 20) << "the gradient darkens below the horizon";
+    EXPECT_NEAR(under.g, under.r, 6) << "the sky, not the clear colour";
+    EXPECT_GT(bottom.g, 200) << "far below the horizon the clear colour stays";
+    const Color floor = GlBackend::SkyFloorColour(sky);
+    EXPECT_NEAR(floor.r, 0.4f * (1 - std::sqrt(GlBackend::kSkyFloorDepth)), 1e-4f);
+    EXPECT_GT(GlBackend::FirstSkyRow({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}), 0);
+    EXPECT_EQ(GlBackend::FirstSkyRow({0, 0, 1}, {tanX, 0, 0}, {0, -tanY, 0}), 0) << "upside down: every row";
     // At the sun: the disc's yellow over the sky; 60 px away, the sky with a little glow.
     const int sx = w_ / 2 + w_ / 6, sy = h_ / 2 - h_ / 8;
     const Pixel sun = At(img, sx, sy), beside = At(img, sx - 60, sy);

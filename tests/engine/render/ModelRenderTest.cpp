@@ -10,11 +10,14 @@
 
 #include "TestDisplay.h"
 #include "engine/RegisterEngine.h"
+#include "engine/media/TextureLibrary.h"
 #include "engine/model/ModelLibrary.h"
 #include "engine/render/Matrix4.h"
+#include "engine/render/MeshBatcher.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
+#include "engine/scene/MaterialLibrary.h"
 #include "engine/scene/MeshRenderer.h"
 #include "tests/engine/render/Picture.h"
 #include "tests/support/TestWorld.h"
@@ -180,6 +183,68 @@ TEST(ModelWindow, TheSkinnedHeroFollowsItsJoints) {
     ModelLibrary::Clear();
 }
 
+// The shadow map of the standing casters is kept across frames: a box that stood long enough to be
+// kept casts where it stands, and once it moves, or is switched off, no shadow is left where it was.
+TEST(ModelWindow, AKeptShadowFollowsItsCasterWhenItMovesOrGoes) {
+    Stage stage({0, 3, -10}, {0, 0, 0}, {89, 0, 0});
+    GameObject& box = stage.tw.Spawn("Box");
+    box.transform().SetPosition({0, 2, 0});
+    box.transform().SetLocalScale({2, 2, 2});
+    box.AddComponent<MeshRenderer>().color = {0.9f, 0.2f, 0.2f, 1};
+    // A crowd of posts further on, enough standing casters for the kept map to be drawn again once
+    // they (and the box) have stood still.
+    const std::size_t posts = render::MeshBatcher::kRedrawAtIndices / 36 + 20;
+    for (std::size_t i = 0; i < posts; ++i) {
+        GameObject& post = stage.tw.Spawn("Post");
+        post.transform().SetPosition(
+            {static_cast<float>(i % 20) - 10, 0.5f, 20 + static_cast<float>(i / 20)});
+        post.transform().SetLocalScale({0.3f, 1, 0.3f});
+        post.AddComponent<MeshRenderer>();
+    }
+    render::WindowConfig config;
+    config.videoDriver = AcquireTestDisplay().videoDriver;
+    config.vsync = false;
+    auto created = render::WindowRenderer::Create(config);
+    ASSERT_TRUE(created) << created.error();
+    render::WindowRenderer& window = **created;
+    int redraws = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            window.Render(stage.tw.world());
+            window.Present();
+            redraws += window.stats().shadowRedraws;
+        }
+    };
+    auto shoot = [&](const std::string& name) {
+        Picture pic;
+        const fs::path file =
+            fs::temp_directory_path() / ("hr_kept_" + std::to_string(getpid()) + name + ".png");
+        EXPECT_TRUE(window.Screenshot(stage.tw.world(), file.string()));
+        EXPECT_TRUE(pic.Load(file.string()));
+        fs::remove(file);
+        return pic;
+    };
+    const auto [ax, ay] = stage.Project({0, 0, 0});      // under the box where it stood
+    const auto [bx, by] = stage.Project({4.5f, 0, 0});   // where it goes
+    const auto [ox, oy] = stage.Project({-4.5f, 0, 0});  // open ground throughout
+    frames(render::MeshBatcher::kStandingFrames + 5);
+    EXPECT_EQ(redraws, 2) << "drawn at the start, and again once everything had stood still";
+    const Picture standing = shoot("standing");
+    ASSERT_EQ(standing.width, 1280);
+    EXPECT_LT(standing.Brightness(ax, ay), 0.75f * standing.Brightness(ox, oy)) << "the kept box's shadow";
+    const int before = redraws;
+    frames(5);
+    EXPECT_EQ(redraws, before) << "kept while nothing moves";
+    box.transform().SetPosition({4.5f, 2, 0});
+    const Picture moved = shoot("moved");
+    EXPECT_NEAR(moved.Brightness(ax, ay), moved.Brightness(ox, oy), 4) << "no shadow left where it stood";
+    EXPECT_LT(moved.Brightness(bx, by), 0.75f * moved.Brightness(ox, oy)) << "the shadow where it is";
+    frames(render::MeshBatcher::kStandingFrames + 5);
+    box.SetActive(false);
+    const Picture gone = shoot("gone");
+    EXPECT_NEAR(gone.Brightness(bx, by), gone.Brightness(ox, oy), 4) << "no shadow once it is switched off";
+}
+
 // A textured model shows its picture: the same block wall, straight on, with its bricks and with
 // the picture taken away; the bricks' mortar lines make the textured wall's rows differ, the plain
 // wall is one flat shade.
@@ -212,6 +277,137 @@ TEST(ModelWindow, AWallShowsItsBrickTexture) {
     ASSERT_EQ(bricks.width, 1280);
     EXPECT_LT(spread(flat), 6.0f) << "a plain wall is one shade";
     EXPECT_GT(spread(bricks), 15.0f) << "the bricks show";
+    ModelLibrary::Clear();
+}
+
+// A picture of four flat colours in its quarters (rows top first): red and blue above, green and white
+// below; `tone` scales the colours so a replaced picture differs from the first.
+std::shared_ptr<Texture> Quarters(float tone = 1) {
+    auto t = std::make_shared<Texture>();
+    t->width = t->height = 4;
+    const std::uint8_t k = static_cast<std::uint8_t>(255 * tone);
+    const std::uint8_t colours[4][3] = {{k, 0, 0}, {0, 0, k}, {0, k, 0}, {k, k, k}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const auto* c = colours[(y / 2) * 2 + x / 2];
+            t->pixels.insert(t->pixels.end(), {c[0], c[1], c[2], 255});
+        }
+    return t;
+}
+
+// Which of red, green, blue stands out at a pixel ('w' for all three high, '-' for none).
+char Dominant(const Picture& pic, int x, int y) {
+    const auto* p = pic.At(x, y);
+    if (p[0] > 80 && p[1] > 80 && p[2] > 80) return 'w';
+    if (p[0] > 2 * p[1] + 20 && p[0] > 2 * p[2] + 20) return 'r';
+    if (p[1] > 2 * p[0] + 20 && p[1] > 2 * p[2] + 20) return 'g';
+    if (p[2] > 2 * p[0] + 20 && p[2] > 2 * p[1] + 20) return 'b';
+    return '-';
+}
+
+// A shape whose material names a picture shows it, the right way up on the face toward the camera; the
+// picture replaced in the library shows the next frame, and the one it replaced leaves the GPU.
+TEST(ModelWindow, AShapeShowsItsMaterialsPictureAndFollowsItsReplacement) {
+    TextureLibrary::Add("quarters", Quarters());
+    ASSERT_TRUE(MaterialLibrary::Parse(R"({"materials": {"Quartered": {"texture": "texture:quarters"}}})",
+                                       "test materials"));
+    Stage stage({0, 2, -6}, {0, 2, 0}, {30, 20, 0});
+    GameObject& box = stage.tw.Spawn("Box");
+    box.transform().SetPosition({0, 2, 0});
+    box.transform().SetLocalScale({2, 2, 2});
+    auto& mr = box.AddComponent<MeshRenderer>();
+    mr.material = AssetRef{"material:Quartered"};
+    // The face toward the camera spans (-1..1, 1..3) at z = -1: a point in each quarter of it.
+    struct Quarter {
+        const char* where;
+        Vector3 at;
+        char colour;
+    };
+    const Quarter quarters[] = {{"top left", {-0.5f, 2.5f, -1}, 'r'},
+                                {"top right", {0.5f, 2.5f, -1}, 'b'},
+                                {"bottom left", {-0.5f, 1.5f, -1}, 'g'},
+                                {"bottom right", {0.5f, 1.5f, -1}, 'w'}};
+    render::WindowConfig config;
+    config.videoDriver = AcquireTestDisplay().videoDriver;
+    config.vsync = false;
+    auto created = render::WindowRenderer::Create(config);
+    ASSERT_TRUE(created) << created.error();
+    render::WindowRenderer& window = **created;
+    auto shoot = [&](const std::string& name) {
+        Picture pic;
+        const fs::path file =
+            fs::temp_directory_path() / ("hr_shape_" + std::to_string(getpid()) + name + ".png");
+        EXPECT_TRUE(window.Screenshot(stage.tw.world(), file.string()));
+        EXPECT_TRUE(pic.Load(file.string()));
+        fs::remove(file);
+        return pic;
+    };
+    const Picture first = shoot("first");
+    ASSERT_EQ(first.width, 1280);
+    for (const Quarter& q : quarters) {
+        const auto [x, y] = stage.Project(q.at);
+        EXPECT_EQ(Dominant(first, x, y), q.colour) << q.where;
+    }
+    const std::size_t bytesWithOne = window.stats().textureBytes;
+    // Three replacements, a frame each: the last one shows (darker), and only one picture stays held.
+    for (float tone : {0.9f, 0.8f, 0.5f}) TextureLibrary::Add("quarters", Quarters(tone));
+    shoot("between");
+    TextureLibrary::Add("quarters", Quarters(0.45f));
+    const Picture replaced = shoot("replaced");
+    const auto [wx, wy] = stage.Project(quarters[3].at);
+    EXPECT_LT(replaced.Brightness(wx, wy), 0.7f * first.Brightness(wx, wy)) << "the replacement shows";
+    EXPECT_EQ(window.stats().textureBytes, bytesWithOne) << "replaced pictures are let go";
+    MaterialLibrary::Clear();
+    TextureLibrary::Clear();
+}
+
+// A skinned hero reads its picture where its vertices say: the same hero with a picture whose left half
+// is white and right half green, its upper body mapped into the left half and its legs into the right.
+TEST(ModelWindow, ASkinnedHeroShowsItsPictureWhereItsVerticesPoint) {
+    ModelLibrary::Clear();
+    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
+    ModelPtr hero = ModelLibrary::Find("model:Hero1");
+    ASSERT_TRUE(hero);
+    Model painted = *hero;
+    painted.name = "PaintedHero";
+    auto picture = std::make_shared<Texture>();
+    picture->width = 4, picture->height = 1;
+    picture->pixels = {255, 255, 255, 255, 255, 255, 255, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    // White on the left (the body's own colours show), green on the right (a colour the hero lacks).
+    painted.textures.push_back(picture);
+    int skinned = 0;
+    for (ModelMesh& m : painted.meshes) {
+        if (!m.skinned()) continue;
+        ++skinned;
+        m.texture = static_cast<int>(painted.textures.size()) - 1;
+        for (ModelVertex& v : m.vertices) v.u = v.position.y > 0.9f ? 0.25f : 0.75f, v.v = 0.5f;
+    }
+    ASSERT_GT(skinned, 0);
+    ModelLibrary::Add(std::move(painted));
+    Stage stage({4, 1.0f, 0.3f}, {0, 1.0f, 0.3f}, {60, -90, 0});
+    GameObject& man = stage.tw.Spawn("Hero");
+    auto& mr = man.AddComponent<MeshRenderer>();
+    // Green pixels in a band down the hero between two heights.
+    auto greenOver = [&](const Picture& pic, Vector3 from, Vector3 to) {
+        const auto [x0, y0] = stage.Project(from);
+        const auto [x1, y1] = stage.Project(to);
+        int green = 0, all = 0;
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+            for (int x = std::min(x0, x1) - 8; x <= std::max(x0, x1) + 8; ++x, ++all)
+                green += Dominant(pic, x, y) == 'g';
+        return std::pair{green, all};
+    };
+    mr.model = AssetRef{"model:Hero1"};
+    const Picture plain = stage.Shoot(true, "plain");
+    mr.model = AssetRef{"model:PaintedHero"};
+    const Picture painted1 = stage.Shoot(true, "painted");
+    ASSERT_EQ(painted1.width, 1280);
+    const auto [legsPlain, legArea] = greenOver(plain, {0, 0.15f, 0}, {0, 0.45f, 0});
+    const auto [legsPainted, legArea2] = greenOver(painted1, {0, 0.15f, 0}, {0, 0.45f, 0});
+    const auto [chestPainted, chestArea] = greenOver(painted1, {0, 1.15f, 0}, {0, 1.4f, 0});
+    EXPECT_LT(legsPlain, legArea / 20) << "the plain hero's legs are not green";
+    EXPECT_GT(legsPainted, legArea2 / 4) << "the legs read the green half";
+    EXPECT_LT(chestPainted, chestArea / 20) << "the chest reads the white half";
     ModelLibrary::Clear();
 }
 

@@ -138,15 +138,146 @@ TEST(MeshBatcher, FacesTheLightDoesNotReachSkipTheShadowLookup) {
     const auto& idx = batch.opaqueIndices();
     for (std::size_t i = 0; i < idx.size(); ++i) {
         const float y = v[idx[i]].y;
-        if (i < 6) EXPECT_FLOAT_EQ(y, 2) << "a top corner";
+        if (i < 6) {
+            EXPECT_FLOAT_EQ(y, 2) << "a top corner";
+        }
         // The near box's other faces, then the far box: its corners lie beyond the square.
-        if (i >= box) EXPECT_GT(v[idx[i]].z, 100) << i;
+        if (i >= box) {
+            EXPECT_GT(v[idx[i]].z, 100) << i;
+        }
     }
     std::vector<std::uint32_t> sorted(idx.begin(), idx.begin() + static_cast<long>(box));
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::unique(sorted.begin(), sorted.end()) - sorted.begin(), 24)
         << "every corner of the near box";
     EXPECT_EQ(batch.closedCasterIndices().size(), box) << "all of its faces still cast";
+}
+
+// A shadow map kept across frames: what stood still long enough goes into a redrawn map and is left
+// out while the map is kept; what moves, is new, or has no id is drawn over it each frame; a kept
+// caster that moves or leaves the scene has the map redrawn, one merely out of view does not; and
+// enough standing casters outside the map have it redrawn.
+TEST(MeshBatcher, KeptShadowMapHoldsTheStandingCastersAndRedrawsWhenOneMoves) {
+    const Matrix4 vp = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 200) * Matrix4::View({0, 5, -20}, {});
+    const Matrix4 away = Matrix4::Perspective(60, 16.0f / 9.0f, 0.3f, 200) *
+                         Matrix4::View({0, 5, -20}, Quaternion::AngleAxis(180, Vector3::Up()));
+    SceneLighting light;
+    const std::size_t box = GetPrimitiveMesh(PrimitiveShape::Box).indices.size();
+    auto boxAt = [](std::uintptr_t id, Vector3 at) {
+        MeshItem item;
+        item.id = id;
+        item.world = Matrix4::TRS(at, {}, {2, 2, 2});
+        return item;
+    };
+    const MeshItem wall = boxAt(1, {0, 1, 10}), kiosk = boxAt(2, {4, 1, 12}),
+                   nameless = boxAt(0, {-4, 1, 12});
+    const MeshItem movedWall = boxAt(1, {0, 1, 11});
+    const int settle = MeshBatcher::kStandingFrames;
+    struct Frame {
+        const char* what;
+        std::vector<MeshItem> items;
+        int times;      // Builds in a row like this one; the last is checked
+        bool lookAway;  // the camera turned round: every box out of view
+        ShadowKeep asked, chosen;
+        std::size_t kept, moving;  // boxes drawn into the kept map, and over its copy
+    };
+    const Frame frames[] = {
+        {"first frame: nothing stood still yet",
+         {wall, kiosk, nameless},
+         1,
+         false,
+         ShadowKeep::Redraw,
+         ShadowKeep::Redraw,
+         0,
+         3},
+        {"kept while they settle: all drawn over it",
+         {wall, kiosk, nameless},
+         settle,
+         false,
+         ShadowKeep::Keep,
+         ShadowKeep::Keep,
+         0,
+         3},
+        {"redrawn: the two that stood still",
+         {wall, kiosk, nameless},
+         1,
+         false,
+         ShadowKeep::Redraw,
+         ShadowKeep::Redraw,
+         2,
+         1},
+        {"kept: only the nameless box is drawn",
+         {wall, kiosk, nameless},
+         1,
+         false,
+         ShadowKeep::Keep,
+         ShadowKeep::Keep,
+         0,
+         1},
+        {"kept while out of view",
+         {wall, kiosk, nameless},
+         1,
+         true,
+         ShadowKeep::Keep,
+         ShadowKeep::Keep,
+         0,
+         0},
+        {"kept on looking back", {wall, kiosk, nameless}, 1, false, ShadowKeep::Keep, ShadowKeep::Keep, 0, 1},
+        {"the wall moved: redrawn, all drawn over it (the kiosk was out of sight)",
+         {movedWall, kiosk, nameless},
+         1,
+         false,
+         ShadowKeep::Keep,
+         ShadowKeep::Redraw,
+         0,
+         3},
+        {"settled again",
+         {movedWall, kiosk, nameless},
+         settle,
+         false,
+         ShadowKeep::Keep,
+         ShadowKeep::Keep,
+         0,
+         3},
+        {"redrawn with the wall where it stopped",
+         {movedWall, kiosk, nameless},
+         1,
+         false,
+         ShadowKeep::Redraw,
+         ShadowKeep::Redraw,
+         2,
+         1},
+        {"the wall gone: redrawn", {kiosk, nameless}, 1, false, ShadowKeep::Keep, ShadowKeep::Redraw, 1, 1},
+    };
+    MeshBatcher batch;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        for (int i = 0; i < f.times; ++i) {
+            batch.SetShadowCasters({0, 0, 10}, 60, f.asked);
+            batch.Build(f.items, f.lookAway ? away : vp, {0, 5, -20}, light);
+        }
+        EXPECT_EQ(batch.shadowKeep(), f.chosen);
+        EXPECT_EQ(batch.closedCasterIndices().size(), f.kept * box);
+        EXPECT_EQ(batch.movingClosedCasterIndices().size(), f.moving * box);
+    }
+    // A crowd that came into view and settled while the map was kept is drawn each frame only until
+    // it outweighs the map: then the next frame redraws it.
+    std::vector<MeshItem> crowd;
+    const std::size_t people = MeshBatcher::kRedrawAtIndices / box + 10;
+    for (std::size_t i = 0; i < people; ++i)
+        crowd.push_back(
+            boxAt(100 + i, {static_cast<float>(i % 20) - 10, 1, 20 + static_cast<float>(i / 20)}));
+    MeshBatcher fresh;
+    ShadowKeep chosen = ShadowKeep::Keep;
+    int frame = 0;
+    for (; frame < 3 * settle && chosen == ShadowKeep::Keep; ++frame) {
+        fresh.SetShadowCasters({0, 0, 10}, 60, ShadowKeep::Keep);
+        fresh.Build(crowd, vp, {0, 5, -20}, light);
+        chosen = fresh.shadowKeep();
+    }
+    EXPECT_EQ(chosen, ShadowKeep::Redraw) << "the standing crowd has the map redrawn";
+    EXPECT_EQ(frame, settle + 2) << "the frame after it settled";
+    EXPECT_EQ(fresh.closedCasterIndices().size(), people * box);
 }
 
 TEST(MeshBatcher, DrawsTransparentObjectsFarthestFirstAfterTheOpaqueOnes) {
