@@ -21,6 +21,8 @@
 #include "engine/text/FontLibrary.h"
 #include "engine/web/WebSystem.h"
 #include "sdk/StartupCeiling.h"
+#include "services/GameDataHandler.h"
+#include "services/GameDataWriter.h"
 
 using namespace engine;
 
@@ -124,6 +126,8 @@ Result<void> Game::Start(char** environment) {
         set.GetString("display_font", text::FontLibrary::kDefaultDisplayFile));
     if (!options_.systemLanguage.empty()) Application::SetSystemLanguage(options_.systemLanguage);
 
+    // The player-data file is synced to the disk on every save; the game's frames do not wait for it.
+    services::GameDataHandler::writeInBackground = true;
     RegisterAllComponents(registry_);
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
@@ -162,4 +166,6 @@ void Game::Shutdown() {
     if (shutDown_ || !world_) return;
     shutDown_ = true;
     Application::Shutdown();
+    // The quit's save went to the writer's thread: the program ends only once it is on the disk.
+    services::GameDataWriter::Instance().Flush();
 }
