@@ -146,6 +146,9 @@ Result<void> Game::Start(char** environment) {
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
     Application::AddQuitListener([this] { world_->ApplicationQuit(); });
 
+    // The start-up scene hands over to the menu, the next scene of the build, a few frames later: its
+    // document is parsed meanwhile on another thread.
+    if (BuildOrder().size() > 1) scenes_->Prefetch(BuildOrder()[1]);
     if (auto r = scenes_->LoadSceneNow(BuildOrder().front()); !r) return r;
     return Ok();
 }

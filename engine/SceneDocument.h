@@ -47,6 +47,9 @@ Result<nlohmann::json> ReadDocument(const std::string& path, const std::string& 
 // level start reads the same scene document, and each of its bike templates the same prefab.
 Result<std::shared_ptr<const nlohmann::json>> ReadDocumentShared(const std::string& path,
                                                                  const std::string& document);
+// Reads a document and the prefabs it names (and theirs) into that store ahead of their build, on
+// whatever thread calls it; a failure is left for the build to meet and report.
+void PrefetchDocument(const std::string& path, const std::string& document, const std::string& assetsDir);
 
 // Builds the document's objects into the world. The objects wake (Awake/OnEnable) only when the
 // caller closes the world's batch, so a failed build can be taken back before any code ran.

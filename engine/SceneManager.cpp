@@ -25,11 +25,20 @@ void LoadUiSkin(const std::string& assetsDir) {
     if (std::filesystem::exists(ui + "Theme.json"))
         if (auto r = Theme::LoadOnce(ui + "Theme.json"); !r) Log::Error("scene") << r.error();
     if (std::filesystem::exists(ui + "UiAtlas.json"))
-        if (auto r = SpriteAtlas::LoadOnce(ui + "UiAtlas.json"); !r) Log::Error("scene") << r.error();
+        SpriteAtlas::LoadOnceInBackground(ui + "UiAtlas.json");  // pictures are first drawn frames later
 }
 
 SceneManager::~SceneManager() {
     if (instance_ == this) instance_ = nullptr;
+    if (prefetch_.joinable()) prefetch_.join();
+}
+
+void SceneManager::Prefetch(std::string_view name) {
+    if (IndexOf(name) < 0) return;
+    if (prefetch_.joinable()) prefetch_.join();
+    const std::string document = "scenes/" + std::string(name) + ".json";
+    prefetch_ = std::thread(
+        [document, assets = assetsDir_] { PrefetchDocument(assets + "/" + document, document, assets); });
 }
 
 std::string SceneManager::NameOf(int index) const {
