@@ -12,6 +12,7 @@
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SceneDocument.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -64,6 +65,9 @@ Result<void> Game::Start(char** environment) {
     auto found = FindAssets(options_.assetsDir);
     if (!found) return Error{found.error()};
     const std::string assets = *found;
+    // The start-up scene hands over to the menu, the next scene of the build, a few frames later: its
+    // document is parsed on another thread meanwhile.
+    if (BuildOrder().size() > 1) prefetch_ = std::make_unique<DocumentPrefetch>(assets, BuildOrder()[1]);
     // The assets' own settings are optional; a file named on the command line must be there.
     std::string settingsFile = options_.settingsFile;
     if (settingsFile.empty()) {
@@ -146,9 +150,6 @@ Result<void> Game::Start(char** environment) {
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
     Application::AddQuitListener([this] { world_->ApplicationQuit(); });
 
-    // The start-up scene hands over to the menu, the next scene of the build, a few frames later: its
-    // document is parsed meanwhile on another thread.
-    if (BuildOrder().size() > 1) scenes_->Prefetch(BuildOrder()[1]);
     if (auto r = scenes_->LoadSceneNow(BuildOrder().front()); !r) return r;
     return Ok();
 }

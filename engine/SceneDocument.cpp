@@ -384,6 +384,16 @@ void PrefetchDocument(const std::string& path, const std::string& document, cons
     }
 }
 
+DocumentPrefetch::DocumentPrefetch(std::string assetsDir, std::string scene) {
+    thread_ = std::thread([assets = std::move(assetsDir), document = "scenes/" + std::move(scene) + ".json"] {
+        PrefetchDocument(assets + "/" + document, document, assets);
+    });
+}
+
+DocumentPrefetch::~DocumentPrefetch() {
+    if (thread_.joinable()) thread_.join();
+}
+
 Result<std::vector<GameObject*>> BuildObjects(World& world, const json& objects, const BuildOptions& options,
                                               Transform* parent) {
     BuildState s{world, options, {}, {}, parent, {}, {}};

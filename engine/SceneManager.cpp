@@ -30,15 +30,6 @@ void LoadUiSkin(const std::string& assetsDir) {
 
 SceneManager::~SceneManager() {
     if (instance_ == this) instance_ = nullptr;
-    if (prefetch_.joinable()) prefetch_.join();
-}
-
-void SceneManager::Prefetch(std::string_view name) {
-    if (IndexOf(name) < 0) return;
-    if (prefetch_.joinable()) prefetch_.join();
-    const std::string document = "scenes/" + std::string(name) + ".json";
-    prefetch_ = std::thread(
-        [document, assets = assetsDir_] { PrefetchDocument(assets + "/" + document, document, assets); });
 }
 
 std::string SceneManager::NameOf(int index) const {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -52,10 +51,6 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
     // At once (start-up, the driver's "load", tests). The error names the document and place.
     Result<void> LoadSceneNow(std::string_view name);
-    // Parses a scene's document and its prefabs on a thread of their own, so that a later load of it
-    // finds them parsed (or waits for the parse under way). One prefetch at a time; an unknown name
-    // is ignored.
-    void Prefetch(std::string_view name);
 
     const std::string& ActiveSceneName() const;
     int ActiveSceneIndex() const;
@@ -85,7 +80,6 @@ private:
     std::string assetsDir_;
     std::vector<std::string> buildOrder_;
     std::vector<Pending> pending_;
-    std::thread prefetch_;
     template <typename F>
     struct Listener {
         std::uint64_t token;

@@ -367,12 +367,9 @@ TEST_F(SceneFixture, APrefetchedSceneIsBuiltFromTheParseMadeAheadPrefabsOfPrefab
       "children":[{"prefab":"Chip","name":"Chip"}]}})");
     Write("prefabs/Chip.json",
           R"({"name":"Chip","root":{"name":"Chip","components":[{"type":"Widget","count":2}]}})");
-    scenes->Prefetch("MenuScene");
-    scenes->Prefetch("NoSuchScene");  // not a scene of the build: nothing read
-    scenes.reset();                   // waits for the prefetch
+    { DocumentPrefetch prefetch(dir.string(), "MenuScene"); }  // waits for it
     ReplaceKeepingStamp(dir / "prefabs/Card.json", "\"count\":1", "\"count\":9");
     ReplaceKeepingStamp(dir / "prefabs/Chip.json", "\"count\":2", "\"count\":8");
-    scenes = std::make_unique<SceneManager>(tw.world(), dir.string(), std::vector<std::string>{"MenuScene"});
     ASSERT_TRUE(scenes->LoadSceneNow("MenuScene"));
     GameObject* card = tw.world().FindByPath("/Root/Card");
     GameObject* chip = tw.world().FindByPath("/Root/Card/Chip");
