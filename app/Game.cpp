@@ -67,6 +67,7 @@ Result<void> Game::Start(char** environment) {
     const std::string assets = *found;
     // The start-up scene hands over to the menu, the next scene of the build, a few frames later: its
     // document is parsed on another thread meanwhile.
+    AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
     if (BuildOrder().size() > 1) prefetch_ = std::make_unique<DocumentPrefetch>(assets, BuildOrder()[1]);
     // The assets' own settings are optional; a file named on the command line must be there.
     std::string settingsFile = options_.settingsFile;
@@ -144,8 +145,7 @@ Result<void> Game::Start(char** environment) {
     driver_->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     AddStatsCommand(*driver_, stats_);
     InstallStandIns(*world_, driver_.get());
-    AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
-    ModelLibrary::SetRoot(assets);      // and models from <assets>/models
+    ModelLibrary::SetRoot(assets);  // models are read from <assets>/models
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
     Application::AddQuitListener([this] { world_->ApplicationQuit(); });

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/json/Depth.h"
 
 namespace engine {
@@ -353,10 +354,11 @@ Result<std::shared_ptr<const json>> ReadDocumentShared(const std::string& path, 
     return out;
 }
 
-void PrefetchDocument(const std::string& path, const std::string& document, const std::string& assetsDir) {
+std::vector<std::string> PrefetchDocument(const std::string& path, const std::string& document,
+                                          const std::string& assetsDir) {
     // The prefabs the document names, and theirs, as the build will ask for them.
     std::vector<std::shared_ptr<const json>> todo;
-    std::set<std::string> seen;
+    std::set<std::string> seen, clips;
     if (auto doc = ReadDocumentShared(path, document)) todo.push_back(*doc);
     while (!todo.empty()) {
         std::shared_ptr<const json> doc = todo.back();
@@ -374,19 +376,23 @@ void PrefetchDocument(const std::string& path, const std::string& document, cons
                                                              "prefabs/" + name + ".json"))
                             todo.push_back(*prefab);
                 }
-                for (const auto& [key, value] : j->items())
-                    if (value.is_structured()) stack.push_back(&value);
+                for (const auto& [key, value] : j->items()) stack.push_back(&value);
             } else if (j->is_array()) {
-                for (const json& value : *j)
-                    if (value.is_structured()) stack.push_back(&value);
+                for (const json& value : *j) stack.push_back(&value);
+            } else if (j->is_string()) {
+                const std::string& text = j->get_ref<const std::string&>();
+                if (text.rfind("clip:", 0) == 0) clips.insert(text);
             }
         }
     }
+    return {clips.begin(), clips.end()};
 }
 
 DocumentPrefetch::DocumentPrefetch(std::string assetsDir, std::string scene) {
     thread_ = std::thread([assets = std::move(assetsDir), document = "scenes/" + std::move(scene) + ".json"] {
-        PrefetchDocument(assets + "/" + document, document, assets);
+        // The scene's sounds too: the menu's music is a few hundred kilobytes to read and convert.
+        for (const std::string& clip : PrefetchDocument(assets + "/" + document, document, assets))
+            (void)AudioClipLibrary::Find(clip);
     });
 }
 

@@ -49,9 +49,12 @@ Result<nlohmann::json> ReadDocument(const std::string& path, const std::string& 
 Result<std::shared_ptr<const nlohmann::json>> ReadDocumentShared(const std::string& path,
                                                                  const std::string& document);
 // Reads a document and the prefabs it names (and theirs) into that store ahead of their build, on
-// whatever thread calls it; a failure is left for the build to meet and report.
-void PrefetchDocument(const std::string& path, const std::string& document, const std::string& assetsDir);
-// PrefetchDocument of assets/scenes/<scene>.json on a thread of its own, waited for when this goes.
+// whatever thread calls it; a failure is left for the build to meet and report. Returns the sound
+// clips ("clip:" names) those documents name.
+std::vector<std::string> PrefetchDocument(const std::string& path, const std::string& document,
+                                          const std::string& assetsDir);
+// PrefetchDocument of assets/scenes/<scene>.json and the clips it names read into the clip library,
+// on a thread of its own (set the library's root first); waited for when this goes.
 class DocumentPrefetch {
 public:
     DocumentPrefetch(std::string assetsDir, std::string scene);

@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/WavCodec.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -366,8 +368,19 @@ TEST_F(SceneFixture, APrefetchedSceneIsBuiltFromTheParseMadeAheadPrefabsOfPrefab
           R"({"name":"Card","root":{"name":"Card","components":[{"type":"Widget","count":1}],
       "children":[{"prefab":"Chip","name":"Chip"}]}})");
     Write("prefabs/Chip.json",
-          R"({"name":"Chip","root":{"name":"Chip","components":[{"type":"Widget","count":2}]}})");
+          R"({"name":"Chip","root":{"name":"Chip","components":[{"type":"Widget","count":2,"label":"clip:Beep"}]}})");
+    fs::create_directories(dir / "clips");
+    AudioClip beep;
+    beep.sampleRate = 8000;
+    beep.samples.assign(80, 0.5f);
+    const auto wav = WavCodec::Encode(beep);
+    WriteBytes((dir / "clips/Beep.wav").string(), std::string(wav.begin(), wav.end()));
+    AudioClipLibrary::Clear();
+    AudioClipLibrary::SetRoot(dir.string());
     { DocumentPrefetch prefetch(dir.string(), "MenuScene"); }  // waits for it
+    fs::remove(dir / "clips/Beep.wav");
+    EXPECT_NE(AudioClipLibrary::Find("clip:Beep"), nullptr) << "the clip a prefab names was read ahead";
+    AudioClipLibrary::Clear();
     ReplaceKeepingStamp(dir / "prefabs/Card.json", "\"count\":1", "\"count\":9");
     ReplaceKeepingStamp(dir / "prefabs/Chip.json", "\"count\":2", "\"count\":8");
     ASSERT_TRUE(scenes->LoadSceneNow("MenuScene"));
