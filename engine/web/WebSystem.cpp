@@ -14,8 +14,13 @@ WebSystem& WebSystem::Instance() {
     return system;
 }
 
-WebSystem::WebSystem() {
-    // Idempotent and counted by curl; the first call happens on the main thread before any request.
+WebSystem::WebSystem() = default;
+
+void WebSystem::StartCurl() {
+    if (curlStarted_) return;
+    curlStarted_ = true;
+    // Idempotent and counted by curl; called on the main thread before the first transfer is made. Not
+    // at construction: setting up the TLS library is over a millisecond that an offline start never needs.
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }
@@ -33,6 +38,7 @@ WebSystem::~WebSystem() {
         }
     }
     active_.clear();
+    if (!curlStarted_) return;
     curl_multi_cleanup(multi_);
     curl_global_cleanup();
 }

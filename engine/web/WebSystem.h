@@ -48,11 +48,13 @@ public:
 
 private:
     friend class WebRequest;
+    void StartCurl();                  // once, before the first transfer is made
     bool Add(WebRequest& request);     // false: curl refused the handle
     void Remove(WebRequest& request);  // no-op when not in flight
     void QueueCompletion(const std::shared_ptr<WebRequest>& request);
 
     void* multi_ = nullptr;  // CURLM*
+    bool curlStarted_ = false;
     WebSettings settings_;
     std::unordered_map<void*, WebRequest*> active_;  // easy handle -> its request (alive while listed)
     std::vector<std::weak_ptr<WebRequest>> ready_;   // done, callback not yet run
