@@ -122,6 +122,9 @@ Result<void> Game::Start(char** environment) {
     }
 
     WebSystem::Instance().Configure(web);
+    // A device with a network probes it in the first frame: curl's set-up runs meanwhile.
+    if (Application::InternetReachability() != NetworkReachability::NotReachable)
+        WebSystem::Instance().WarmUp();
     // The faces texts are drawn with: a folder of font files and the face a text without one uses.
     text::FontLibrary::Instance().SetFolder(set.GetString("font_folder", text::FontLibrary::kDefaultFolder));
     text::FontLibrary::Instance().SetDefaultFace(set.GetString("font_face", text::FontLibrary::kDefaultFace));
