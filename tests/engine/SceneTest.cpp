@@ -367,8 +367,9 @@ TEST_F(SceneFixture, APrefetchedSceneIsBuiltFromTheParseMadeAheadPrefabsOfPrefab
     Write("prefabs/Card.json",
           R"({"name":"Card","root":{"name":"Card","components":[{"type":"Widget","count":1}],
       "children":[{"prefab":"Chip","name":"Chip"}]}})");
-    Write("prefabs/Chip.json",
-          R"({"name":"Chip","root":{"name":"Chip","components":[{"type":"Widget","count":2,"label":"clip:Beep"}]}})");
+    Write(
+        "prefabs/Chip.json",
+        R"({"name":"Chip","root":{"name":"Chip","components":[{"type":"Widget","count":2,"label":"clip:Beep"}]}})");
     fs::create_directories(dir / "clips");
     AudioClip beep;
     beep.sampleRate = 8000;
