@@ -12,6 +12,7 @@
 #include "engine/EngineSystems.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SceneDocument.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClipLibrary.h"
@@ -21,6 +22,8 @@
 #include "engine/text/FontLibrary.h"
 #include "engine/web/WebSystem.h"
 #include "sdk/StartupCeiling.h"
+#include "services/GameDataHandler.h"
+#include "services/GameDataWriter.h"
 
 using namespace engine;
 
@@ -62,6 +65,10 @@ Result<void> Game::Start(char** environment) {
     auto found = FindAssets(options_.assetsDir);
     if (!found) return Error{found.error()};
     const std::string assets = *found;
+    // The start-up scene hands over to the menu, the next scene of the build, a few frames later: its
+    // document is parsed on another thread meanwhile.
+    AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
+    if (BuildOrder().size() > 1) prefetch_ = std::make_unique<DocumentPrefetch>(assets, BuildOrder()[1]);
     // The assets' own settings are optional; a file named on the command line must be there.
     std::string settingsFile = options_.settingsFile;
     if (settingsFile.empty()) {
@@ -115,6 +122,9 @@ Result<void> Game::Start(char** environment) {
     }
 
     WebSystem::Instance().Configure(web);
+    // A device with a network probes it in the first frame: curl's set-up runs meanwhile.
+    if (Application::InternetReachability() != NetworkReachability::NotReachable)
+        WebSystem::Instance().WarmUp();
     // The faces texts are drawn with: a folder of font files and the face a text without one uses.
     text::FontLibrary::Instance().SetFolder(set.GetString("font_folder", text::FontLibrary::kDefaultFolder));
     text::FontLibrary::Instance().SetDefaultFace(set.GetString("font_face", text::FontLibrary::kDefaultFace));
@@ -124,6 +134,8 @@ Result<void> Game::Start(char** environment) {
         set.GetString("display_font", text::FontLibrary::kDefaultDisplayFile));
     if (!options_.systemLanguage.empty()) Application::SetSystemLanguage(options_.systemLanguage);
 
+    // The player-data file is synced to the disk on every save; the game's frames do not wait for it.
+    services::GameDataHandler::writeInBackground = true;
     RegisterAllComponents(registry_);
     Time::Reset();
     world_ = std::make_unique<World>(registry_);
@@ -136,8 +148,7 @@ Result<void> Game::Start(char** environment) {
     driver_->teleporter = [](GameObject& go, Vector3 p, std::optional<Quaternion> r) { Teleport(go, p, r); };
     AddStatsCommand(*driver_, stats_);
     InstallStandIns(*world_, driver_.get());
-    AudioClipLibrary::SetRoot(assets);  // clips named by scenes are read from <assets>/clips
-    ModelLibrary::SetRoot(assets);      // and models from <assets>/models
+    ModelLibrary::SetRoot(assets);  // models are read from <assets>/models
     world_->AddFrameHook(FramePhase::EndOfFrame, [] { (void)PlayerPrefs::SaveIfChanged(); });
     Application::AddPauseListener([this](bool paused) { world_->ApplicationPause(paused); });
     Application::AddQuitListener([this] { world_->ApplicationQuit(); });
@@ -162,4 +173,6 @@ void Game::Shutdown() {
     if (shutDown_ || !world_) return;
     shutDown_ = true;
     Application::Shutdown();
+    // The quit's save went to the writer's thread: the program ends only once it is on the disk.
+    services::GameDataWriter::Instance().Flush();
 }

@@ -9,6 +9,7 @@
 #include "engine/Driver.h"
 #include "engine/Registry.h"
 #include "engine/Result.h"
+#include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 
@@ -31,6 +32,7 @@ public:
 
 private:
     Options options_;
+    std::unique_ptr<engine::DocumentPrefetch> prefetch_;  // the menu parsed ahead; joined when the game goes
     engine::Registry registry_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::SceneManager> scenes_;

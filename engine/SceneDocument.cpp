@@ -4,13 +4,16 @@
 
 #include <deque>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
+#include "engine/audio/AudioClipLibrary.h"
 #include "engine/json/Depth.h"
 
 namespace engine {
@@ -305,6 +308,7 @@ Result<json> ReadDocument(const std::string& path, const std::string& document) 
 }
 
 Result<std::shared_ptr<const json>> ReadDocumentShared(const std::string& path, const std::string& document) {
+    using Shared = Result<std::shared_ptr<const json>>;
     struct Stamp {
         dev_t device = 0;
         ino_t inode = 0;
@@ -312,27 +316,88 @@ Result<std::shared_ptr<const json>> ReadDocumentShared(const std::string& path, 
         long seconds = 0, nanoseconds = 0;
         bool operator==(const Stamp&) const = default;
     };
+    // A document being parsed has its entry already: a second reader (the scene load meeting the
+    // prefetch) waits for that parse instead of starting its own.
     struct Entry {
         Stamp stamp;
-        std::shared_ptr<const json> doc;
+        std::uint64_t id = 0;
+        std::shared_future<Shared> doc;
     };
     static std::mutex lock;
     static std::map<std::string, Entry> cache;
+    static std::uint64_t nextId = 0;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return Fail(document + ": cannot be read (" + path + ")");
     const Stamp stamp{st.st_dev, st.st_ino, st.st_size, static_cast<long>(st.st_mtim.tv_sec),
                       static_cast<long>(st.st_mtim.tv_nsec)};
+    std::promise<Shared> parsed;
+    std::uint64_t id = 0;
     {
-        std::lock_guard<std::mutex> hold(lock);
-        if (auto it = cache.find(path); it != cache.end() && it->second.stamp == stamp) return it->second.doc;
+        std::unique_lock<std::mutex> hold(lock);
+        if (auto it = cache.find(path); it != cache.end() && it->second.stamp == stamp) {
+            std::shared_future<Shared> doc = it->second.doc;
+            hold.unlock();
+            return doc.get();
+        }
+        if (cache.size() >= 64) cache.clear();  // a handful of scenes and prefabs in a real run
+        id = ++nextId;
+        cache[path] = {stamp, id, parsed.get_future().share()};
     }
     auto doc = ReadDocument(path, document);
-    if (!doc) return Error{doc.error()};
-    auto shared = std::make_shared<const json>(std::move(*doc));
-    std::lock_guard<std::mutex> hold(lock);
-    if (cache.size() >= 64) cache.clear();  // a handful of scenes and prefabs in a real run
-    cache[path] = {stamp, shared};
-    return shared;
+    Shared out = doc ? Shared(std::make_shared<const json>(std::move(*doc))) : Shared(Error{doc.error()});
+    if (!out) {
+        // A failure is not kept: the next read tries the file again.
+        std::lock_guard<std::mutex> hold(lock);
+        if (auto it = cache.find(path); it != cache.end() && it->second.id == id) cache.erase(it);
+    }
+    parsed.set_value(out);
+    return out;
+}
+
+std::vector<std::string> PrefetchDocument(const std::string& path, const std::string& document,
+                                          const std::string& assetsDir) {
+    // The prefabs the document names, and theirs, as the build will ask for them.
+    std::vector<std::shared_ptr<const json>> todo;
+    std::set<std::string> seen, clips;
+    if (auto doc = ReadDocumentShared(path, document)) todo.push_back(*doc);
+    while (!todo.empty()) {
+        std::shared_ptr<const json> doc = todo.back();
+        todo.pop_back();
+        std::vector<const json*> stack{doc.get()};
+        while (!stack.empty()) {
+            const json* j = stack.back();
+            stack.pop_back();
+            if (j->is_object()) {
+                if (auto it = j->find("prefab"); it != j->end() && it->is_string()) {
+                    std::string name = it->get<std::string>();
+                    if (name.rfind("prefab:", 0) == 0) name = name.substr(7);
+                    if (ValidName(name) && name.find("..") == std::string::npos && seen.insert(name).second)
+                        if (auto prefab = ReadDocumentShared(assetsDir + "/prefabs/" + name + ".json",
+                                                             "prefabs/" + name + ".json"))
+                            todo.push_back(*prefab);
+                }
+                for (const auto& [key, value] : j->items()) stack.push_back(&value);
+            } else if (j->is_array()) {
+                for (const json& value : *j) stack.push_back(&value);
+            } else if (j->is_string()) {
+                const std::string& text = j->get_ref<const std::string&>();
+                if (text.rfind("clip:", 0) == 0) clips.insert(text);
+            }
+        }
+    }
+    return {clips.begin(), clips.end()};
+}
+
+DocumentPrefetch::DocumentPrefetch(std::string assetsDir, std::string scene) {
+    thread_ = std::thread([assets = std::move(assetsDir), document = "scenes/" + std::move(scene) + ".json"] {
+        // The scene's sounds too: the menu's music is a few hundred kilobytes to read and convert.
+        for (const std::string& clip : PrefetchDocument(assets + "/" + document, document, assets))
+            (void)AudioClipLibrary::Find(clip);
+    });
+}
+
+DocumentPrefetch::~DocumentPrefetch() {
+    if (thread_.joinable()) thread_.join();
 }
 
 Result<std::vector<GameObject*>> BuildObjects(World& world, const json& objects, const BuildOptions& options,

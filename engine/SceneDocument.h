@@ -21,6 +21,7 @@
 // and nothing of a failed build stays in the world.
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,23 @@ Result<nlohmann::json> ReadDocument(const std::string& path, const std::string& 
 // level start reads the same scene document, and each of its bike templates the same prefab.
 Result<std::shared_ptr<const nlohmann::json>> ReadDocumentShared(const std::string& path,
                                                                  const std::string& document);
+// Reads a document and the prefabs it names (and theirs) into that store ahead of their build, on
+// whatever thread calls it; a failure is left for the build to meet and report. Returns the sound
+// clips ("clip:" names) those documents name.
+std::vector<std::string> PrefetchDocument(const std::string& path, const std::string& document,
+                                          const std::string& assetsDir);
+// PrefetchDocument of assets/scenes/<scene>.json and the clips it names read into the clip library,
+// on a thread of its own (set the library's root first); waited for when this goes.
+class DocumentPrefetch {
+public:
+    DocumentPrefetch(std::string assetsDir, std::string scene);
+    ~DocumentPrefetch();
+    DocumentPrefetch(const DocumentPrefetch&) = delete;
+    DocumentPrefetch& operator=(const DocumentPrefetch&) = delete;
+
+private:
+    std::thread thread_;
+};
 
 // Builds the document's objects into the world. The objects wake (Awake/OnEnable) only when the
 // caller closes the world's batch, so a failed build can be taken back before any code ran.

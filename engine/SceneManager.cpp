@@ -25,7 +25,7 @@ void LoadUiSkin(const std::string& assetsDir) {
     if (std::filesystem::exists(ui + "Theme.json"))
         if (auto r = Theme::LoadOnce(ui + "Theme.json"); !r) Log::Error("scene") << r.error();
     if (std::filesystem::exists(ui + "UiAtlas.json"))
-        if (auto r = SpriteAtlas::LoadOnce(ui + "UiAtlas.json"); !r) Log::Error("scene") << r.error();
+        SpriteAtlas::LoadOnceInBackground(ui + "UiAtlas.json");  // pictures are first drawn frames later
 }
 
 SceneManager::~SceneManager() {

@@ -24,7 +24,7 @@ if [ "${1:-}" != "--quick" ]; then
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs" --target hr_tests_sdk hr_tests_engine
   echo "== tsan: test"
-  ctest --preset tsan -j "$jobs" -R '^(MainThread|AdSdkThreads|RewardedFlow|AppOpenAd|VideoPlayerTest)\.'
+  ctest --preset tsan -j "$jobs" -R '^(MainThread|AdSdkThreads|RewardedFlow|AppOpenAd|VideoPlayerTest)\.|^SceneFixture\.(ReadersOfADocumentBeingParsed|APrefetchedScene)'
 fi
 if [ -x scripts/fuzz-smoke.sh ] && [ "${1:-}" != "--quick" ]; then
   echo "== fuzz: short runs over the seed corpora"

@@ -15,6 +15,7 @@
 #include "engine/json/Record.h"
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataFile.h"
+#include "services/GameDataWriter.h"
 
 namespace services {
 namespace {
@@ -34,29 +35,6 @@ bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     return held == bytes;
 }
 
-// Writes bytes to a temporary file beside path, flushes it to the disk and renames it over path, so a crash
-// or a full disk during the write leaves the previous file as it was.
-engine::Result<void> WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return engine::Fail("cannot create " + temp);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::remove(temp.c_str());
-        return engine::Fail("cannot write " + temp);
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return engine::Fail("cannot replace " + path + ": " + ec.message());
-    }
-    return engine::Ok();
-}
-
 // Moves path to path.bad-1, shifting earlier copies up (bad-1 to bad-2 ...); the oldest beyond the
 // bound is dropped. Returns the new copy's path, empty when the move failed.
 std::string KeepDamagedCopy(const std::string& path) {
@@ -74,6 +52,7 @@ std::string KeepDamagedCopy(const std::string& path) {
 }  // namespace
 
 GameDataHandler* GameDataHandler::Instance = nullptr;
+bool GameDataHandler::writeInBackground = false;
 
 void GameDataHandler::Register(engine::Registry& r) {
     r.Class<GameDataHandler>("GameDataHandler")
@@ -89,10 +68,19 @@ void GameDataHandler::Awake() {
 
 void GameDataHandler::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    FlushWrites();
 }
 
 void GameDataHandler::OnApplicationPause(bool paused) {
-    if (paused) SetLocalData(GameConstants_Velmora::LocalGameDataPath, GameData.get());
+    if (!paused) return;
+    SetLocalData(GameConstants_Velmora::LocalGameDataPath, GameData.get());
+    // A program sent to the background may be stopped without another word: the record is on the disk
+    // before the pause returns.
+    FlushWrites();
+}
+
+void GameDataHandler::FlushWrites() {
+    if (writeInBackground) GameDataWriter::Instance().Flush();
 }
 
 void GameDataHandler::NoInternetLoadGameData() {
@@ -126,6 +114,7 @@ void GameDataHandler::NoInternetLoadGameData() {
 
 void GameDataHandler::KeepUnreadableAside() {
     if (unreadableReason_.empty()) return;
+    FlushWrites();  // the file is renamed: no write of ours may land under the old name meanwhile
     const std::string& path = GameConstants_Velmora::LocalGameDataPath;
     // A file that exists but holds no record is kept aside before the fresh record overwrites it, so
     // that a player's data never vanishes without a trace.
@@ -139,6 +128,13 @@ void GameDataHandler::KeepUnreadableAside() {
 }
 
 std::string GameDataHandler::getLocalGameData(const std::string& path) {
+    // A record handed to the writer is the file's content even while the disk has the older one.
+    if (writeInBackground)
+        if (auto pending = GameDataWriter::Instance().Pending(path)) {
+            auto record = DecodeGameData(*pending);
+            if (record) return engine::RecordToText(*record);
+            GameDataWriter::Instance().Flush();  // not ours to judge in memory: read what the disk holds
+        }
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) {
@@ -188,9 +184,16 @@ void GameDataHandler::CheckInItSave() {
 void GameDataHandler::SetLocalData(const std::string& path, const services::GameData* record) {
     if (!GameData || !record) return;
     if (writeBlocked_ && path == GameConstants_Velmora::LocalGameDataPath) return;
-    const std::vector<std::uint8_t> bytes = EncodeGameData(*record);
+    std::vector<std::uint8_t> bytes = EncodeGameData(*record);
     // Start-up saves the record it has just read, and a pause saves one that did not change: a file that
-    // already holds these bytes is left alone (each write waits for the disk, milliseconds a time).
+    // already holds these bytes (or will, once the writer is done) is left alone.
+    if (writeInBackground) {
+        auto& writer = GameDataWriter::Instance();
+        auto pending = writer.Pending(path);
+        if (pending ? *pending == bytes : FileHolds(path, bytes)) return;
+        writer.Submit(path, std::move(bytes));
+        return;
+    }
     if (FileHolds(path, bytes)) return;
     if (auto r = WriteFileReplacing(path, bytes); !r)
         engine::Log::Error(kLog) << "GameData.dat was not written: " << r.error();

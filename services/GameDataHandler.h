@@ -1,6 +1,7 @@
 #pragma once
 // Owns the player-data record: loads GameData.dat (or creates a fresh record), and writes it back on
-// every load, on pause and when asked. Runs on the main thread only.
+// every load, on pause and when asked. Runs on the main thread only; with writeInBackground the disk
+// writes themselves run on the writer's thread.
 #include <memory>
 #include <string>
 
@@ -43,6 +44,12 @@ public:
     void CheckInItSave();
     // Writes record to the file at path, replacing it. Does nothing while the handler holds no record.
     void SetLocalData(const std::string& path, const services::GameData* record);
+    // Returns once every record handed over is on the disk (nothing to wait for with direct writes).
+    void FlushWrites();
+
+    // Writes go to the program's one writer thread (GameDataWriter) instead of waiting for the disk in
+    // the frame. Off by default (each save done when SetLocalData returns); the game turns it on.
+    static bool writeInBackground;
 
     // Damaged files kept aside, newest first: GameData.dat.bad-1 .. GameData.dat.bad-5.
     static constexpr int kKeptDamagedCopies = 5;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -91,23 +92,37 @@ private:
     std::string buffer_, dataDir_;
 };
 
+// Seconds from the process's start to its report of the menu; negative when the menu never came.
+double OneStart(const std::vector<std::string>& extra, const std::string& program, int* framesOut = nullptr) {
+    const auto start = std::chrono::steady_clock::now();
+    Game game(extra, program);
+    int frames = 0;
+    while (game.Send(R"({"cmd":"scene"})").find("\"MenuScene\"") == std::string::npos) {
+        game.Send(R"({"cmd":"step","frames":1})");
+        if (++frames > 100000) return -1;
+    }
+    const auto end = std::chrono::steady_clock::now();
+    if (framesOut) *framesOut = frames;
+    return std::chrono::duration<double>(end - start).count();
+}
+
 void StartToMenu(benchmark::State& state, const std::vector<std::string>& extra,
                  const std::string& program = ProgramPath()) {
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        Game game(extra, program);
         int frames = 0;
-        while (game.Send(R"({"cmd":"scene"})").find("\"MenuScene\"") == std::string::npos) {
-            game.Send(R"({"cmd":"step","frames":1})");
-            if (++frames > 100000) {
-                state.SkipWithError("the menu never came");
-                break;
-            }
+        const double seconds = OneStart(extra, program, &frames);
+        if (seconds < 0) {
+            state.SkipWithError("the menu never came");
+            break;
         }
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(seconds);
         state.counters["frames"] = frames;
     }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_StartToMenuOffline(benchmark::State& state) {
@@ -132,6 +147,29 @@ void BM_StartBareProcess(benchmark::State& state) {
     StartToMenu(state, {}, BuildPath("bench/hr_bench_bare"));
 }
 BENCHMARK(BM_StartBareProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The offline start and the bare process in turn, start by start, so that a machine whose speed drifts
+// (others' builds) moves both alike: `ratio` is the median of the pairs' ratios.
+void BM_StartOfflineAgainstBare(benchmark::State& state) {
+    const std::vector<std::string> offline = {"--set", "internet_reachability=0", "--set", "server_url="};
+    std::vector<double> ours, bare, ratios;
+    for (auto _ : state) {
+        const double b = OneStart({}, BuildPath("bench/hr_bench_bare"));
+        const double o = OneStart(offline, ProgramPath());
+        if (o < 0 || b <= 0) {
+            state.SkipWithError("the menu never came");
+            break;
+        }
+        state.SetIterationTime(o);
+        ours.push_back(o);
+        bare.push_back(b);
+        ratios.push_back(o / b);
+    }
+    state.counters["ours_ms"] = Median(ours) * 1e3;
+    state.counters["bare_ms"] = Median(bare) * 1e3;
+    state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(BM_StartOfflineAgainstBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
 

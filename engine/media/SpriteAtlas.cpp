@@ -6,8 +6,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -16,10 +19,25 @@ struct State {
     std::mutex mutex;
     std::map<std::string, Sprite, std::less<>> sprites;
     std::string source;
+    // A load running on its own thread (LoadOnceInBackground) and the list it reads.
+    std::mutex loaderMutex;
+    std::thread loader;
+    std::string loading;
+    ~State() {
+        if (loader.joinable()) loader.join();
+    }
 };
 State& S() {
     static State s;
     return s;
+}
+
+// Every reader of the sprites first lets a load under way finish.
+void Settle() {
+    State& s = S();
+    std::lock_guard lock(s.loaderMutex);
+    if (s.loader.joinable()) s.loader.join();
+    s.loading.clear();
 }
 
 Result<void> ReadNumbers(const nlohmann::json& j, float (&out)[4], const std::string& where) {
@@ -34,6 +52,11 @@ Result<void> ReadNumbers(const nlohmann::json& j, float (&out)[4], const std::st
 }  // namespace
 
 Result<void> SpriteAtlas::LoadText(std::string_view json, const std::string& place, Texture picture) {
+    Settle();
+    return Store(json, place, std::move(picture));
+}
+
+Result<void> SpriteAtlas::Store(std::string_view json, const std::string& place, Texture picture) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(json);
@@ -67,6 +90,11 @@ Result<void> SpriteAtlas::LoadText(std::string_view json, const std::string& pla
 }
 
 Result<void> SpriteAtlas::Load(const std::string& listPath) {
+    Settle();
+    return Read(listPath);
+}
+
+Result<void> SpriteAtlas::Read(const std::string& listPath) {
     std::ifstream in(listPath, std::ios::binary);
     if (!in) return Fail(listPath + ": cannot open");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -90,10 +118,11 @@ Result<void> SpriteAtlas::Load(const std::string& listPath) {
     auto picture = DecodePicture(bytes, picturePath);
     if (!picture) return Error{picture.error()};
     picture->name = std::filesystem::path(pictureName).stem().string();
-    return LoadText(text, listPath, std::move(*picture));
+    return Store(text, listPath, std::move(*picture));
 }
 
 Result<void> SpriteAtlas::LoadOnce(const std::string& listPath) {
+    Settle();
     {
         std::lock_guard lock(S().mutex);
         if (S().source == listPath) return Ok();
@@ -101,7 +130,23 @@ Result<void> SpriteAtlas::LoadOnce(const std::string& listPath) {
     return Load(listPath);
 }
 
+void SpriteAtlas::LoadOnceInBackground(const std::string& listPath) {
+    State& s = S();
+    std::lock_guard hold(s.loaderMutex);
+    if (s.loading == listPath) return;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.source == listPath) return;
+    }
+    if (s.loader.joinable()) s.loader.join();
+    s.loading = listPath;
+    s.loader = std::thread([listPath] {
+        if (auto r = Read(listPath); !r) Log::Error("scene") << r.error();
+    });
+}
+
 std::optional<Sprite> SpriteAtlas::Find(std::string_view name) {
+    Settle();
     if (name.substr(0, 7) == "sprite:") name.remove_prefix(7);
     std::lock_guard lock(S().mutex);
     auto it = S().sprites.find(name);
@@ -110,6 +155,7 @@ std::optional<Sprite> SpriteAtlas::Find(std::string_view name) {
 }
 
 std::vector<std::string> SpriteAtlas::Names() {
+    Settle();
     std::lock_guard lock(S().mutex);
     std::vector<std::string> out;
     for (const auto& [name, s] : S().sprites) out.push_back(name);
@@ -117,6 +163,7 @@ std::vector<std::string> SpriteAtlas::Names() {
 }
 
 void SpriteAtlas::Clear() {
+    Settle();
     std::lock_guard lock(S().mutex);
     S().sprites.clear();
     S().source.clear();

@@ -21,10 +21,17 @@ public:
     // Reads the list from text, with the decoded picture given (for tests and tools).
     static Result<void> LoadText(std::string_view json, const std::string& place, Texture picture);
     static Result<void> LoadOnce(const std::string& listPath);
+    // LoadOnce on a thread of its own (the picture's decoding is milliseconds that start-up need not
+    // wait for): every other call here waits for it first; its failure goes to the log.
+    static void LoadOnceInBackground(const std::string& listPath);
     // "Button" or "sprite:Button".
     static std::optional<Sprite> Find(std::string_view name);
     static std::vector<std::string> Names();
     static void Clear();
+
+private:
+    static Result<void> Read(const std::string& listPath);
+    static Result<void> Store(std::string_view json, const std::string& place, Texture picture);
 };
 
 }  // namespace engine

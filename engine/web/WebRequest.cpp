@@ -83,6 +83,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(WebSystem& system, std::string url
     request->limit_ = sink ? settings.maxDownloadBytes : settings.maxBodyBytes;
     if (maxBytes > 0) request->limit_ = std::min(request->limit_, maxBytes);
 
+    system.StartCurl();
     CURL* easy = curl_easy_init();
     if (!easy) {
         request->Fail(WebResult::ConnectionError, "could not create a transfer");

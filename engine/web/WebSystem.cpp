@@ -14,9 +14,24 @@ WebSystem& WebSystem::Instance() {
     return system;
 }
 
-WebSystem::WebSystem() {
-    // Idempotent and counted by curl; the first call happens on the main thread before any request.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+WebSystem::WebSystem() = default;
+
+void WebSystem::WarmUp() {
+    if (curlStarted_ || warmUp_.joinable()) return;
+    // No curl call runs anywhere until StartCurl has joined this thread, which is what curl asks of
+    // its global set-up.
+    warmUp_ = std::thread([] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void WebSystem::StartCurl() {
+    if (curlStarted_) return;
+    curlStarted_ = true;
+    // Idempotent and counted by curl; done before the first transfer is made. Not at construction:
+    // setting up the TLS library is over a millisecond that an offline start never needs.
+    if (warmUp_.joinable())
+        warmUp_.join();
+    else
+        curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
 }
 
@@ -33,8 +48,10 @@ WebSystem::~WebSystem() {
         }
     }
     active_.clear();
-    curl_multi_cleanup(multi_);
-    curl_global_cleanup();
+    const bool warmed = warmUp_.joinable();
+    if (warmed) warmUp_.join();
+    if (curlStarted_) curl_multi_cleanup(multi_);
+    if (curlStarted_ || warmed) curl_global_cleanup();
 }
 
 bool WebSystem::Add(WebRequest& request) {

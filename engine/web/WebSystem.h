@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     void Configure(const WebSettings& settings) { settings_ = settings; }
     const WebSettings& Settings() const { return settings_; }
 
+    // Sets curl up on a thread of its own, for a start that will soon make requests; the first request
+    // waits for it. Without it the first request sets curl up itself.
+    void WarmUp();
+
     // Moves transfers on and delivers completions. Returns at once when nothing is in flight.
     void Update();
 
@@ -48,11 +53,14 @@ public:
 
 private:
     friend class WebRequest;
+    void StartCurl();                  // once, before the first transfer is made
     bool Add(WebRequest& request);     // false: curl refused the handle
     void Remove(WebRequest& request);  // no-op when not in flight
     void QueueCompletion(const std::shared_ptr<WebRequest>& request);
 
     void* multi_ = nullptr;  // CURLM*
+    bool curlStarted_ = false;
+    std::thread warmUp_;
     WebSettings settings_;
     std::unordered_map<void*, WebRequest*> active_;  // easy handle -> its request (alive while listed)
     std::vector<std::weak_ptr<WebRequest>> ready_;   // done, callback not yet run

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "tests/support/TempDir.h"
 #include "tests/support/TestWorld.h"
 #include "engine/Log.h"
 #include "engine/SceneDocument.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/WavCodec.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -337,4 +341,71 @@ TEST_F(SceneFixture, AFieldNamedTypeIsWrittenUnderFields) {
     auto bad = scenes->LoadSceneNow("GameSceneLevels");
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.error().find("/Sun: Kind.kind: unknown field"), std::string::npos) << bad.error();
+}
+
+namespace {
+
+// Rewrites a file in place with text of the same length and gives it back its old time, so that its
+// identity (file, size, time) says unchanged: a read that still returns the old values comes from the
+// parse made earlier.
+void ReplaceKeepingStamp(const fs::path& file, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    const auto time = fs::last_write_time(file);
+    std::string text = ReadBytes(file.string());
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    WriteBytes(file.string(), text);
+    fs::last_write_time(file, time);
+}
+
+}  // namespace
+
+TEST_F(SceneFixture, APrefetchedSceneIsBuiltFromTheParseMadeAheadPrefabsOfPrefabsIncluded) {
+    Write("scenes/MenuScene.json", R"({"name":"MenuScene","objects":[
+      {"name":"Root","children":[{"prefab":"prefab:Card","name":"Card"}]}]})");
+    Write("prefabs/Card.json",
+          R"({"name":"Card","root":{"name":"Card","components":[{"type":"Widget","count":1}],
+      "children":[{"prefab":"Chip","name":"Chip"}]}})");
+    Write(
+        "prefabs/Chip.json",
+        R"({"name":"Chip","root":{"name":"Chip","components":[{"type":"Widget","count":2,"label":"clip:Beep"}]}})");
+    fs::create_directories(dir / "clips");
+    AudioClip beep;
+    beep.sampleRate = 8000;
+    beep.samples.assign(80, 0.5f);
+    const auto wav = WavCodec::Encode(beep);
+    WriteBytes((dir / "clips/Beep.wav").string(), std::string(wav.begin(), wav.end()));
+    AudioClipLibrary::Clear();
+    AudioClipLibrary::SetRoot(dir.string());
+    { DocumentPrefetch prefetch(dir.string(), "MenuScene"); }  // waits for it
+    fs::remove(dir / "clips/Beep.wav");
+    EXPECT_NE(AudioClipLibrary::Find("clip:Beep"), nullptr) << "the clip a prefab names was read ahead";
+    AudioClipLibrary::Clear();
+    ReplaceKeepingStamp(dir / "prefabs/Card.json", "\"count\":1", "\"count\":9");
+    ReplaceKeepingStamp(dir / "prefabs/Chip.json", "\"count\":2", "\"count\":8");
+    ASSERT_TRUE(scenes->LoadSceneNow("MenuScene"));
+    GameObject* card = tw.world().FindByPath("/Root/Card");
+    GameObject* chip = tw.world().FindByPath("/Root/Card/Chip");
+    ASSERT_TRUE(card && chip);
+    EXPECT_EQ(card->GetComponent<Widget>()->count, 1);
+    EXPECT_EQ(chip->GetComponent<Widget>()->count, 2);
+}
+
+// Readers meeting on a document that is being parsed share that one parse.
+TEST_F(SceneFixture, ReadersOfADocumentBeingParsedShareOneParse) {
+    std::string text = R"({"name":"Big","objects":[)";
+    for (int i = 0; i < 20000; ++i) text += (i ? "," : "") + std::string(R"({"name":"O","active":true})");
+    Write("scenes/Big.json", text + "]}");
+    const std::string path = (dir / "scenes/Big.json").string();
+    std::vector<std::shared_ptr<const nlohmann::json>> seen(6);
+    std::vector<std::thread> readers;
+    for (auto& out : seen)
+        readers.emplace_back([&out, &path] {
+            auto doc = ReadDocumentShared(path, "scenes/Big.json");
+            if (doc) out = *doc;
+        });
+    for (auto& r : readers) r.join();
+    ASSERT_NE(seen[0], nullptr);
+    for (const auto& doc : seen) EXPECT_EQ(doc, seen[0]);
 }

@@ -13,6 +13,7 @@
 #include "services/GameConstants_Velmora.h"
 #include "services/GameDataFile.h"
 #include "services/GameDataHandler.h"
+#include "services/GameDataWriter.h"
 #include "services/RegisterServices.h"
 #include "tests/support/TestWorld.h"
 
@@ -263,4 +264,72 @@ TEST_F(GameDataHandlerTest, AFailedWriteLeavesThePreviousFile) {
     EXPECT_EQ(FileBytes(), before);
     EXPECT_TRUE(engine::Log::Contains("GameData.dat was not written"));
     EXPECT_TRUE(handler.GameData->isRated);
+}
+
+namespace {
+
+// The game's way of saving: the disk writes run on the writer's thread.
+class GameDataBackgroundWriteTest : public GameDataHandlerTest {
+protected:
+    void SetUp() override {
+        GameDataHandlerTest::SetUp();
+        GameDataHandler::writeInBackground = true;
+    }
+    void TearDown() override {
+        GameDataWriter::Instance().Flush();
+        GameDataHandler::writeInBackground = false;
+        GameDataHandlerTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// A first start saves the fresh record and then the loaded one in the same frame; a load right after a
+// save must see the saved record although the disk may still hold the older one.
+TEST_F(GameDataBackgroundWriteTest, ALoadRightAfterASaveReadsTheSavedRecordAndTheDiskEndsWithTheLast) {
+    GameDataHandler& handler = Started();
+    handler.GameData->mSpinClaimedCount = 7;
+    handler.CheckInItSave();
+    handler.GameData->mSpinClaimedCount = 8;
+    handler.CheckInItSave();
+    handler.NoInternetLoadGameData();
+    EXPECT_EQ(handler.GameData->mSpinClaimedCount, 8);
+    handler.FlushWrites();
+    auto onDisk = DecodeGameData(FileBytes());
+    ASSERT_TRUE(onDisk.ok());
+    EXPECT_EQ(onDisk->mSpinClaimedCount, 8);
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+}
+
+TEST_F(GameDataBackgroundWriteTest, APauseIsOnTheDiskWhenItReturns) {
+    GameDataHandler& handler = Started();
+    handler.GameData->isRated = true;
+    tw_.world().ApplicationPause(true);
+    auto onDisk = DecodeGameData(FileBytes());
+    ASSERT_TRUE(onDisk.ok());
+    EXPECT_TRUE(onDisk->isRated);
+}
+
+TEST_F(GameDataBackgroundWriteTest, AFailedWriteIsLoggedAndLeavesThePreviousFile) {
+    GameDataHandler& handler = Started();
+    handler.FlushWrites();
+    const auto before = FileBytes();
+    handler.GameData->isRated = true;
+    fs::create_directory(path_ + ".tmp");
+    tw_.world().ApplicationPause(true);
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_TRUE(engine::Log::Contains("GameData.dat was not written"));
+}
+
+// The program's end: a writer that goes writes everything still waiting, the newest bytes of each file.
+TEST_F(GameDataBackgroundWriteTest, AWriterThatEndsWritesWhatIsWaiting) {
+    const std::string other = (dir_ / "Other.dat").string();
+    {
+        GameDataWriter writer;
+        writer.Submit(path_, {1, 2, 3});
+        writer.Submit(other, {9});
+        writer.Submit(path_, {4, 5});
+    }
+    EXPECT_EQ(FileBytes(), (std::vector<std::uint8_t>{4, 5}));
+    EXPECT_EQ(samples::ReadBytes(other), std::vector<std::uint8_t>{9});
 }

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/FieldCodec.h"
+#include "engine/Log.h"
 #include "engine/media/SpriteAtlas.h"
 #include "engine/render/UiBatcher.h"
 #include "engine/text/FontLibrary.h"
@@ -242,6 +243,25 @@ TEST(UiAtlasAssets, EveryNameTheDocumentsUseExists) {
     EXPECT_GT(colours, 100);
     SpriteAtlas::Clear();
     Theme::Clear();
+}
+
+// Start-up hands the atlas to a thread; whoever asks for a sprite first waits for it, and a list that
+// cannot be read is reported in the log as the direct load would report it.
+TEST(SpriteAtlas, ALoadInTheBackgroundIsWaitedForByItsReaders) {
+    SpriteAtlas::Clear();
+    SpriteAtlas::LoadOnceInBackground(Assets() + "/ui/UiAtlas.json");
+    SpriteAtlas::LoadOnceInBackground(Assets() + "/ui/UiAtlas.json");  // the same list: one load
+    auto button = SpriteAtlas::Find("sprite:Button");
+    ASSERT_TRUE(button);
+    EXPECT_GT(button->Rect().width, 0);
+    EXPECT_TRUE(SpriteAtlas::LoadOnce(Assets() + "/ui/UiAtlas.json"));
+
+    Log::Clear();
+    SpriteAtlas::Clear();
+    SpriteAtlas::LoadOnceInBackground(Assets() + "/ui/NoSuchAtlas.json");
+    EXPECT_TRUE(SpriteAtlas::Names().empty());
+    EXPECT_TRUE(Log::Contains("NoSuchAtlas.json: cannot open"));
+    SpriteAtlas::Clear();
 }
 
 }  // namespace
