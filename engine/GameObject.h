@@ -1,5 +1,6 @@
 #pragma once
 // A named thing in the scene: tag, layer, active flag, a Transform and components it owns.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,19 +21,27 @@ class World;
 // dynamic_cast<T*> on a component, answered from a table of the dynamic types already seen: the
 // searches of every frame (UI hit tests, tag and component look-ups) ask the same few questions
 // thousands of times, and each failed dynamic_cast compares type names character by character. One
-// program holds one type_info per class, so its address names the type.
+// program holds one type_info per class, so its address names the type. The table is a small
+// direct-mapped cache per T: a slot holds the last type that hashed there, and a type that finds its
+// slot taken by another is asked of dynamic_cast again, so the answer is always the cast's own.
 template <typename T>
 T* ComponentCast(Component* c) {
     if constexpr (!std::is_base_of_v<Component, T>) {
         return dynamic_cast<T*>(c);
     } else {
         if (!c) return nullptr;
-        thread_local std::unordered_map<const std::type_info*, bool> derives;
+        struct Seen {
+            const std::type_info* type;
+            bool derives;
+        };
+        constexpr int kSlotBits = 6;
+        thread_local Seen seen[1 << kSlotBits];  // plain data: no first-use guard on every call
         const std::type_info* type = &typeid(*c);
-        if (auto it = derives.find(type); it != derives.end())
-            return it->second ? static_cast<T*>(c) : nullptr;
+        Seen& slot =
+            seen[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+        if (slot.type == type) return slot.derives ? static_cast<T*>(c) : nullptr;
         T* cast = dynamic_cast<T*>(c);
-        derives.emplace(type, cast != nullptr);
+        slot = {type, cast != nullptr};
         return cast;
     }
 }
