@@ -44,6 +44,12 @@ public:
     std::string ReadyLine() const;
     bool quitRequested() const { return quit_; }
 
+    // Typed forms for code that links the driver and asks many times a second (the autoplay bot's
+    // looks): the object at a path, the world it lives in, and frames run as "step" runs them.
+    GameObject* ObjectAtPath(std::string_view path) const;
+    World& world() const { return world_; }
+    void StepFrames(long frames);
+
     // Moves an object for "teleport"; the program sets one that moves its rigid body too.
     std::function<void(GameObject&, Vector3 position, std::optional<Quaternion> rotation)> teleporter;
     // Steps one frame (the program renders in a window); defaults to the world's Step.

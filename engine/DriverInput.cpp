@@ -95,9 +95,7 @@ std::vector<std::string> AxisNames(const World& world) {
 }  // namespace
 
 void Driver::AddInputCommands() {
-    auto runFrames = [this](long frames) {
-        for (long i = 0; i < frames && !Application::QuitRequested(); ++i) stepFrame(dt_);
-    };
+    auto runFrames = [this](long frames) { StepFrames(frames); };
 
     AddCommand("click", "{path, force?}: presses a button at its centre as a finger would, one frame",
                [this, runFrames](const Json& r) -> Result<Json> {
