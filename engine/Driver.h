@@ -4,11 +4,13 @@
 // "ok"; a failure has "error" and the game goes on. The command table lives here, in one place;
 // stand-ins add their own commands through AddCommand when the program wires them. docs/driver.md
 // lists every command.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,8 @@ namespace engine {
 class World;
 class SceneManager;
 class GameObject;
+class HoldButton;
+class Joystick;
 
 class Driver {
 public:
@@ -80,6 +84,18 @@ private:
         Vector2 at;  // where the finger is, screen pixels
     };
     std::map<std::string, AxisHold, std::less<>> axes_;
+    // The on-screen controls found for an axis name, kept while the world's hierarchy stays as it was
+    // (the bot holds and lets go of its axes many times a second; each search walks the whole scene).
+    struct AxisControls {
+        std::vector<HoldButton*> buttons;
+        Joystick* stick = nullptr;
+    };
+    struct SeenControls {
+        std::uint64_t stamp = 0;
+        AxisControls controls;
+    };
+    std::map<std::string, SeenControls, std::less<>> controlsSeen_;
+    const AxisControls& ControlsFor(std::string_view axis);
 };
 
 }  // namespace engine

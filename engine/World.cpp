@@ -63,12 +63,14 @@ void World::DestroyAllObjects() {
 }
 
 Handle World::Register(GameObject& go) {
+    ++hierarchyStamp_;
     Handle h = objectSlots_.Add(&go);
     go.handle_ = h;
     return h;
 }
 
 Handle World::Register(Component& c) {
+    ++hierarchyStamp_;
     return componentSlots_.Add(&c);
 }
 
@@ -162,6 +164,7 @@ void World::OnEnabledChanged(Behaviour& b) {
 }
 
 void World::OnActiveChanged(GameObject& go) {
+    ++hierarchyStamp_;
     Transform* parent = go.transform_.parent_;
     // The whole subtree's flags change first, then its components hear of it in hierarchy order:
     // a page's Awake or OnEnable then sees its children already active, as they will be.
@@ -205,6 +208,7 @@ void World::MarkActive(GameObject& go, bool parentActive, std::vector<std::pair<
 }
 
 void World::OnParentChanged(GameObject& go) {
+    ++hierarchyStamp_;
     bool isRoot = go.transform_.parent_ == nullptr;
     auto it = std::find(roots_.begin(), roots_.end(), &go);
     if (isRoot && it == roots_.end()) roots_.push_back(&go);
@@ -264,6 +268,7 @@ void World::ProcessDestroys() {
 }
 
 void World::DestroyTree(GameObject& go) {
+    ++hierarchyStamp_;
     go.destroying_ = true;
     tweens_.OnObjectGone(go.handle());
     onObjectDestroying(go);
@@ -311,6 +316,7 @@ void World::DestroyImmediate(GameObject* go) {
 
 void World::DestroyImmediate(Component* c) {
     if (!c || c->destroying_) return;
+    ++hierarchyStamp_;
     if (c->IsBehaviour() && static_cast<Behaviour*>(c)->live_) GoDead(static_cast<Behaviour&>(*c));
     c->destroying_ = true;
     if (c->awoken_) c->OnDestroy();
