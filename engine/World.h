@@ -86,7 +86,7 @@ public:
     void ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const;
     // Changes whenever an object or component is made or destroyed, an object is switched on or off
     // or moved to another parent (not when siblings swap places): a search over the active objects
-    // for components finds the same ones while it holds.
+    // for components finds the same ones while it holds. No two worlds of a process share a stamp.
     std::uint64_t HierarchyStamp() const { return hierarchyStamp_; }
     // The first component of type T (or derived from it) on any object, active or not, in preorder.
     template <typename T>
