@@ -8,6 +8,9 @@
 
 #include "engine/Application.h"
 #include "engine/Driver.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/PointerReach.h"
 
 using engine::Fail;
 using engine::Result;
@@ -30,10 +33,6 @@ float HeadingError(float yaw, Vector2 from, Vector2 to) {
     return std::fmod(want - yaw + 540.0f, 360.0f) - 180.0f;
 }
 
-Vector3 Floats3(const Json& j) {
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-}
-
 }  // namespace
 
 Result<Json> RouteRider::Send(const Json& request) {
@@ -43,7 +42,7 @@ Result<Json> RouteRider::Send(const Json& request) {
 }
 
 void RouteRider::Frames(int n) {
-    (void)driver_.Handle({{"cmd", "step"}, {"frames", n}});
+    driver_.StepFrames(n);
 }
 
 Result<std::string> RouteRider::Tagged(const std::string& tag) {
@@ -63,21 +62,25 @@ Result<std::string> RouteRider::Search(const std::string& tag) {
     return Fail("no active object tagged " + tag);
 }
 
-RouteRider::Pose RouteRider::PoseFrom(const Json& where) {
+// What "where" answers of an object's place, read straight from it: the bot looks 20 times a second.
+Result<RouteRider::Pose> RouteRider::PoseOf(const std::string& path) {
+    engine::GameObject* go = driver_.ObjectAtPath(path);
+    if (!go) return Fail("no object at " + path);
     Pose p;
-    p.position = Floats3(where["position"]);
-    p.yaw = where["rotation"][1].get<float>();
-    if (where.contains("velocity")) {
-        const Vector3 v = Floats3(where["velocity"]);
+    p.active = go->activeInHierarchy();
+    p.position = go->transform().position();
+    p.yaw = go->transform().eulerAngles().y;
+    if (const auto* body = go->GetComponent<engine::Rigidbody>()) {
+        const Vector3 v = body->velocity();
         p.speed = std::sqrt(v.x * v.x + v.z * v.z);
     }
     return p;
 }
 
-Result<RouteRider::Pose> RouteRider::PoseOf(const std::string& path) {
-    auto w = Send({{"cmd", "where"}, {"path", path}});
-    if (!w) return engine::Error{w.error()};
-    return PoseFrom(*w);
+Result<engine::PointerReach> RouteRider::ReachOf(const std::string& path) {
+    engine::GameObject* go = driver_.ObjectAtPath(path);
+    if (!go) return Fail("no object at " + path);
+    return engine::ReachOf(driver_.world(), *go);
 }
 
 Result<void> RouteRider::Axis(const std::string& name, const Json& value) {
@@ -93,14 +96,15 @@ void RouteRider::LetGo() {
 }
 
 bool RouteRider::IsActive(const std::string& path) {
-    Json f = driver_.Handle({{"cmd", "find"}, {"path", path}});
-    return f.value("ok", false) && !f["objects"].empty() && f["objects"][0].value("activeInHierarchy", false);
+    const engine::GameObject* go = driver_.ObjectAtPath(path);
+    return go && go->activeInHierarchy();
 }
 
 bool RouteRider::ReviveIfCrashed() {
-    if (revive_.empty()) return false;
-    Json w = driver_.Handle({{"cmd", "where"}, {"path", revive_}});
-    if (!w.value("pressable", false)) return false;
+    // Hidden until a crash: a look at its active flag spares the hit test on every other look.
+    if (revive_.empty() || !IsActive(revive_)) return false;
+    auto reach = ReachOf(revive_);
+    if (!reach || !reach->pressable) return false;
     LetGo();
     (void)driver_.Handle({{"cmd", "click"}, {"path", revive_}});
     return true;
@@ -112,10 +116,10 @@ Result<void> RouteRider::Ride(Vector2 to, float radius, bool stop, float within)
     float stuckFor = 0;
     for (float t = 0; t < within; t += kLookEvery * dt_) {
         if (Finished()) return over_ = true, engine::Ok();
-        auto w = Send({{"cmd", "where"}, {"path", *bike}});
-        if (!w) return engine::Error{w.error()};
-        if (!(*w).value("activeInHierarchy", false)) return engine::Ok();  // the rider has left the bike
-        const Pose pose = PoseFrom(*w);
+        auto look = PoseOf(*bike);
+        if (!look) return engine::Error{look.error()};
+        if (!look->active) return engine::Ok();  // the rider has left the bike
+        const Pose pose = *look;
         const Vector2 at{pose.position.x, pose.position.z};
         if (trace_ && static_cast<int>(t / dt_) % 60 < kLookEvery)
             std::fprintf(stderr, "ride to (%.0f, %.0f): at (%.1f, %.1f, %.1f) yaw %.0f speed %.1f\n", to.x,
@@ -215,14 +219,14 @@ Result<void> RouteRider::Walk(Vector2 to, float radius, float within, const std:
 Result<void> RouteRider::Press(const std::string& path, float within) {
     std::string why;
     for (float t = 0; t <= within; t += kLookEvery * dt_) {
-        auto w = Send({{"cmd", "where"}, {"path", path}});
-        if (!w) return engine::Error{w.error()};
-        if ((*w).value("pressable", false)) {
+        auto reach = ReachOf(path);
+        if (!reach) return engine::Error{reach.error()};
+        if (reach->pressable) {
             auto a = Send({{"cmd", "click"}, {"path", path}});
             if (!a) return engine::Error{a.error()};
             return engine::Ok();
         }
-        why = (*w).value("reason", std::string());
+        why = reach->reason;
         Frames(kLookEvery);
     }
     return Fail("could not press " + path + ": " + why);
@@ -230,10 +234,7 @@ Result<void> RouteRider::Press(const std::string& path, float within) {
 
 Result<void> RouteRider::Until(const std::string& path, float within) {
     for (float t = 0; t <= within; t += kLookEvery * dt_) {
-        auto f = Send({{"cmd", "find"}, {"path", path}});
-        if (!f) return engine::Error{f.error()};
-        if (!(*f)["objects"].empty() && (*f)["objects"][0].value("activeInHierarchy", false))
-            return engine::Ok();
+        if (IsActive(path)) return engine::Ok();
         Frames(kLookEvery);
     }
     return Fail(path + " did not show in " + std::to_string(within) + " s");

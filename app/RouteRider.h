@@ -28,7 +28,8 @@
 
 namespace engine {
 class Driver;
-}
+struct PointerReach;
+}  // namespace engine
 
 class RouteRider {
 public:
@@ -43,6 +44,7 @@ private:
         engine::Vector3 position;
         float yaw = 0;  // degrees, 0 along +z, 90 along +x
         float speed = 0;
+        bool active = false;  // active in the hierarchy
     };
     engine::Result<void> Step(const nlohmann::json& step);
     engine::Result<void> Ride(engine::Vector2 to, float radius, bool stop, float within);
@@ -54,7 +56,7 @@ private:
     engine::Result<std::string> Tagged(const std::string& tag);
     engine::Result<std::string> Search(const std::string& tag);
     engine::Result<Pose> PoseOf(const std::string& path);
-    static Pose PoseFrom(const nlohmann::json& where);
+    engine::Result<engine::PointerReach> ReachOf(const std::string& path);
     engine::Result<void> Axis(const std::string& name, const nlohmann::json& value);
     void Frames(int n);
     void LetGo();

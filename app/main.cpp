@@ -14,6 +14,7 @@
 #include "app/BotRun.h"
 #include "app/DriveWindow.h"
 #include "app/WindowedRun.h"
+#include "engine/DiskSync.h"
 #include "engine/Log.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/vehicles/Motorbike.h"
@@ -145,6 +146,8 @@ int main(int argc, char** argv) {
     if (o.autoplay && o.dataDir.empty()) {
         botFolder = o.dataDir = herorider::MakeBotFolder();
         herorider::RemoveFolderOnStopSignal(botFolder);
+        // The folder is removed when the run ends: its saves need no flush to the disk.
+        if (!botFolder.empty()) engine::SetSyncSaves(false);
     }
 
     Game game(o);

@@ -136,6 +136,14 @@ Json Driver::Handle(const Json& request) {
     return answer;
 }
 
+GameObject* Driver::ObjectAtPath(std::string_view path) const {
+    return world_.FindByPath(path);
+}
+
+void Driver::StepFrames(long frames) {
+    for (long i = 0; i < frames && !Application::QuitRequested(); ++i) stepFrame(dt_);
+}
+
 Result<GameObject*> Driver::ObjectAt(const Json& request) const {
     auto path = StringArg(request, "path");
     if (!path) return Error{path.error()};
@@ -175,7 +183,7 @@ void Driver::AddEngineCommands() {
         }
         if (frames < 0 || frames > kMaxFramesPerRequest)
             return Fail("\"frames\" must be 0.." + std::to_string(kMaxFramesPerRequest));
-        for (long i = 0; i < frames && !Application::QuitRequested(); ++i) stepFrame(dt_);
+        StepFrames(frames);
         return frameAnswer();
     });
 
@@ -187,7 +195,7 @@ void Driver::AddEngineCommands() {
                        return Fail("\"seconds\" must be 0.." +
                                    std::to_string(static_cast<long>(kMaxAdvanceSeconds)));
                    long frames = static_cast<long>(std::ceil(*s / dt_ - 1e-6));
-                   for (long i = 0; i < frames && !Application::QuitRequested(); ++i) stepFrame(dt_);
+                   StepFrames(frames);
                    return frameAnswer();
                });
 

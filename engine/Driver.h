@@ -4,11 +4,13 @@
 // "ok"; a failure has "error" and the game goes on. The command table lives here, in one place;
 // stand-ins add their own commands through AddCommand when the program wires them. docs/driver.md
 // lists every command.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +22,8 @@ namespace engine {
 class World;
 class SceneManager;
 class GameObject;
+class HoldButton;
+class Joystick;
 
 class Driver {
 public:
@@ -43,6 +47,12 @@ public:
     Json Handle(const Json& request);
     std::string ReadyLine() const;
     bool quitRequested() const { return quit_; }
+
+    // Typed forms for code that links the driver and asks many times a second (the autoplay bot's
+    // looks): the object at a path, the world it lives in, and frames run as "step" runs them.
+    GameObject* ObjectAtPath(std::string_view path) const;
+    World& world() const { return world_; }
+    void StepFrames(long frames);
 
     // Moves an object for "teleport"; the program sets one that moves its rigid body too.
     std::function<void(GameObject&, Vector3 position, std::optional<Quaternion> rotation)> teleporter;
@@ -74,6 +84,18 @@ private:
         Vector2 at;  // where the finger is, screen pixels
     };
     std::map<std::string, AxisHold, std::less<>> axes_;
+    // The on-screen controls found for an axis name, kept while the world's hierarchy stays as it was
+    // (the bot holds and lets go of its axes many times a second; each search walks the whole scene).
+    struct AxisControls {
+        std::vector<HoldButton*> buttons;
+        Joystick* stick = nullptr;
+    };
+    struct SeenControls {
+        std::uint64_t stamp = 0;
+        AxisControls controls;
+    };
+    std::map<std::string, SeenControls, std::less<>> controlsSeen_;
+    const AxisControls& ControlsFor(std::string_view axis);
 };
 
 }  // namespace engine

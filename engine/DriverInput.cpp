@@ -64,22 +64,6 @@ std::string KeyNames() {
     return names;
 }
 
-// The on-screen controls that answer to an axis name, in hierarchy order.
-struct AxisControls {
-    std::vector<HoldButton*> buttons;
-    Joystick* stick = nullptr;
-};
-
-AxisControls ControlsFor(const World& world, std::string_view name) {
-    AxisControls found;
-    world.ForEachActiveObject([&](GameObject& go) {
-        if (auto* b = go.GetComponent<HoldButton>(); b && b->axis == name) found.buttons.push_back(b);
-        if (auto* s = go.GetComponent<Joystick>(); s && s->axis == name && !found.stick) found.stick = s;
-        return false;
-    });
-    return found;
-}
-
 std::vector<std::string> AxisNames(const World& world) {
     std::vector<std::string> names;
     world.ForEachObject([&](GameObject& go) {
@@ -94,10 +78,29 @@ std::vector<std::string> AxisNames(const World& world) {
 
 }  // namespace
 
+// The on-screen controls that answer to an axis name, in hierarchy order.
+const Driver::AxisControls& Driver::ControlsFor(std::string_view axis) {
+    auto it = controlsSeen_.find(axis);
+    if (it == controlsSeen_.end()) it = controlsSeen_.emplace(std::string(axis), SeenControls{}).first;
+    SeenControls& seen = it->second;
+    // Same hierarchy, so the same live components; only a control's axis name may have been set since.
+    bool same = seen.stamp == world_.HierarchyStamp() + 1;
+    for (const HoldButton* b : seen.controls.buttons) same = same && b->axis == axis;
+    if (seen.controls.stick) same = same && seen.controls.stick->axis == axis;
+    if (same) return seen.controls;
+    AxisControls found;
+    world_.ForEachActiveObject([&](GameObject& go) {
+        if (auto* b = go.GetComponent<HoldButton>(); b && b->axis == axis) found.buttons.push_back(b);
+        if (auto* s = go.GetComponent<Joystick>(); s && s->axis == axis && !found.stick) found.stick = s;
+        return false;
+    });
+    seen.controls = std::move(found);
+    seen.stamp = world_.HierarchyStamp() + 1;  // 0 is "never searched"
+    return seen.controls;
+}
+
 void Driver::AddInputCommands() {
-    auto runFrames = [this](long frames) {
-        for (long i = 0; i < frames && !Application::QuitRequested(); ++i) stepFrame(dt_);
-    };
+    auto runFrames = [this](long frames) { StepFrames(frames); };
 
     AddCommand("click", "{path, force?}: presses a button at its centre as a finger would, one frame",
                [this, runFrames](const Json& r) -> Result<Json> {
@@ -194,7 +197,7 @@ void Driver::AddInputCommands() {
                 Input::QueuePointerUp(hold.at, hold.pointer);
                 hold.held = false;
             };
-            AxisControls controls = ControlsFor(world_, *name);
+            const AxisControls& controls = ControlsFor(*name);
             auto pressAt = [&](GameObject& go) -> Result<Vector2> {
                 PointerReach reach = ReachOf(world_, go);
                 if (!reach.pressable) return Fail("axis " + *name + ": " + reach.reason);

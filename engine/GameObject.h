@@ -1,5 +1,6 @@
 #pragma once
 // A named thing in the scene: tag, layer, active flag, a Transform and components it owns.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,19 +21,32 @@ class World;
 // dynamic_cast<T*> on a component, answered from a table of the dynamic types already seen: the
 // searches of every frame (UI hit tests, tag and component look-ups) ask the same few questions
 // thousands of times, and each failed dynamic_cast compares type names character by character. One
-// program holds one type_info per class, so its address names the type.
+// program holds one type_info per class, so its address names the type. The table is a small cache
+// per T of two-entry sets; a type missing from its set is asked of dynamic_cast again, so the answer
+// is always the cast's own. Sets are chosen by the type's distance from Component's type_info, which
+// is the same on every run: by the address itself, where the program was loaded (which changes from
+// run to run) decided which hot types shared a set, and a run could take half as long again.
 template <typename T>
 T* ComponentCast(Component* c) {
     if constexpr (!std::is_base_of_v<Component, T>) {
         return dynamic_cast<T*>(c);
     } else {
         if (!c) return nullptr;
-        thread_local std::unordered_map<const std::type_info*, bool> derives;
+        struct Seen {
+            const std::type_info* type;
+            bool derives;
+        };
+        constexpr int kSetBits = 6;
+        thread_local Seen seen[2 << kSetBits];  // plain data: no first-use guard on every call
         const std::type_info* type = &typeid(*c);
-        if (auto it = derives.find(type); it != derives.end())
-            return it->second ? static_cast<T*>(c) : nullptr;
+        const std::uintptr_t distance =
+            reinterpret_cast<std::uintptr_t>(type) - reinterpret_cast<std::uintptr_t>(&typeid(Component));
+        Seen* set = &seen[2 * ((distance * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits))];
+        if (set[0].type == type) return set[0].derives ? static_cast<T*>(c) : nullptr;
+        if (set[1].type == type) return set[1].derives ? static_cast<T*>(c) : nullptr;
         T* cast = dynamic_cast<T*>(c);
-        derives.emplace(type, cast != nullptr);
+        set[1] = set[0];  // the newest first, the one before it kept
+        set[0] = {type, cast != nullptr};
         return cast;
     }
 }

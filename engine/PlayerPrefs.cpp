@@ -12,6 +12,7 @@
 #include <mutex>
 #include <variant>
 
+#include "engine/DiskSync.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -205,7 +206,7 @@ Result<void> SaveLocked(PrefsState& s) {
     };
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create " + tmp + ": " + ErrnoText());
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes) || SyncSave(fd) != 0) {
         const std::string why = ErrnoText();
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -223,7 +224,7 @@ Result<void> SaveLocked(PrefsState& s) {
         return fail("cannot replace the file: " + why);
     }
     // The rename itself is durable only once the folder is synced.
-    const int dirFd = ::open(Dir(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = SyncSaves() ? ::open(Dir(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

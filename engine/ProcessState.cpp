@@ -1,6 +1,7 @@
 #include "engine/ProcessState.h"
 
 #include "engine/Application.h"
+#include "engine/DiskSync.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -30,6 +31,7 @@ void ResetProcessState() {
     TextureLibrary::Clear();
     MaterialLibrary::Clear();
     RenderSettings::Reset();
+    SetSyncSaves(true);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -34,7 +35,16 @@ void World::HookList::Compact() {
     holes_ = false;
 }
 
-World::World(Registry& registry) : registry_(registry) {
+namespace {
+// Unique across every world of the process: a search kept with one world's stamp never matches
+// another world made later at the same address.
+std::uint64_t FreshStamp() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+}  // namespace
+
+World::World(Registry& registry) : registry_(registry), hierarchyStamp_(FreshStamp()) {
     current_ = this;
 }
 
@@ -63,12 +73,14 @@ void World::DestroyAllObjects() {
 }
 
 Handle World::Register(GameObject& go) {
+    hierarchyStamp_ = FreshStamp();
     Handle h = objectSlots_.Add(&go);
     go.handle_ = h;
     return h;
 }
 
 Handle World::Register(Component& c) {
+    hierarchyStamp_ = FreshStamp();
     return componentSlots_.Add(&c);
 }
 
@@ -162,6 +174,7 @@ void World::OnEnabledChanged(Behaviour& b) {
 }
 
 void World::OnActiveChanged(GameObject& go) {
+    hierarchyStamp_ = FreshStamp();
     Transform* parent = go.transform_.parent_;
     // The whole subtree's flags change first, then its components hear of it in hierarchy order:
     // a page's Awake or OnEnable then sees its children already active, as they will be.
@@ -205,6 +218,7 @@ void World::MarkActive(GameObject& go, bool parentActive, std::vector<std::pair<
 }
 
 void World::OnParentChanged(GameObject& go) {
+    hierarchyStamp_ = FreshStamp();
     bool isRoot = go.transform_.parent_ == nullptr;
     auto it = std::find(roots_.begin(), roots_.end(), &go);
     if (isRoot && it == roots_.end()) roots_.push_back(&go);
@@ -264,6 +278,7 @@ void World::ProcessDestroys() {
 }
 
 void World::DestroyTree(GameObject& go) {
+    hierarchyStamp_ = FreshStamp();
     go.destroying_ = true;
     tweens_.OnObjectGone(go.handle());
     onObjectDestroying(go);
@@ -311,6 +326,7 @@ void World::DestroyImmediate(GameObject* go) {
 
 void World::DestroyImmediate(Component* c) {
     if (!c || c->destroying_) return;
+    hierarchyStamp_ = FreshStamp();
     if (c->IsBehaviour() && static_cast<Behaviour*>(c)->live_) GoDead(static_cast<Behaviour&>(*c));
     c->destroying_ = true;
     if (c->awoken_) c->OnDestroy();

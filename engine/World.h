@@ -11,6 +11,7 @@
 //   5. LateUpdate
 //   6. scene-load progress and activation, deferred destroys, preference store saved if changed
 //   7. render (windowed only)
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,10 @@ public:
     // object's whole subtree (most of a level's objects sit in switched-off templates and levels):
     // the walk the per-frame searches use. `fn` answers true to stop the walk.
     void ForEachActiveObject(const std::function<bool(GameObject&)>& fn) const;
+    // Changes whenever an object or component is made or destroyed, an object is switched on or off
+    // or moved to another parent (not when siblings swap places): a search over the active objects
+    // for components finds the same ones while it holds. No two worlds of a process share a stamp.
+    std::uint64_t HierarchyStamp() const { return hierarchyStamp_; }
     // The first component of type T (or derived from it) on any object, active or not, in preorder.
     template <typename T>
     T* FindFirst() const {
@@ -185,6 +190,7 @@ private:
     SlotTable<GameObject> objectSlots_;
     SlotTable<Component> componentSlots_;
     std::vector<GameObject*> roots_;
+    std::uint64_t hierarchyStamp_ = 0;
 
     HookList update_{0}, fixedUpdate_{1}, lateUpdate_{2}, onGui_{3};
     std::vector<Handle> startQueue_;

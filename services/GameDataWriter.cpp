@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "engine/DiskSync.h"
 #include "engine/Log.h"
 
 namespace services {
@@ -16,7 +17,7 @@ engine::Result<void> WriteFileReplacing(const std::string& path, const std::vect
     if (!f) return engine::Fail("cannot create " + temp);
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(::fileno(f)) == 0 && ok;
+    ok = engine::SyncSave(::fileno(f)) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
         std::remove(temp.c_str());

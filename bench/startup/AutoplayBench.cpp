@@ -1,14 +1,17 @@
 // The autoplay bot riding all twelve levels in one process, as `herorider --autoplay` does: the
 // process start counted once, then every level chosen, ridden on the on-screen controls and ended.
-// Reports game seconds played over wall seconds taken (the counter "sim_over_wall").
+// Reports game seconds played over wall seconds taken (the counter "sim_over_wall"), from the median
+// run's wall time: on a shared machine one run may be slowed by others' work, one may be lucky.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +23,8 @@ std::string Program() {
 void BM_AutoplayAllTwelveLevels(benchmark::State& state) {
     const std::string cmd =
         Program() + " --assets " + HR_SOURCE_DIR + "/assets --set internet_reachability=0 --autoplay 2>&1";
-    double played = 0, wall = 0;
+    double played = 0;
+    std::vector<double> walls;
     int complete = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -37,12 +41,15 @@ void BM_AutoplayAllTwelveLevels(benchmark::State& state) {
             if (std::strstr(line, ") complete")) ++complete;
         }
         pclose(p);
-        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        walls.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    std::sort(walls.begin(), walls.end());
+    const double wall = walls.empty() ? 0 : walls[walls.size() / 2];
     state.counters["levels_complete"] = complete;
     state.counters["played_s"] = played;
     state.counters["sim_over_wall"] = wall > 0 ? played / wall : 0;
+    state.counters["wall_s"] = wall;
 }
-BENCHMARK(BM_AutoplayAllTwelveLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoplayAllTwelveLevels)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -42,15 +43,30 @@ void Walk(GameObject& go, Canvas& root, std::vector<UiDrawItem>& out) {
     for (Transform* child : go.transform().children()) Walk(child->gameObject(), root, out);
 }
 
+// The active canvases with no canvas above them, in hierarchy order. Every pointer press and release
+// hit-tests the UI, and finding them walks the whole scene, so the list is kept while the world's
+// hierarchy is unchanged (a made, destroyed, switched or moved object or component changes its stamp,
+// and no two worlds share one); whether each is switched on is asked afresh.
+const std::vector<Canvas*>& TopCanvases(const World& world) {
+    thread_local std::uint64_t keptStamp = 0;
+    thread_local std::vector<Canvas*> kept;
+    if (keptStamp != world.HierarchyStamp()) {
+        kept.clear();
+        world.ForEachActiveObject([&](GameObject& go) {
+            if (Canvas* c = go.GetComponent<Canvas>(); c && !HasCanvasAbove(go)) kept.push_back(c);
+            return false;
+        });
+        keptStamp = world.HierarchyStamp();
+    }
+    return kept;
+}
+
 }  // namespace
 
 std::vector<UiDrawItem> UiDrawList::Collect(const World& world) {
     std::vector<Canvas*> canvases;
-    world.ForEachActiveObject([&](GameObject& go) {
-        Canvas* c = go.GetComponent<Canvas>();
-        if (c && c->enabled() && !HasCanvasAbove(go)) canvases.push_back(c);
-        return false;
-    });
+    for (Canvas* c : TopCanvases(world))
+        if (c->enabled()) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiDrawItem> out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -368,4 +369,38 @@ TEST(Lifecycle, AWorldsEndDisablesAndDestroysEveryObject) {
     const std::vector<std::string> want = {"parent:OnDisable", "child:OnDisable", "child:OnDestroy",
                                            "parent:OnDestroy", "late:OnDisable",  "late:OnDestroy"};
     EXPECT_EQ(j, want) << "an object never woken gets no OnDestroy; one made on the way out ends too";
+}
+
+namespace {
+// Many component classes, half of them of one kind: more types than the cast's table has sets, so
+// some share a set and push each other out.
+struct Kind : Behaviour {};
+template <int N>
+struct OfKind : Kind {};
+template <int N>
+struct Apart : Behaviour {};
+
+template <int... N>
+void AddMany(GameObject& go, std::integer_sequence<int, N...>) {
+    (go.AddComponent<OfKind<N>>(), ...);
+    (go.AddComponent<Apart<N>>(), ...);
+}
+}  // namespace
+
+TEST(Lifecycle, GetComponentAnswersAsTheCastDoesHoweverManyTypesItHasSeen) {
+    TestWorld tw;
+    GameObject& go = tw.Spawn("Many");
+    AddMany(go, std::make_integer_sequence<int, 48>{});
+    // Asked over and over in changing orders, every answer is the cast's own.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const auto& all = go.components();
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            Component* c = all[(k * (2 * round + 1)) % all.size()].get();
+            EXPECT_EQ(ComponentCast<Kind>(c), dynamic_cast<Kind*>(c));
+            EXPECT_EQ(ComponentCast<Behaviour>(c), dynamic_cast<Behaviour*>(c));
+        }
+    }
+    EXPECT_EQ(go.GetComponents<Kind>().size(), 48u);
+    EXPECT_EQ(go.GetComponent<Kind>(), go.GetComponent<OfKind<0>>());
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "TempDir.h"
+#include "engine/DiskSync.h"
 #include "engine/Log.h"
 
 using namespace engine;
@@ -28,6 +29,7 @@ protected:
         PlayerPrefs::SetBeforeRenameHookForTests({});
     }
     void TearDown() override {
+        SetSyncSaves(true);
         PlayerPrefs::Close();
         PlayerPrefs::SetBeforeRenameHookForTests({});
     }
@@ -192,9 +194,12 @@ TEST_F(PlayerPrefsTest, ACrashBetweenWriteAndRenameKeepsThePreviousContent) {
     struct Case {
         const char* what;
         bool previousFile;
+        bool synced;  // unsynced (a throwaway data folder) still replaces the file whole or not at all
     };
-    for (const Case c : {Case{"over an earlier save", true}, Case{"first save ever", false}}) {
+    for (const Case c : {Case{"over an earlier save", true, true}, Case{"first save ever", false, true},
+                         Case{"over an earlier save, not flushed to the disk", true, false}}) {
         SCOPED_TRACE(c.what);
+        SetSyncSaves(c.synced);
         fs::remove(file);
         PlayerPrefs::Close();
         PlayerPrefs::Open(file);

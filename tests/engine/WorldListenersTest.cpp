@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,4 +42,42 @@ TEST(WorldListeners, ListenersAddedOrRemovedDuringADispatchTakeEffectAfterIt) {
     heard.clear();
     list(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"first 2", "late 2"}));
+}
+
+// Searches over the active objects are kept while the hierarchy stamp holds (the driver's axis
+// controls): every change that can make such a search find something else must move it, and what
+// cannot must leave it, or the kept answers are never reused.
+TEST(WorldListeners, TheHierarchyStampMovesWithEveryChangeAKeptSearchCouldMiss) {
+    struct Marker : Behaviour {};
+    TestWorld tw;
+    GameObject& a = tw.Spawn("A");
+    GameObject& b = tw.Spawn("B");
+    GameObject& child = tw.Spawn("Child", &a.transform());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    Component* marker = nullptr;
+    const Case cases[] = {
+        {"an object made", [&] { tw.Spawn("C"); }, true},
+        {"a component added", [&] { marker = &child.AddComponent<Marker>(); }, true},
+        {"an object switched off", [&] { child.SetActive(false); }, true},
+        {"an object switched on", [&] { child.SetActive(true); }, true},
+        {"an object moved to another parent", [&] { child.transform().SetParent(&b.transform()); }, true},
+        {"a component destroyed", [&] { tw.world().DestroyImmediate(marker); }, true},
+        {"an object destroyed", [&] { tw.world().DestroyImmediate(&child); }, true},
+        {"an object moved in space",
+         [&] {
+             a.transform().SetPosition({1, 2, 3});
+         },
+         false},
+        {"a frame run", [&] { tw.Step(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = tw.world().HierarchyStamp();
+        c.change();
+        EXPECT_EQ(tw.world().HierarchyStamp() != before, c.moves);
+    }
 }
