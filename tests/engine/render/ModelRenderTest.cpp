@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "TestDisplay.h"
 #include "engine/RegisterEngine.h"
@@ -62,21 +63,29 @@ struct Stage {
         return {static_cast<int>((x / w * 0.5f + 0.5f) * 1280),
                 static_cast<int>((0.5f - y / w * 0.5f) * 720)};
     }
-    Picture Shoot(bool shadows, const std::string& name) {
+    // A window on the stage; null (and a failure) when none opens.
+    std::unique_ptr<render::WindowRenderer> OpenWindow(bool shadows = true) {
         render::WindowConfig config;
         config.videoDriver = AcquireTestDisplay().videoDriver;
         config.vsync = false;
         config.shadows = shadows;
         auto created = render::WindowRenderer::Create(config);
         EXPECT_TRUE(created) << created.error();
+        return created ? std::move(*created) : nullptr;
+    }
+    // What `window` shows of the stage now.
+    Picture ShootWith(render::WindowRenderer& window, const std::string& name) {
         Picture pic;
-        if (!created) return pic;
         const fs::path file =
             fs::temp_directory_path() / ("hr_model_" + std::to_string(getpid()) + name + ".png");
-        EXPECT_TRUE((*created)->Screenshot(tw.world(), file.string()));
+        EXPECT_TRUE(window.Screenshot(tw.world(), file.string()));
         EXPECT_TRUE(pic.Load(file.string()));
         fs::remove(file);
         return pic;
+    }
+    Picture Shoot(bool shadows, const std::string& name) {
+        auto window = OpenWindow(shadows);
+        return window ? ShootWith(*window, name) : Picture{};
     }
 };
 
@@ -201,12 +210,9 @@ TEST(ModelWindow, AKeptShadowFollowsItsCasterWhenItMovesOrGoes) {
         post.transform().SetLocalScale({0.3f, 1, 0.3f});
         post.AddComponent<MeshRenderer>();
     }
-    render::WindowConfig config;
-    config.videoDriver = AcquireTestDisplay().videoDriver;
-    config.vsync = false;
-    auto created = render::WindowRenderer::Create(config);
-    ASSERT_TRUE(created) << created.error();
-    render::WindowRenderer& window = **created;
+    auto opened = stage.OpenWindow();
+    ASSERT_TRUE(opened);
+    render::WindowRenderer& window = *opened;
     int redraws = 0;
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
@@ -215,15 +221,7 @@ TEST(ModelWindow, AKeptShadowFollowsItsCasterWhenItMovesOrGoes) {
             redraws += window.stats().shadowRedraws;
         }
     };
-    auto shoot = [&](const std::string& name) {
-        Picture pic;
-        const fs::path file =
-            fs::temp_directory_path() / ("hr_kept_" + std::to_string(getpid()) + name + ".png");
-        EXPECT_TRUE(window.Screenshot(stage.tw.world(), file.string()));
-        EXPECT_TRUE(pic.Load(file.string()));
-        fs::remove(file);
-        return pic;
-    };
+    auto shoot = [&](const std::string& name) { return stage.ShootWith(window, "kept" + name); };
     const auto [ax, ay] = stage.Project({0, 0, 0});      // under the box where it stood
     const auto [bx, by] = stage.Project({4.5f, 0, 0});   // where it goes
     const auto [ox, oy] = stage.Project({-4.5f, 0, 0});  // open ground throughout
@@ -327,21 +325,10 @@ TEST(ModelWindow, AShapeShowsItsMaterialsPictureAndFollowsItsReplacement) {
                                 {"top right", {0.5f, 2.5f, -1}, 'b'},
                                 {"bottom left", {-0.5f, 1.5f, -1}, 'g'},
                                 {"bottom right", {0.5f, 1.5f, -1}, 'w'}};
-    render::WindowConfig config;
-    config.videoDriver = AcquireTestDisplay().videoDriver;
-    config.vsync = false;
-    auto created = render::WindowRenderer::Create(config);
-    ASSERT_TRUE(created) << created.error();
-    render::WindowRenderer& window = **created;
-    auto shoot = [&](const std::string& name) {
-        Picture pic;
-        const fs::path file =
-            fs::temp_directory_path() / ("hr_shape_" + std::to_string(getpid()) + name + ".png");
-        EXPECT_TRUE(window.Screenshot(stage.tw.world(), file.string()));
-        EXPECT_TRUE(pic.Load(file.string()));
-        fs::remove(file);
-        return pic;
-    };
+    auto opened = stage.OpenWindow();
+    ASSERT_TRUE(opened);
+    render::WindowRenderer& window = *opened;
+    auto shoot = [&](const std::string& name) { return stage.ShootWith(window, "shape" + name); };
     const Picture first = shoot("first");
     ASSERT_EQ(first.width, 1280);
     for (const Quarter& q : quarters) {
