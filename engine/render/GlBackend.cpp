@@ -457,11 +457,11 @@ void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGra
     const float bottom =
         SkyBottom(forward, right, up, std::min(kSkyFloorDepth, std::max(coveredDepth, 0.0f)));
     if (bottom < 1) {
+        glActiveTexture(GL_TEXTURE0);  // the texture's upload binds it: never over the shadow map's unit
         UpdateSkyTexture(forward, right, up, sky, sunDir);
         skyProgram_.Use();
         glUniform2f(skyCells_, static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
         glUniform1f(skyBottom_, bottom);
-        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, skyTexture_);
         glBindVertexArray(skyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
