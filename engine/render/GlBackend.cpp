@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -131,34 +132,30 @@ void main() { oColor = texture(uTex, vUv) * vColor; }
 
 // The sky is drawn after the opaque meshes, at the far plane with the depth test, so only the pixels
 // nothing covers are shaded. Its gradient and the sun's glow change slowly across the screen: they are
-// worked out at the corners of a grid of cells (rows denser than columns, as the gradient runs up the
-// view) and interpolated, so a pixel costs what a plain coloured triangle's does. Only the sun's disc
-// needs per-pixel work; a small quad over it adds that (kSunFs).
+// worked out on the CPU at the corners of a grid of cells (rows denser than columns, as the gradient
+// runs up the view; SkyGridColor) into a texture of one texel a corner, which one triangle stretches
+// with bilinear filtering. The software rasteriser shades the tiles a triangle covers whole without
+// testing its edges per pixel: drawing the grid itself as triangles cost it edge tests in every tile.
+// The triangle's bottom edge is level with uBottom (the screen's y where the sky starts being
+// visible, SkyBottom); its other edges lie off the screen. Only the sun's disc needs per-pixel work; a
+// small quad over it adds that (kSunFs).
 const char* kSkyVs = R"(
-uniform vec3 uForward, uRight, uUp;
-uniform vec4 uZenith, uHorizon, uGround, uSun;
-uniform vec3 uSunDir;
-uniform ivec2 uCells;
-out vec4 vColor;
-const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+uniform vec2 uCells;
+uniform float uBottom;
+out vec2 vUv;
 void main() {
-    int cell = gl_VertexID / 6;
-    ivec2 at = ivec2(cell % uCells.x, cell / uCells.x) + kCorner[gl_VertexID % 6];
-    vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
-    vec3 ray = normalize(uForward + p.x * uRight + p.y * uUp);
-    float h = ray.y;
-    vec4 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, sqrt(-h));
-    float s = max(dot(ray, uSunDir), 0.0);
-    c.rgb += uSun.rgb * clamp(h * 25.0 + 0.5, 0.0, 1.0) * (0.25 * pow(s, 24.0));
-    vColor = vec4(c.rgb, 1.0);
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 2.0 - uBottom : uBottom);
+    // Screen corner -1 at the first texel's centre, +1 at the last one's.
+    vUv = ((p * 0.5 + 0.5) * uCells + 0.5) / (uCells + 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 const char* kSkyFs = R"(
 precision mediump float;
-in vec4 vColor;
+uniform sampler2D uTex;
+in vec2 vUv;
 out vec4 oColor;
-void main() { oColor = vColor; }
+void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 // The sun's disc, added over the sky inside a quad around it (uQuad: centre and half size on screen).
 const char* kSunVs = R"(
@@ -223,6 +220,7 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &s->ibo);
     }
     glDeleteVertexArrays(1, &skyVao_);
+    glDeleteTextures(1, &skyTexture_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteFramebuffers(1, &keptFbo_);
     glDeleteTextures(1, &keptDepth_);
@@ -268,16 +266,11 @@ Result<void> GlBackend::Init() {
         p->Use();
         glUniform1i(p->Uniform("uTex"), 0);
     }
-    skySun_ = skyProgram_.Uniform("uSun");
-    skySunDir_ = skyProgram_.Uniform("uSunDir");
     uiScreen_ = uiProgram_.Uniform("uScreen");
-    skyForward_ = skyProgram_.Uniform("uForward");
-    skyRight_ = skyProgram_.Uniform("uRight");
-    skyUp_ = skyProgram_.Uniform("uUp");
-    skyZenith_ = skyProgram_.Uniform("uZenith");
-    skyHorizon_ = skyProgram_.Uniform("uHorizon");
-    skyGround_ = skyProgram_.Uniform("uGround");
     skyCells_ = skyProgram_.Uniform("uCells");
+    skyBottom_ = skyProgram_.Uniform("uBottom");
+    skyProgram_.Use();
+    glUniform1i(skyProgram_.Uniform("uTex"), 0);
     sunForward_ = sunProgram_.Uniform("uForward");
     sunRight_ = sunProgram_.Uniform("uRight");
     sunUp_ = sunProgram_.Uniform("uUp");
@@ -376,56 +369,105 @@ void GlBackend::Clear(bool color, Color c, bool depth) {
 }
 
 Color GlBackend::SkyFloorColour(const SkyGradient& sky) {
-    const float t = std::sqrt(kSkyFloorDepth);  // as the sky's vertex shader blends below the horizon
+    const float t = std::sqrt(kSkyFloorDepth);  // as SkyGridColor blends below the horizon
     return {sky.horizon.r + (sky.ground.r - sky.horizon.r) * t,
             sky.horizon.g + (sky.ground.g - sky.horizon.g) * t,
             sky.horizon.b + (sky.ground.b - sky.horizon.b) * t, 1};
 }
 
-int GlBackend::FirstSkyRow(Vector3 forward, Vector3 right, Vector3 up) {
-    // A row's top edge at the screen's left, middle and right: the highest of its rays (the row's rays
-    // rise with p.y when up points up; otherwise draw every row).
-    if (up.y <= 0) return 0;
-    for (int row = 0; row < kSkyRows; ++row) {
-        const float py = static_cast<float>(row + 1) / kSkyRows * 2 - 1;
-        float highest = -1;
+float GlBackend::SkyBottom(Vector3 forward, Vector3 right, Vector3 up, float depth) {
+    // The highest ray of a screen row, sampled at its left, middle and right: a row is hidden when that
+    // ray points more than `depth` below the horizon. Rays rise up the screen when up points up
+    // (otherwise draw the whole view), so the lowest row still seen is found by halving.
+    if (up.y <= 0) return -1;
+    auto highest = [&](float py) {
+        float h = -1;
         for (float px : {-1.0f, 0.0f, 1.0f}) {
             const Vector3 ray = forward + right * px + up * py;
             const float length = ray.Length();
-            if (length > 0) highest = std::max(highest, ray.y / length);
+            if (length > 0) h = std::max(h, ray.y / length);
         }
-        if (highest >= -kSkyFloorDepth) return row;
+        return h;
+    };
+    if (highest(-1) >= -depth) return -1;
+    if (highest(1) < -depth) return 1;
+    float low = -1, high = 1;  // hidden at low, seen at high
+    for (int i = 0; i < 16; ++i) {
+        const float mid = (low + high) * 0.5f;
+        (highest(mid) >= -depth ? high : low) = mid;
     }
-    return kSkyRows;
+    return low;  // a row of pixels under the first one seen, so no seen pixel is left out
 }
 
-void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky) {
+Color GlBackend::SkyGridColor(Vector3 ray, const SkyGradient& sky, Vector3 sunDir) {
+    ray = ray.Normalized();
+    const float h = ray.y;
+    const Color end = h >= 0 ? sky.zenith : sky.ground;
+    const float t = std::sqrt(std::abs(h));
+    Color c{sky.horizon.r + (end.r - sky.horizon.r) * t, sky.horizon.g + (end.g - sky.horizon.g) * t,
+            sky.horizon.b + (end.b - sky.horizon.b) * t, 1};
+    // The sun's glow, fading out just under the horizon.
+    const float s = std::max(Dot(ray, sunDir), 0.0f);
+    const float glow = std::clamp(h * 25.0f + 0.5f, 0.0f, 1.0f) * 0.25f * std::pow(s, 24.0f);
+    c.r += sky.sun.r * glow, c.g += sky.sun.g * glow, c.b += sky.sun.b * glow;
+    return c;
+}
+
+void GlBackend::UpdateSkyTexture(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky,
+                                 Vector3 sunDir) {
+    const std::array<float, 24> key{forward.x,    forward.y,    forward.z,     right.x,       right.y,
+                                    right.z,      up.x,         up.y,          up.z,          sky.zenith.r,
+                                    sky.zenith.g, sky.zenith.b, sky.horizon.r, sky.horizon.g, sky.horizon.b,
+                                    sky.ground.r, sky.ground.g, sky.ground.b,  sky.sun.r,     sky.sun.g,
+                                    sky.sun.b,    sunDir.x,     sunDir.y,      sunDir.z};
+    if (skyTexture_ && key == skyKey_) return;  // the same view of the same sky: the texture stands
+    skyKey_ = key;
+    constexpr int kW = kSkyColumns + 1, kH = kSkyRows + 1;
+    std::array<std::uint8_t, kW * kH * 4> texels{};
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (int j = 0; j < kH; ++j)  // the first row is the bottom of the view, as GL's rows run
+        for (int i = 0; i < kW; ++i) {
+            const float x = static_cast<float>(i) / kSkyColumns * 2 - 1,
+                        y = static_cast<float>(j) / kSkyRows * 2 - 1;
+            const Color c = SkyGridColor(forward + right * x + up * y, sky, sunDir);
+            std::uint8_t* t = &texels[static_cast<std::size_t>((j * kW + i) * 4)];
+            t[0] = byte(c.r), t[1] = byte(c.g), t[2] = byte(c.b), t[3] = 255;
+        }
+    if (!skyTexture_) {
+        skyTexture_ = MakeTexture(kW, kH, texels.data(), true);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, skyTexture_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    }
+}
+
+void GlBackend::DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky,
+                        float coveredDepth) {
     // Behind everything drawn so far: only where the depth is still the clear value.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    skyProgram_.Use();
-    glUniform3f(skyForward_, forward.x, forward.y, forward.z);
-    glUniform3f(skyRight_, right.x, right.y, right.z);
-    glUniform3f(skyUp_, up.x, up.y, up.z);
-    glUniform4f(skyZenith_, sky.zenith.r, sky.zenith.g, sky.zenith.b, 1);
-    glUniform4f(skyHorizon_, sky.horizon.r, sky.horizon.g, sky.horizon.b, 1);
-    glUniform4f(skyGround_, sky.ground.r, sky.ground.g, sky.ground.b, 1);
-    glUniform4f(skySun_, sky.sun.r, sky.sun.g, sky.sun.b, 1);
     const Vector3 sunDir = sky.sunDirection.Normalized();
-    glUniform3f(skySunDir_, sunDir.x, sunDir.y, sunDir.z);
-    glUniform2i(skyCells_, kSkyColumns, kSkyRows);
-    glBindVertexArray(skyVao_);
-    // Rows whose every ray points further below the horizon than kSkyFloorDepth are left out: there the
-    // gradient is close to its floor colour, which the caller clears to, and the ground covers them in
-    // nearly every view. It spares the rasteriser the depth test of most of the screen when the camera
-    // looks down at the road.
-    const int first = FirstSkyRow(forward, right, up);
-    glDrawArrays(GL_TRIANGLES, first * kSkyColumns * 6, (kSkyRows - first) * kSkyColumns * 6);
-    ++stats_.drawCalls;
-    stats_.triangles += (kSkyRows - first) * kSkyColumns * 2;
+    // Rays further below the horizon than kSkyFloorDepth are left out: there the gradient is close to
+    // its floor colour, which the caller clears to. Rays that meet the ground the caller names are left
+    // out too: the ground hides them anyway, and the rasteriser would still depth-test every one of
+    // those pixels (most of the screen when the camera looks down at the road).
+    const float bottom =
+        SkyBottom(forward, right, up, std::min(kSkyFloorDepth, std::max(coveredDepth, 0.0f)));
+    if (bottom < 1) {
+        glActiveTexture(GL_TEXTURE0);  // the texture's upload binds it: never over the shadow map's unit
+        UpdateSkyTexture(forward, right, up, sky, sunDir);
+        skyProgram_.Use();
+        glUniform2f(skyCells_, static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
+        glUniform1f(skyBottom_, bottom);
+        glBindTexture(GL_TEXTURE_2D, skyTexture_);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        ++stats_.triangles;
+    }
     // The disc where the sun is in view: its direction on the screen, and a quad a little larger than
     // the disc (which is about 2.6 degrees across its middle).
     const float along = Dot(sunDir, forward.Normalized());

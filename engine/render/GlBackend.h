@@ -2,6 +2,7 @@
 // Everything that talks to GL: the shaders, the streamed vertex buffers, textures by name, render
 // target textures, and the draws of the 3D buckets, the sky and the UI batch. Needs a current
 // context (SdlWindow makes one).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,13 +60,18 @@ public:
     // The camera's forward, and its right and up scaled to the view's half extent at distance 1. Drawn
     // after the opaque meshes and before the transparent ones: it fills what they left at the far plane,
     // down to kSkyFloorDepth below the horizon; clear the target to SkyFloorColour first, which is
-    // what it shows further down.
-    void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky);
+    // what it shows further down. `coveredDepth`: rays more than this far below the horizon (the sine)
+    // meet opaque ground the meshes drew, so the sky leaves them out.
+    void DrawSky(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky,
+                 float coveredDepth = kSkyFloorDepth);
     // How far below the horizon (the sine of the angle) the sky's gradient is drawn.
     static constexpr float kSkyFloorDepth = 0.3f;
     static Color SkyFloorColour(const SkyGradient& sky);
-    // The first of the sky's rows (from the bottom) that reaches above kSkyFloorDepth below the horizon.
-    static int FirstSkyRow(Vector3 forward, Vector3 right, Vector3 up);
+    // The screen's y (-1 bottom, 1 top) under which every ray points more than `depth` below the
+    // horizon: where the sky starts to be drawn.
+    static float SkyBottom(Vector3 forward, Vector3 right, Vector3 up, float depth);
+    // The sky's colour along a view ray: the gradient by the ray's height and the sun's glow.
+    static Color SkyGridColor(Vector3 ray, const SkyGradient& sky, Vector3 sunDir);
     // The batch's opaque casters as depth seen from the light; leaves the shadow framebuffer bound,
     // so bind the target again before drawing. The next DrawMeshes reuses the upload. With a kept map
     // (the batch's shadowKeep), the standing casters are drawn only when it is redrawn, and the moving
@@ -134,8 +140,7 @@ private:
     std::map<const engine::Texture*, Uploaded> modelTextures_;
     void SetMeshProgram(GlProgram& program, const MeshUniforms& u, const Matrix4& viewProjection,
                         const MeshLook& look);
-    GLint meshViewProj_ = -1, uiScreen_ = -1, skyForward_ = -1, skyRight_ = -1, skyUp_ = -1, skyZenith_ = -1,
-          skyHorizon_ = -1, skyGround_ = -1, skySun_ = -1, skySunDir_ = -1;
+    GLint meshViewProj_ = -1, uiScreen_ = -1, skyBottom_ = -1;
     GLint shadowViewProj_ = -1;
     GLint skyCells_ = -1, sunForward_ = -1, sunRight_ = -1, sunUp_ = -1, sunQuad_ = -1, sunColor_ = -1,
           sunDir_ = -1;
@@ -145,7 +150,10 @@ private:
     void BeginShadowPass(GLuint fbo, bool clear);
     void DrawCasters(const std::vector<std::uint32_t>& open, const std::vector<std::uint32_t>& closed);
     Stream opaque_, transparent_, ui_;
-    GLuint skyVao_ = 0;
+    GLuint skyVao_ = 0, skyTexture_ = 0;
+    std::array<float, 24> skyKey_{};  // what the sky texture was worked out for
+    // The sky's grid colours into skyTexture_, when the view or the sky changed since the last time.
+    void UpdateSkyTexture(Vector3 forward, Vector3 right, Vector3 up, const SkyGradient& sky, Vector3 sunDir);
     GLuint white_ = 0, font_ = 0;
     int fontGeneration_ = -1;
     std::map<std::string, Target> targets_;

@@ -57,8 +57,11 @@ void SceneCollector::Walk(Transform& t, const Matrix4& parent) {
             item.castShadows = mr->castShadows && item.shape != PrimitiveShape::Plane;
             if (ModelPtr model = mr->model.empty() ? nullptr : ModelLibrary::Find(mr->model))
                 AddModel(model, item, mr->nodeTurns);
-            else
+            else {
                 meshes_.push_back(item);
+                if (item.shape == PrimitiveShape::Plane && item.color.a >= 0.999f)
+                    grounds_.push_back({world, item.layer});
+            }
         } else if (auto* light = dynamic_cast<Light*>(c.get())) {
             // One directional light shades the scene: the first one found in hierarchy order.
             if (!light->enabled() || light->type != LightType::Directional || lightFound_) continue;
@@ -114,9 +117,39 @@ void SceneCollector::AddModel(const ModelPtr& modelPtr, const MeshItem& object,
     }
 }
 
+float SceneCollector::CoveredDepth(const Camera& cam, Vector3 eye) const {
+    // A level, opaque plane under the eye, around it: every ray that falls more steeply than toward its
+    // nearest edge meets it, inside the far plane when that edge is nearer than the far plane.
+    float covered = GlBackend::kSkyFloorDepth;
+    for (const Ground& g : grounds_) {
+        if (g.layer < 0 || g.layer > 31 || !(static_cast<std::uint32_t>(cam.cullingMask) & (1u << g.layer)))
+            continue;
+        const Vector3 across = g.world.MultiplyVector(Vector3::Right()),
+                      along = g.world.MultiplyVector(Vector3::Forward()),
+                      normal = g.world.MultiplyVector(Vector3::Up());
+        const float acrossLength = across.Length(), alongLength = along.Length();
+        // Level to a millimetre in 10 m, unsheared, facing up (a plane drawn from below shows its back).
+        if (acrossLength <= 0 || alongLength <= 0 || std::abs(across.y) > 1e-4f * acrossLength ||
+            std::abs(along.y) > 1e-4f * alongLength || normal.y <= 0 ||
+            std::abs(Dot(across, along)) > 1e-4f * acrossLength * alongLength)
+            continue;
+        const Vector3 toEye = eye - g.world.MultiplyPoint({});
+        const float height = toEye.y;
+        const float u = std::abs(Dot(toEye, across)) / (acrossLength * acrossLength),
+                    v = std::abs(Dot(toEye, along)) / (alongLength * alongLength);
+        if (height <= 0 || u >= 0.5f || v >= 0.5f) continue;
+        const float edge = std::min((0.5f - u) * acrossLength, (0.5f - v) * alongLength);
+        const float reach = std::sqrt(height * height + edge * edge);
+        if (reach >= cam.farClipPlane * 0.99f) continue;
+        covered = std::min(covered, height / reach);
+    }
+    return covered;
+}
+
 void SceneCollector::Collect(World& world) {
     world_ = &world;
     meshes_.clear();
+    grounds_.clear();
     skinned_.clear();
     texturesLooked_.clear();
     lighting_ = SceneLighting{};
@@ -301,7 +334,7 @@ void SceneCollector::DrawCameras(GlBackend& gl, MeshBatcher& batcher, int screen
             if (sky) {
                 const float tanY = std::tan(cam->fieldOfView * kDeg2Rad * 0.5f);
                 gl.DrawSky(rot * Vector3::Forward(), rot * Vector3::Right() * (tanY * aspect),
-                           rot * Vector3::Up() * tanY, sky_);
+                           rot * Vector3::Up() * tanY, sky_, CoveredDepth(*cam, eye));
             }
             gl.DrawTransparent(batcher, viewProj, look);
             drawn_ += batcher.drawn();

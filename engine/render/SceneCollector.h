@@ -78,6 +78,14 @@ private:
     float keptHalfExtent_ = 0;
 
     std::vector<MeshItem> meshes_;
+    // The opaque planes of the frame (their world and layer): ground that may hide the sky below it.
+    struct Ground {
+        Matrix4 world;
+        int layer = 0;
+    };
+    std::vector<Ground> grounds_;
+    // How far below the horizon (the sine) the camera's rays all meet one of grounds_.
+    float CoveredDepth(const Camera& cam, Vector3 eye) const;
     std::vector<SkinnedItem> skinned_;  // drawn on the GPU, after each camera's batches
     SkinnedMeshes skinnedGl_;
     std::vector<Matrix4> nodeWorld_;

@@ -107,14 +107,62 @@ TEST_F(GlBackendTest, SkyFillsWhatTheMeshesLeftWithItsGradientAndSun) {
     EXPECT_GT(bottom.g, 200) << "far below the horizon the clear colour stays";
     const Color floor = GlBackend::SkyFloorColour(sky);
     EXPECT_NEAR(floor.r, 0.4f * (1 - std::sqrt(GlBackend::kSkyFloorDepth)), 1e-4f);
-    EXPECT_GT(GlBackend::FirstSkyRow({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}), 0);
-    EXPECT_EQ(GlBackend::FirstSkyRow({0, 0, 1}, {tanX, 0, 0}, {0, -tanY, 0}), 0) << "upside down: every row";
+    EXPECT_GT(GlBackend::SkyBottom({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}, GlBackend::kSkyFloorDepth), -1);
+    EXPECT_EQ(GlBackend::SkyBottom({0, 0, 1}, {tanX, 0, 0}, {0, -tanY, 0}, GlBackend::kSkyFloorDepth), -1)
+        << "upside down: the whole view";
     // At the sun: the disc's yellow over the sky; 60 px away, the sky with a little glow.
     const int sx = w_ / 2 + w_ / 6, sy = h_ / 2 - h_ / 8;
     const Pixel sun = At(img, sx, sy), beside = At(img, sx - 60, sy);
     EXPECT_GT(sun.r, beside.r + 80);
     EXPECT_GT(sun.g, beside.g + 80);
     EXPECT_NEAR(sun.b, beside.b, 12);
+}
+
+// The sky's colours are worked out again whenever the view or the sky changes: a camera tilted up
+// sees the zenith's blue where it saw the horizon's grey, and a new sky colour shows at once.
+TEST_F(GlBackendTest, SkyFollowsTheViewAndTheSkyFromFrameToFrame) {
+    SkyGradient sky{{0, 0, 0.6f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0, 0, 0, 1}};
+    const float tanY = std::tan(30 * kDeg2Rad), tanX = tanY * w_ / h_;
+    auto middle = [&](Vector3 forward, Vector3 up, const SkyGradient& s) {
+        gl_.Clear(true, {0, 1, 0, 1}, true);
+        gl_.DrawSky(forward, {tanX, 0, 0}, up * tanY, s);
+        return At(gl_.ReadPixels(w_, h_), w_ / 2, h_ / 2);
+    };
+    const Pixel ahead = middle({0, 0, 1}, {0, 1, 0}, sky);
+    EXPECT_NEAR(ahead.r, 102, 6);
+    EXPECT_NEAR(ahead.b, 102, 6);
+    const Pixel tilted = middle(Vector3{0, 0.8f, 0.6f}, Vector3{0, 0.6f, -0.8f}, sky);
+    EXPECT_LT(tilted.r, 40);
+    EXPECT_GT(tilted.b, 120);
+    SkyGradient red = sky;
+    red.horizon = {0.8f, 0, 0, 1};
+    const Pixel redAhead = middle({0, 0, 1}, {0, 1, 0}, red);
+    EXPECT_NEAR(redAhead.r, 204, 6);
+    EXPECT_LT(redAhead.b, 10);
+    // The sky as the CPU works it out at the view's middle is what is drawn there.
+    const Color c = GlBackend::SkyGridColor({0, 0, 1}, red, {0, 1, 0});
+    EXPECT_NEAR(redAhead.r, c.r * 255, 3);
+}
+
+// Where the caller says ground covers the rays, the sky leaves them to it: with the ground's edge
+// 0.1 below the horizon, the pixels 0.15 below keep the clear colour, those 0.05 below get the sky.
+TEST_F(GlBackendTest, SkyLeavesOutWhatTheGroundCovers) {
+    SkyGradient sky{{0, 0, 0.6f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0, 0, 0, 1}};
+    const float tanY = std::tan(30 * kDeg2Rad), tanX = tanY * w_ / h_;
+    auto row = [&](float below) { return h_ / 2 + static_cast<int>(below / tanY * h_ / 2); };
+    gl_.Clear(true, {0, 1, 0, 1}, true);
+    gl_.DrawSky({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}, sky, 0.1f);
+    PixelImage img = gl_.ReadPixels(w_, h_);
+    EXPECT_GT(At(img, w_ / 2, row(0.15f)).g, 200) << "under the ground's edge: left to the ground";
+    const Pixel seen = At(img, w_ / 2, row(0.05f));
+    EXPECT_NEAR(seen.g, seen.r, 6) << "above the ground's edge: the sky";
+    EXPECT_LT(At(img, w_ / 2, 1).r, seen.r) << "the zenith's blue at the top";
+    // A ground deeper than the sky's floor changes nothing: the floor cut stands.
+    EXPECT_EQ(GlBackend::SkyBottom({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}, 0.3f),
+              GlBackend::SkyBottom({0, 0, 1}, {tanX, 0, 0}, {0, tanY, 0}, GlBackend::kSkyFloorDepth));
+    // A camera looking steeply down at the ground draws no sky at all.
+    EXPECT_EQ(GlBackend::SkyBottom({0, -0.9f, 0.436f}, {tanX, 0, 0}, Vector3{0, 0.436f, 0.9f} * tanY, 0.1f),
+              1);
 }
 
 TEST_F(GlBackendTest, UiQuadsFillsAndTextLandInTheirRects) {

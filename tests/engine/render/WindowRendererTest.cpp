@@ -2,6 +2,7 @@
 // from the PNG it wrote; and pointer input through SDL's queue meeting the same button as a driver tap.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "TestScene.h"
 #include "app/WindowedRun.h"
 #include "engine/Driver.h"
+#include "engine/RegisterEngine.h"
 #include "engine/SceneManager.h"
 #include "engine/render/UiCollector.h"
 #include "engine/render/WindowRenderer.h"
@@ -208,6 +210,67 @@ TEST(WindowScreenshot, SkyboxCameraPaintsTheChosenSkyMaterial) {
         const auto* high = png.At(300, 130);  // between horizon and zenith
         EXPECT_LT(std::abs(high[0] - m->skyTop.r * 255), std::abs(high[0] - m->skyBottom.r * 255) + 1);
     }
+    RenderSettings::Reset();
+}
+
+// The sky is left out under the horizon only where opaque ground truly covers the view: past a
+// ground's nearer edge ahead, beside a ground the eye is not over and under a ground lying overhead,
+// the sky's gradient shows as it does with no ground at all.
+TEST(WindowScreenshot, SkyShowsWhereNoGroundCoversIt) {
+    struct Case {
+        const char* name;
+        Vector3 position, scale;
+        float alpha;
+    };
+    // The eye stands 2 m up at the origin looking along +z; the ground is red.
+    const Case cases[] = {
+        {"edge 20 m ahead, 200 m behind", {0, 0, -90}, {400, 1, 220}, 1},
+        {"eye beyond the ground", {0, 0, -150}, {200, 1, 200}, 1},
+        {"ground overhead", {0, 5, 0}, {400, 1, 400}, 1},
+    };
+    auto created = render::WindowRenderer::Create(Config());
+    ASSERT_TRUE(created) << created.error();
+    const fs::path file = OutputDir() / "ground_sky.png";
+    // 0.05 below the horizon (the view is 60 degrees high): the ray meets the ground 40 m ahead.
+    const int x = 640, y = 360 + static_cast<int>(0.05f / std::tan(30 * kDeg2Rad) * 360);
+    auto shoot = [&](const Case* c, std::array<int, 3>& rgb) {
+        TestWorld tw;
+        RegisterEngineComponents(tw.registry());
+        tw.world().MakeCurrent();
+        // Each world starts from the process's state reset: the sky material is loaded again.
+        ASSERT_TRUE(MaterialLibrary::Load(std::string(HR_SOURCE_DIR) + "/assets/materials.json"));
+        RenderSettings::skybox = AssetRef{"material:SkyDay"};
+        GameObject& cam = tw.Spawn("Main Camera");
+        cam.transform().SetPosition({0, 2, 0});
+        cam.AddComponent<Camera>().clearFlags = CameraClearFlags::Skybox;
+        if (c) {
+            GameObject& ground = tw.Spawn("Ground");
+            ground.transform().SetPosition(c->position);
+            ground.transform().SetLocalScale(c->scale);
+            auto& mr = ground.AddComponent<MeshRenderer>();
+            mr.shape = PrimitiveShape::Plane;
+            mr.color = {1, 0, 0, c->alpha};
+            mr.unlit = true;
+        }
+        ASSERT_TRUE((*created)->Screenshot(tw.world(), file.string()));
+        Picture png;
+        ASSERT_TRUE(png.Load(file.string()));
+        const auto* p = png.At(x, y);
+        rgb = {p[0], p[1], p[2]};
+    };
+    std::array<int, 3> open{};
+    shoot(nullptr, open);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<int, 3> seen{};
+        shoot(&c, seen);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], open[i], 4) << "channel " << i;
+    }
+    // The ground under the eye, reaching past that ray: the ground's red.
+    const Case under{"under the eye", {0, 0, 0}, {400, 1, 400}, 1};
+    std::array<int, 3> red{};
+    shoot(&under, red);
+    EXPECT_GT(red[0], red[1] + 60);
     RenderSettings::Reset();
 }
 
