@@ -39,6 +39,7 @@
 #include "menu/RatePopUp_Velmora.h"
 #include "menu/UI_Handler.h"
 #include "tests/engine/render/TestDisplay.h"
+#include "tests/menu/window/MenuWindowRig.h"
 #include "tests/support/SdlEvents.h"
 #include "ui/LanguageHandler.h"
 #include "ui/TextReader.h"
@@ -76,11 +77,7 @@ int CountIn(const std::string& path, int x0, int y0, int x1, int y1, bool (*is)(
 }
 
 TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
-    Log::SetConsole(nullptr, nullptr);
-    PlayerPrefs::Close();
-    ResetProcessState();
-    const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
-    ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
+    const std::string assets = menu_window::PrepareProcess();
     ModelLibrary::SetRoot(assets);
     Registry registry;
     RegisterAllComponents(registry);  // the program's own list
@@ -88,26 +85,15 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
     InstallEngineSystems(world);
     world.MakeCurrent();
     SceneManager scenes(world, assets, {"BaseScene", "MenuScene", "GameSceneLevels"});
-    PlayerPrefs::SetString("DailyCash", "2099-01-01 00:00:00");  // no daily bonus over the pages
-    PlayerPrefs::SetInt("WelcomeBonusA", 1);
+    menu_window::SkipStartPages();
     ASSERT_TRUE(scenes.LoadSceneNow("MenuScene"));
 
-    render::WindowConfig config;
-    config.videoDriver = engine::testing::AcquireTestDisplay().videoDriver;
-    config.vsync = false;
-    auto created = render::WindowRenderer::Create(config);
-    ASSERT_TRUE(created) << created.error();
-    render::WindowRenderer& renderer = **created;
+    auto window = menu_window::OpenWindow();
+    ASSERT_TRUE(window);
+    render::WindowRenderer& renderer = *window;
     std::printf("[ video    ] %s (%s)\n", renderer.videoDriver().c_str(),
                 engine::testing::AcquireTestDisplay().kind.c_str());
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(renderer.PollEvents(world));
-            world.Step(1.0f / 60.0f);
-            renderer.Render(world);
-            renderer.Present();
-        }
-    };
+    auto frames = [&](int n) { menu_window::RunFrames(renderer, world, n); };
     frames(90);
     const fs::path dir = std::string(HR_BINARY_DIR) + "/screenshots";
     fs::create_directories(dir);
@@ -143,11 +129,7 @@ TEST(MenuWindow, MainAndHeroPagesRenderAndAClickOnPlaySwitchesThePage) {
 
 // The main page in Hindi: every label's white pixels lie inside its own rectangle, and there are plenty.
 TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
-    Log::SetConsole(nullptr, nullptr);
-    PlayerPrefs::Close();
-    ResetProcessState();
-    const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
-    ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
+    const std::string assets = menu_window::PrepareProcess();
     Registry registry;
     RegisterAllComponents(registry);  // the program's own list
     World world(registry);
@@ -163,23 +145,14 @@ TEST(MenuWindow, HindiLabelsStayInsideTheirRectangles) {
     std::ifstream table(assets + "/MultiLanguageData.txt", std::ios::binary);
     reader.LoadFromText(std::string(std::istreambuf_iterator<char>(table), {}), "MultiLanguageData");
     SceneManager scenes(world, assets, {"BaseScene", "MenuScene", "GameSceneLevels"});
-    PlayerPrefs::SetString("DailyCash", "2099-01-01 00:00:00");
-    PlayerPrefs::SetInt("WelcomeBonusA", 1);
+    menu_window::SkipStartPages();
     PlayerPrefs::SetInt("LanguageIndex", 1);
     ASSERT_TRUE(scenes.LoadSceneNow("MenuScene"));
 
-    render::WindowConfig config;
-    config.videoDriver = engine::testing::AcquireTestDisplay().videoDriver;
-    config.vsync = false;
-    auto created = render::WindowRenderer::Create(config);
-    ASSERT_TRUE(created) << created.error();
-    render::WindowRenderer& renderer = **created;
-    for (int i = 0; i < 90; ++i) {
-        ASSERT_TRUE(renderer.PollEvents(world));
-        world.Step(1.0f / 60.0f);
-        renderer.Render(world);
-        renderer.Present();
-    }
+    auto window = menu_window::OpenWindow();
+    ASSERT_TRUE(window);
+    render::WindowRenderer& renderer = *window;
+    menu_window::RunFrames(renderer, world, 90);
     const fs::path dir = std::string(HR_BINARY_DIR) + "/screenshots";
     fs::create_directories(dir);
     const std::string shot = (dir / "menu_main_hindi.png").string();

@@ -39,6 +39,7 @@
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "tests/engine/render/TestDisplay.h"
+#include "tests/menu/window/MenuWindowRig.h"
 #include "tests/support/SdlEvents.h"
 
 namespace {
@@ -55,11 +56,7 @@ void PushKey(Uint32 type, SDL_Keycode key) {
 }
 
 TEST(NativeWindow, EscapeOpensAndClosesTheExitPageAndTheExitDialogKeepsItUntilNoIsPressed) {
-    Log::SetConsole(nullptr, nullptr);
-    PlayerPrefs::Close();
-    ResetProcessState();
-    const std::string assets = std::string(HR_SOURCE_DIR) + "/assets";
-    ASSERT_TRUE(MaterialLibrary::Load(assets + "/materials.json"));
+    const std::string assets = menu_window::PrepareProcess();
     AudioClipLibrary::SetRoot(assets);
     Registry registry;
     RegisterAllComponents(registry);  // the program's own list
@@ -73,24 +70,13 @@ TEST(NativeWindow, EscapeOpensAndClosesTheExitPageAndTheExitDialogKeepsItUntilNo
     auto& bridge = services.AddComponent<services::VelmoraLibHandler_Velmora>();
     services.AddComponent<services::StackManager>();
     SceneManager scenes(world, assets, {"BaseScene", "MenuScene", "GameSceneLevels"});
-    PlayerPrefs::SetString("DailyCash", "2099-01-01 00:00:00");  // no daily bonus over the pages
-    PlayerPrefs::SetInt("WelcomeBonusA", 1);
+    menu_window::SkipStartPages();
     ASSERT_TRUE(scenes.LoadSceneNow("MenuScene"));
 
-    render::WindowConfig config;
-    config.videoDriver = engine::testing::AcquireTestDisplay().videoDriver;
-    config.vsync = false;
-    auto created = render::WindowRenderer::Create(config);
-    ASSERT_TRUE(created) << created.error();
-    render::WindowRenderer& renderer = **created;
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(renderer.PollEvents(world));
-            world.Step(1.0f / 60.0f);
-            renderer.Render(world);
-            renderer.Present();
-        }
-    };
+    auto window = menu_window::OpenWindow();
+    ASSERT_TRUE(window);
+    render::WindowRenderer& renderer = *window;
+    auto frames = [&](int n) { menu_window::RunFrames(renderer, world, n); };
     frames(60);
     const fs::path dir = std::string(HR_BINARY_DIR) + "/screenshots";
     fs::create_directories(dir);
