@@ -1,6 +1,8 @@
 // Reading a bike model from its glTF bytes, and one pose update of a hero's clip.
 #include <benchmark/benchmark.h>
 
+#include "bench/WalkingHero.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -35,20 +37,8 @@ BENCHMARK(BM_ReadBikeModel)->Unit(benchmark::kMicrosecond);
 
 // One frame of a walking hero's Animator: choosing the clip and posing every node of the rig.
 void BM_HeroPoseUpdate(benchmark::State& state) {
-    ModelLibrary::Clear();
-    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
-    engine::testing::TestWorld tw;
-    RegisterEngineComponents(tw.registry());
-    tw.world().MakeCurrent();
-    GameObject& hero = tw.Spawn("Hero");
-    tw.Spawn("Model", &hero.transform()).AddComponent<MeshRenderer>().model = AssetRef{"model:Hero2"};
-    auto& anim = hero.AddComponent<Animator>();
-    anim.measureSpeed = false;
-    anim.speed = 2;
-    Time::deltaTime = 1.0f / 60;
-    anim.Update();  // the model is read once
-    for (auto _ : state) anim.Update();
-    ModelLibrary::Clear();
+    bench::WalkingHero hero;
+    for (auto _ : state) hero.anim->Update();
 }
 BENCHMARK(BM_HeroPoseUpdate)->Unit(benchmark::kMicrosecond);
 

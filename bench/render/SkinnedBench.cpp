@@ -3,6 +3,8 @@
 // does the vertices).
 #include <benchmark/benchmark.h>
 
+#include "bench/WalkingHero.h"
+
 #include "engine/RegisterEngine.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -17,26 +19,15 @@ namespace {
 using namespace engine;
 
 void BM_SkinnedHeroPose(benchmark::State& state) {
-    ModelLibrary::Clear();
-    ModelLibrary::SetRoot(std::string(HR_SOURCE_DIR) + "/assets");
-    engine::testing::TestWorld tw;
-    RegisterEngineComponents(tw.registry());
-    tw.world().MakeCurrent();
-    GameObject& hero = tw.Spawn("Hero");
-    tw.Spawn("Model", &hero.transform()).AddComponent<MeshRenderer>().model = AssetRef{"model:Hero2"};
-    auto& anim = hero.AddComponent<Animator>();
-    anim.measureSpeed = false;
-    anim.speed = 2;
-    Time::deltaTime = 1.0f / 60;
-    anim.Update();  // the model is read once
+    bench::WalkingHero hero;
+    Animator& anim = *hero.anim;
     render::SceneCollector collector;
     for (auto _ : state) {
         anim.Update();
-        collector.Collect(tw.world());
+        collector.Collect(hero.tw.world());
         benchmark::DoNotOptimize(collector.skinned().data());
     }
     if (collector.skinned().size() != 1) state.SkipWithError("the hero is not skinned");
-    ModelLibrary::Clear();
 }
 BENCHMARK(BM_SkinnedHeroPose)->Unit(benchmark::kMicrosecond);
 
