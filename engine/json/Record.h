@@ -66,14 +66,8 @@ constexpr void ForEachField(F&& f) {
 
 namespace json_detail {
 
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T, typename A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using text_detail::IsOptional;
+using text_detail::IsVector;
 
 template <typename Json>
 const char* KindName(const Json& j) {
