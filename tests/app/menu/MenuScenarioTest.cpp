@@ -190,6 +190,17 @@ void IntoLevelOne(Menu& m, bool boot = true) {
     m.Step(30);
 }
 
+// The level's objective completes it (after `passes` passes, as its trigger would count them) and the
+// mission controller opens the level-complete page.
+void CompleteTheLevel(Menu& m, int passes) {
+    if (passes > 0) m.Ok({{"cmd", "set"}, {"static", "Bike_Trig.count"}, {"value", passes}});
+    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
+    m.Ok({{"cmd", "call"},
+          {"path", "/GameManager"},
+          {"component", "GameManager"},
+          {"method", "LevelComplete_Page"}});
+}
+
 void BackToMenu(Menu& m) {
     m.Ok({{"cmd", "advance"}, {"seconds", 2.5}});
     ASSERT_EQ(m.Ok({{"cmd", "scene"}})["scene"], "MenuScene");
@@ -212,13 +223,7 @@ TEST(MenuScenario, HomeAfterAPauseRestoresSoundAndOpensTheMainPage) {
 TEST(MenuScenario, NextFromTheLevelCompletePageLandsOnTheHeroPageWithTheNewProgress) {
     Menu m;
     IntoLevelOne(m);
-    // The level's objective completes it after four passes, as its trigger would.
-    m.Ok({{"cmd", "set"}, {"static", "Bike_Trig.count"}, {"value", 4}});
-    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
-    m.Ok({{"cmd", "call"},
-          {"path", "/GameManager"},
-          {"component", "GameManager"},
-          {"method", "LevelComplete_Page"}});
+    CompleteTheLevel(m, 4);
     m.Step(60);
     m.Click("/UI/Pages/LevelComplete_UI/Next");
     BackToMenu(m);
@@ -256,11 +261,7 @@ TEST(MenuScenario, TheRatePromptComesOverTheLevelCompletePageAtAConfiguredLevel)
           {"field", "BaseData"},
           {"value",
            {{"RatePopUp", {{"isEnabled", true}, {"levelNumbers", {1, 4}}, {"isNotNowButton", true}}}}}});
-    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
-    m.Ok({{"cmd", "call"},
-          {"path", "/GameManager"},
-          {"component", "GameManager"},
-          {"method", "LevelComplete_Page"}});
+    CompleteTheLevel(m, 0);
     m.Step(2);
     const std::string page = m.Ref("/RatePopHandler", "RatePopHandler", "RatePopObj");
     auto active = [&](const std::string& path) {
@@ -548,12 +549,7 @@ TEST(MenuScenario, DayKeyMovesOnlyOnMenuStartsThatShowTheDailyPage) {
     // A day later, while riding; Next lands on the hero page with the second card on screen.
     IntoLevelOne(m, false);
     m.Ok({{"cmd", "clock"}, {"advance", 86400}});
-    m.Ok({{"cmd", "set"}, {"static", "Bike_Trig.count"}, {"value", 1}});
-    m.Ok({{"cmd", "set"}, {"static", "StaticVariables.Is_LevelComplete"}, {"value", true}});
-    m.Ok({{"cmd", "call"},
-          {"path", "/GameManager"},
-          {"component", "GameManager"},
-          {"method", "LevelComplete_Page"}});
+    CompleteTheLevel(m, 1);
     m.Step(60);
     m.Click("/UI/Pages/LevelComplete_UI/Next");
     BackToMenu(m);
